@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <regex>
+#include <cctype>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,14 +21,42 @@ std::string log_path(const std::string& file = "kiv_mmi.log") {
   return kivtest::root() + "/log/" + file;
 }
 
-// The record prefix; the message is what follows it. (Matching the message
-// itself with std::regex would recurse once per character.)
-const std::regex kPrefix(
-    R"(^(\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)\.\d{3}Z (-?\d+) (\S+):(-?\d+) )");
+// One record split into its fields; false when the prefix is malformed.
+struct Record {
+  tm time{};
+  int level = 0;
+  std::string module;
+  int line = 0;
+  std::string message;
+};
 
-bool parse_record(const std::string& line, std::smatch* m, std::string* message) {
-  if (!std::regex_search(line, *m, kPrefix, std::regex_constants::match_continuous)) return false;
-  *message = m->suffix();
+bool parse_record(const std::string& text, Record* r) {
+  // "2026-12-22T15:41:02.123Z": 'd' stands for one digit.
+  static const std::string kStamp = "dddd-dd-ddTdd:dd:dd.dddZ ";
+  if (text.size() < kStamp.size()) return false;
+  for (size_t i = 0; i < kStamp.size(); ++i)
+    if (kStamp[i] == 'd' ? !isdigit(static_cast<unsigned char>(text[i])) : text[i] != kStamp[i])
+      return false;
+  auto num = [&](size_t at, size_t len) { return std::stoi(text.substr(at, len)); };
+  r->time.tm_year = num(0, 4) - 1900;
+  r->time.tm_mon = num(5, 2) - 1;
+  r->time.tm_mday = num(8, 2);
+  r->time.tm_hour = num(11, 2);
+  r->time.tm_min = num(14, 2);
+  r->time.tm_sec = num(17, 2);
+  // "<level> <module>:<line> <message>"
+  size_t sp1 = text.find(' ', kStamp.size());
+  size_t colon = text.find(':', sp1 + 1);
+  size_t sp2 = text.find(' ', colon + 1);
+  if (sp1 == std::string::npos || colon == std::string::npos || sp2 == std::string::npos)
+    return false;
+  char* end = nullptr;
+  r->level = static_cast<int>(strtol(text.c_str() + kStamp.size(), &end, 10));
+  if (end != text.c_str() + sp1 || sp1 == kStamp.size()) return false;
+  r->module = text.substr(sp1 + 1, colon - sp1 - 1);
+  r->line = static_cast<int>(strtol(text.c_str() + colon + 1, &end, 10));
+  if (end != text.c_str() + sp2 || sp2 == colon + 1) return false;
+  r->message = text.substr(sp2 + 1);
   return true;
 }
 
@@ -49,22 +78,14 @@ TEST(SyslogTest, RecordHasUtcTimeLevelModuleLineAndMessage) {
 
   auto lines = lines_of(slurp(log_path()));
   ASSERT_EQ(lines.size(), 1u);
-  std::smatch m;
-  std::string message;
-  ASSERT_TRUE(parse_record(lines[0], &m, &message)) << lines[0];
-  EXPECT_EQ(m[7], "6");
-  EXPECT_EQ(m[8], "mmi_main");
-  EXPECT_EQ(m[9], "42");
-  EXPECT_EQ(message, "value=7,name=abc");
+  Record r;
+  ASSERT_TRUE(parse_record(lines[0], &r)) << lines[0];
+  EXPECT_EQ(r.level, 6);
+  EXPECT_EQ(r.module, "mmi_main");
+  EXPECT_EQ(r.line, 42);
+  EXPECT_EQ(r.message, "value=7,name=abc");
   // The stamp is UTC wall time, not local time.
-  tm t{};
-  t.tm_year = std::stoi(m[1]) - 1900;
-  t.tm_mon = std::stoi(m[2]) - 1;
-  t.tm_mday = std::stoi(m[3]);
-  t.tm_hour = std::stoi(m[4]);
-  t.tm_min = std::stoi(m[5]);
-  t.tm_sec = std::stoi(m[6]);
-  time_t stamp = timegm(&t);
+  time_t stamp = timegm(&r.time);
   EXPECT_GE(stamp, before);
   EXPECT_LE(stamp, after);
 }
@@ -128,9 +149,8 @@ TEST(SyslogTest, StderrCopyOnlyWhenAsked) {
   EXPECT_EQ(err.find("quiet"), std::string::npos) << err;
   auto lines = lines_of(err);
   ASSERT_EQ(lines.size(), 1u) << err;
-  std::smatch m;
-  std::string message;
-  EXPECT_TRUE(parse_record(lines[0], &m, &message));
+  Record r;
+  EXPECT_TRUE(parse_record(lines[0], &r));
   EXPECT_TRUE(lines[0].ends_with(" m:2 loud"));
   EXPECT_EQ(lines_of(slurp(log_path())).size(), 2u);
 }
@@ -157,11 +177,10 @@ TEST(SyslogTest, ConcurrentRecordsNeverInterleave) {
   ASSERT_EQ(lines.size(), static_cast<size_t>((kWriters + 1) * kRecords));
   std::vector<int> per_writer(kWriters + 1, 0);
   for (const auto& l : lines) {
-    std::smatch m;
-    std::string message;
-    ASSERT_TRUE(parse_record(l, &m, &message)) << l.substr(0, 80);
-    int id = std::stoi(m[9]);
-    ASSERT_EQ(message, std::string(kLen, static_cast<char>('a' + id)));
+    Record r;
+    ASSERT_TRUE(parse_record(l, &r)) << l.substr(0, 80);
+    int id = r.line;
+    ASSERT_EQ(r.message, std::string(kLen, static_cast<char>('a' + id)));
     ++per_writer[id];
   }
   for (int id = 0; id <= kWriters; ++id) EXPECT_EQ(per_writer[id], kRecords) << id;
