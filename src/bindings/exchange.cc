@@ -1,0 +1,28 @@
+#include "bindings/exchange.h"
+
+#include <cstring>
+#include <memory>
+
+namespace kvd {
+
+int Exchange::Run(const std::function<int(char*, int)>& build,
+                  const std::function<int(const char*)>& parse) const {
+  // The response record lives on the caller's stack for the exchange.
+  HttpResponse response;
+  response.length = 0;
+  response.text[0] = '\0';
+  constexpr int kMaxBody = 4096;
+  char body[kMaxBody];
+  int size = body_size > 0 && body_size <= kMaxBody ? body_size : 1000;
+  std::memset(body, 0, static_cast<size_t>(size));
+  build(body, size);
+  int posted;
+  if (timeout > 0)
+    posted = PostJsonEx(body, &response, kind, timeout);
+  else
+    posted = PostJson(body, &response, kind);
+  if (!posted || (check_json && !checkJsonStr(response.text))) return post_failed;
+  return parse(response.text);
+}
+
+}  // namespace kvd

@@ -1,0 +1,84 @@
+// Key/screen library, device management, time service and modem relay.
+// On the host each call is recorded in $KIV_ROOT/platform/calls.log, and its
+// result can be set by a test through the file $KIV_ROOT/platform/<name>.
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "host.h"
+#include "kiv_platform.h"
+
+namespace {
+
+struct PlatformCall {
+  const char* name;
+  int result;  // when no result file is present
+};
+
+constexpr PlatformCall kCalls[] = {
+    {"kiv_lib_key_screen_shutdown_time", 0},
+    {"kiv_lib_key_screen_brightness", 0},
+    {"kiv_lib_key_set_screen_state", 0},
+    {"kiv_lib_key_screen_touch_event", 0},
+    {"kiv_lib_key_touchui_poweroff", 0},
+    {"DM_StartUiUpate", 1},
+    {"DM_ContinueUpdate", 1},
+    {"DM_ConfirmInstall", 1},
+    {"DM_PostponeInstall", 1},
+    {"DM_ConfirmUiMode", 1},
+    {"DM_CancelUiMode", 1},
+    {"restart_ntp", 0},
+    {"kiv_mc_relay_mdm_restore_modem_msg", 0},
+};
+
+// The decimal in a result file, surrounding white space allowed.
+bool parse_result(const std::string& text, int* out) {
+  const char* p = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(p, &end, 10);
+  if (end == p || errno != 0 || v < INT32_MIN || v > INT32_MAX) return false;
+  while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
+  if (*end) return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+
+int platform_call(const char* name, std::initializer_list<int> args) {
+  std::string line = name;
+  for (int a : args) line += ' ' + std::to_string(a);
+  kivhost::log_call(line);
+
+  int result = 0;
+  for (const auto& c : kCalls)
+    if (std::string_view(c.name) == name) result = c.result;
+  if (auto text = kivhost::read_file(kivhost::root() + "/platform/" + name)) {
+    int v;
+    if (parse_result(*text, &v)) result = v;
+  }
+  return result;
+}
+
+}  // namespace
+
+#define KIV_CALL0(fn) \
+  extern "C" int fn(void) { return platform_call(#fn, {}); }
+#define KIV_CALL1(fn) \
+  extern "C" int fn(int a) { return platform_call(#fn, {a}); }
+
+KIV_CALL1(kiv_lib_key_screen_shutdown_time)
+KIV_CALL1(kiv_lib_key_screen_brightness)
+KIV_CALL1(kiv_lib_key_set_screen_state)
+KIV_CALL0(kiv_lib_key_screen_touch_event)
+KIV_CALL1(kiv_lib_key_touchui_poweroff)
+KIV_CALL0(DM_StartUiUpate)
+KIV_CALL0(DM_ContinueUpdate)
+KIV_CALL0(DM_ConfirmInstall)
+KIV_CALL0(DM_PostponeInstall)
+KIV_CALL0(DM_ConfirmUiMode)
+KIV_CALL0(DM_CancelUiMode)
+KIV_CALL0(restart_ntp)
+KIV_CALL1(kiv_mc_relay_mdm_restore_modem_msg)

@@ -1,0 +1,89 @@
+// Root folder, folder creation and whole-record file appends.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "host.h"
+
+namespace kivhost {
+
+std::string root() {
+  const char* env = std::getenv("KIV_ROOT");
+  std::string r = (env && *env) ? env : "/tmp/kiv-root-" + std::to_string(getuid());
+  while (r.size() > 1 && r.back() == '/') r.pop_back();
+  return r;
+}
+
+bool make_dirs(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  // Create each missing level; EEXIST covers a concurrent creator.
+  for (size_t pos = 1; pos != std::string::npos; pos = path.find('/', pos + 1)) {
+    std::string part = path.substr(0, pos);
+    if (part.empty()) continue;
+    if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string subdir(std::string_view sub) {
+  std::string dir = root();
+  dir += '/';
+  dir += sub;
+  return make_dirs(dir) ? dir : std::string();
+}
+
+bool plain_name(const char* name) {
+  return name && *name && !std::strchr(name, '/') && std::strcmp(name, ".") != 0 &&
+         std::strcmp(name, "..") != 0;
+}
+
+bool append_record(const std::string& path, std::string_view record) {
+  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const char* p = record.data();
+  size_t left = record.size();
+  // One write carries the record; the loop only finishes a short write,
+  // which regular files do not produce in practice.
+  while (left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  close(fd);
+  return left == 0;
+}
+
+std::optional<std::string> read_file(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string out;
+  char buf[4096];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  return out;
+}
+
+void log_call(std::string_view line) {
+  std::string dir = subdir("platform");
+  if (dir.empty()) return;
+  std::string rec(line);
+  rec += '\n';
+  append_record(dir + "/calls.log", rec);
+}
+
+}  // namespace kivhost

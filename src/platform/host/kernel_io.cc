@@ -1,0 +1,175 @@
+// Kernel-I/O layer on the host: every absolute path P lives at
+// $KIV_ROOT/fs + P. Attribute files are plain files read as they are. A
+// device node (a path under /dev/) is a plain file of "name=value" lines that
+// scripts the answers of its ioctl commands.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "host.h"
+#include "kiv_platform.h"
+
+namespace {
+
+struct OpenFile {
+  std::string path;       // as the library named it, e.g. "/dev/mp2617"
+  std::string host_path;  // where it lives under the root at open time
+};
+
+std::mutex files_mutex;
+std::unordered_map<int, OpenFile> files_by_fd;
+
+// The ioctl commands a device node answers; `answer` names the line whose
+// value is written as a 32-bit int through the argument, null for commands
+// that only have to succeed.
+struct Command {
+  unsigned long command;
+  const char* answer;
+};
+
+constexpr Command kCommands[] = {
+    {0xEE01, "battery_level"},
+    {0xEE06, "charge_type"},
+    {0xEE0B, nullptr},
+    {0x4800, nullptr},
+    {0x4801, nullptr},
+};
+
+bool device_node(const std::string& path) { return path.rfind("/dev/", 0) == 0; }
+
+std::string_view trim(std::string_view s) {
+  const char* ws = " \t\r\n";
+  size_t b = s.find_first_not_of(ws);
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(ws) - b + 1);
+}
+
+// The value logged for a command: what the library passed in, read the way
+// the real driver reads it.
+long long passed_value(const std::string& path, const void* arg) {
+  if (!arg) return 0;
+  if (path == "/dev/fb0") return *static_cast<const unsigned char*>(arg);
+  int32_t v;
+  std::memcpy(&v, arg, sizeof v);
+  return v;
+}
+
+// Parses a node's script: the value of line `answer` (when asked for) and
+// whether a "fail=0x<command>" line names this command.
+void read_script(const std::string& text, unsigned long command, const char* answer,
+                 std::optional<std::string>* value, bool* fail) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t eol = text.find('\n', pos);
+    if (eol == std::string::npos) eol = text.size();
+    std::string_view line = trim(std::string_view(text).substr(pos, eol - pos));
+    pos = eol + 1;
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    std::string_view key = trim(line.substr(0, eq));
+    std::string val(trim(line.substr(eq + 1)));
+    if (key == "fail") {
+      // strtoul accepts "0x" in either case and hex digits in either case.
+      char* end = nullptr;
+      unsigned long named = std::strtoul(val.c_str(), &end, 16);
+      if (end != val.c_str() && *end == '\0' && named == command) *fail = true;
+    } else if (answer && key == answer) {
+      *value = val;
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int kiv_kio_open(const char* path, int flags) {
+  if (!path || path[0] != '/') {
+    errno = ENOENT;
+    return -1;
+  }
+  std::string host_path = kivhost::root() + "/fs" + path;
+  int fd = open(host_path.c_str(), flags | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  std::lock_guard lock(files_mutex);
+  files_by_fd[fd] = OpenFile{path, host_path};
+  return fd;
+}
+
+extern "C" long kiv_kio_read(int fd, void* buf, size_t count) {
+  return static_cast<long>(read(fd, buf, count));
+}
+
+extern "C" int kiv_kio_ioctl(int fd, unsigned long command, void* argument) {
+  OpenFile file;
+  {
+    std::lock_guard lock(files_mutex);
+    auto it = files_by_fd.find(fd);
+    if (it == files_by_fd.end()) {
+      // Not ours: a bad descriptor, or one that is no device node.
+      errno = fcntl(fd, F_GETFD) < 0 ? EBADF : ENOTTY;
+      return -1;
+    }
+    file = it->second;
+  }
+  if (!device_node(file.path)) {
+    errno = ENOTTY;
+    return -1;
+  }
+
+  char hex[24];
+  snprintf(hex, sizeof hex, "0x%lx", command);
+  kivhost::log_call("ioctl " + file.path + " " + hex + " " +
+                    std::to_string(passed_value(file.path, argument)));
+
+  const Command* known = nullptr;
+  for (const auto& c : kCommands)
+    if (c.command == command) known = &c;
+  if (!known) {
+    errno = EINVAL;
+    return -1;
+  }
+
+  // Read afresh each time: tests change the script while the node is open.
+  std::optional<std::string> value;
+  bool fail = false;
+  read_script(kivhost::read_file(file.host_path).value_or(""), command, known->answer, &value,
+              &fail);
+  if (fail || (known->answer && !value)) {
+    errno = EIO;
+    return -1;
+  }
+  if (known->answer) {
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(value->c_str(), &end, 10);
+    if (end == value->c_str() || *end || errno || v < INT32_MIN || v > INT32_MAX) {
+      errno = EIO;
+      return -1;
+    }
+    if (!argument) {
+      errno = EFAULT;
+      return -1;
+    }
+    int32_t out = static_cast<int32_t>(v);
+    std::memcpy(argument, &out, sizeof out);
+  }
+  return 0;
+}
+
+extern "C" int kiv_kio_close(int fd) {
+  {
+    std::lock_guard lock(files_mutex);
+    files_by_fd.erase(fd);
+  }
+  return close(fd);
+}

@@ -1,0 +1,116 @@
+// Message service: endpoint N is a Unix-domain datagram socket bound at
+// $KIV_ROOT/msg/N. Senders use an unbound socket, so a message carries only
+// its bytes.
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "host.h"
+#include "kiv_platform.h"
+
+namespace {
+
+// What close needs to remove the name: the path and the identity of the
+// socket file bound there, so that a file re-bound since by someone else
+// is left alone.
+struct Bound {
+  std::string path;
+  dev_t dev;
+  ino_t ino;
+};
+
+std::mutex bound_mutex;
+std::unordered_map<int, Bound> bound_by_fd;
+
+// The socket address of endpoint `name` under the current root.
+bool endpoint_address(const char* name, sockaddr_un* addr, std::string* path) {
+  if (!kivhost::plain_name(name)) return false;
+  std::string dir = kivhost::subdir("msg");
+  if (dir.empty()) return false;
+  *path = dir + "/" + name;
+  if (path->size() >= sizeof addr->sun_path) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  std::memset(addr, 0, sizeof *addr);
+  addr->sun_family = AF_UNIX;
+  std::memcpy(addr->sun_path, path->c_str(), path->size() + 1);
+  return true;
+}
+
+}  // namespace
+
+extern "C" int kiv_init_msg(const char* name, int* handle) {
+  sockaddr_un addr;
+  std::string path;
+  if (!handle || !endpoint_address(name, &addr, &path)) return -1;
+  int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  // A socket file left by an earlier run would make bind fail.
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) unlink(path.c_str());
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      lstat(path.c_str(), &st) != 0) {
+    int saved = errno;
+    close(fd);
+    errno = saved;
+    return -1;
+  }
+  {
+    std::lock_guard lock(bound_mutex);
+    bound_by_fd[fd] = Bound{path, st.st_dev, st.st_ino};
+  }
+  *handle = fd;
+  return 0;
+}
+
+extern "C" int kiv_send_msg(const char* destination, const void* buf, int length,
+                            int message_id) {
+  sockaddr_un addr;
+  std::string path;
+  if (length < 0 || (!buf && length > 0) || !endpoint_address(destination, &addr, &path))
+    return -1;
+  int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  ssize_t n = sendto(fd, buf, static_cast<size_t>(length), 0,
+                     reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  int saved = errno;
+  close(fd);
+  errno = saved;
+  return n == length ? 0 : -1;
+}
+
+extern "C" int kiv_recv_msg(int handle, void* buf, int max_length) {
+  if (max_length < 0 || (!buf && max_length > 0)) {
+    errno = EINVAL;
+    return -1;
+  }
+  // No retry on EINTR: the caller decides what an interruption means.
+  ssize_t n = recv(handle, buf, static_cast<size_t>(max_length), 0);
+  return n < 0 ? -1 : static_cast<int>(n);
+}
+
+extern "C" void kiv_close_client_socket(int handle) {
+  Bound b{};
+  bool known = false;
+  {
+    std::lock_guard lock(bound_mutex);
+    auto it = bound_by_fd.find(handle);
+    if (it != bound_by_fd.end()) {
+      b = it->second;
+      known = true;
+      bound_by_fd.erase(it);
+    }
+  }
+  if (handle >= 0) close(handle);
+  struct stat st;
+  if (known && lstat(b.path.c_str(), &st) == 0 && st.st_dev == b.dev && st.st_ino == b.ino)
+    unlink(b.path.c_str());
+}

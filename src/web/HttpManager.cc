@@ -1,0 +1,169 @@
+// HTTP form client of the device's web server (libcurl easy interface).
+#include "HttpManager.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "kvd_log.h"
+#include "web/secrets.h"
+
+namespace {
+
+constexpr const char* kModule = "HttpManager";
+constexpr const char* kBaseUrl = "http://127.0.0.1";
+constexpr const char* kSetPath = "/goform/goform_set_cmd_process";
+constexpr const char* kGetPath = "/goform/goform_get_cmd_process";
+constexpr int kDefaultTimeout = 10;
+constexpr size_t kSendLineMax = 2048;      // prefix, text and terminator
+constexpr size_t kReceiveLineMax = 327680;  // prefix, text and terminator
+constexpr const char* kSendPrefix = "### HTTP Send::";
+constexpr const char* kReceivePrefix = "### HTTP Recieve::";
+
+std::mutex g_init_mu;
+std::atomic<bool> g_initialised{false};
+
+// Appends what libcurl hands over to the response record. An answer that
+// would not fit the record (with its terminator) fails the transfer: what
+// fits is kept, nothing is written beyond the record.
+size_t AppendToResponse(char* data, size_t size, size_t count, void* user) {
+  size_t n = size * count;
+  auto* r = static_cast<HttpResponse*>(user);
+  if (r == nullptr) return n;  // no record: the answer is discarded
+  size_t room = HTTP_RESPONSE_TEXT_SIZE - 1 - std::min<size_t>(r->length, HTTP_RESPONSE_TEXT_SIZE - 1);
+  size_t take = std::min(n, room);
+  std::memcpy(r->text + r->length, data, take);
+  r->length += static_cast<uint32_t>(take);
+  r->text[r->length] = '\0';
+  return take;
+}
+
+// One log line "<prefix><text>", cut to `max` bytes with the terminator.
+std::string LogLine(const char* prefix, const char* text, size_t max) {
+  std::string line = prefix;
+  line += kvd::MaskSecrets(text ? text : "");
+  if (line.size() > max - 1) line.resize(max - 1);
+  return line;
+}
+
+}  // namespace
+
+extern "C" {
+
+void global_init(void) {
+  std::lock_guard<std::mutex> lock(g_init_mu);
+  if (!g_initialised.load()) {
+    curl_global_init(CURL_GLOBAL_ALL);
+    g_initialised.store(true);
+  }
+}
+
+void global_cleanup(void) {
+  std::lock_guard<std::mutex> lock(g_init_mu);
+  if (g_initialised.load()) {
+    curl_global_cleanup();
+    g_initialised.store(false);
+  }
+}
+
+void* easy_init(void) {
+  CURL* curl = curl_easy_init();
+  if (curl != nullptr) {
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendToResponse);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  }
+  return curl;
+}
+
+void easy_cleanup(void* handle) {
+  if (handle != nullptr) curl_easy_cleanup(static_cast<CURL*>(handle));
+}
+
+int Post(void* handle, const char* url, const char* body, const char* proxy,
+         HttpResponse* response, int timeout) {
+  if (url == nullptr || *url == '\0') return 0;
+  CURL* curl = static_cast<CURL*>(handle);
+  if (curl == nullptr) return 0;  // the first option call would fail
+  // An empty proxy text switches proxies off explicitly, so that no proxy
+  // named by the process environment can carry the device's traffic.
+  const char* use_proxy = (proxy != nullptr && *proxy != '\0') ? proxy : "";
+  if (curl_easy_setopt(curl, CURLOPT_PROXY, use_proxy) != CURLE_OK) return 0;
+  if (body != nullptr && *body != '\0') {
+    if (curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body) != CURLE_OK) return 0;
+  }
+  if (response != nullptr) response->length = 0;
+  if (curl_easy_setopt(curl, CURLOPT_WRITEDATA, response) != CURLE_OK) return 0;
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeout));
+  if (curl_easy_setopt(curl, CURLOPT_URL, url) != CURLE_OK) return 0;
+  if (curl_easy_setopt(curl, CURLOPT_REFERER, url) != CURLE_OK) return 0;
+  if (curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)) != CURLE_OK)
+    return 0;
+  HttpLogSend(url);
+  HttpLogSend(body != nullptr ? body : "");
+  if (curl_easy_perform(curl) != CURLE_OK) return 0;
+  if (response == nullptr) return 1;
+  if (response->length == 0) return 0;
+  HttpLogRecieve(response->text);
+  return 1;
+}
+
+int HttpPostEx(const char* url, const char* body, const char* proxy, HttpResponse* response,
+               int timeout) {
+  global_init();
+  void* handle = easy_init();
+  int ok = Post(handle, url, body, proxy, response, timeout);
+  easy_cleanup(handle);
+  return ok;
+}
+
+int HttpPost(const char* url, const char* body, const char* proxy, HttpResponse* response) {
+  return HttpPostEx(url, body, proxy, response, kDefaultTimeout);
+}
+
+// The library's own posts: base address and an empty proxy, fixed.
+static void ComposeUrl(char* url, size_t size, int kind) {
+  const char* path = kind == HTTP_REQUEST_SET ? kSetPath : kind == HTTP_REQUEST_GET ? kGetPath : "";
+  std::snprintf(url, size, "%s%s", kBaseUrl, path);
+}
+
+int PostJson(const char* body, HttpResponse* response, int kind) {
+  char url[1024];
+  ComposeUrl(url, sizeof url, kind);
+  return HttpPost(url, body, "", response);
+}
+
+int PostJsonEx(const char* body, HttpResponse* response, int kind, int timeout) {
+  char url[1024];
+  ComposeUrl(url, sizeof url, kind);
+  return HttpPostEx(url, body, "", response, timeout);
+}
+
+void HttpLogSend(const char* text) {
+  std::string line = LogLine(kSendPrefix, text, kSendLineMax);
+  KVD_LOG(kModule, "%s", line.c_str());
+}
+
+void HttpLogRecieve(const char* text) {
+  std::string line = LogLine(kReceivePrefix, text, kReceiveLineMax);
+  KVD_LOG(kModule, "http recieve str len = %d\n", static_cast<int>(line.size()));
+  KVD_LOG(kModule, "%s", line.c_str());
+}
+
+void HttpLogFile(const char* text) {
+  FILE* f = std::fopen("test.txt", "a+");
+  if (f == nullptr) return;
+  std::fprintf(f, "%s\n", text != nullptr ? text : "");
+  std::fclose(f);
+}
+
+int IdleStart(void) { return 0; }
+int IdleStop(void) { return 0; }
+int IdlePause(void) { return 0; }
+int IdleResume(void) { return 0; }
+
+}  // extern "C"

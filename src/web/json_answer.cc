@@ -1,0 +1,92 @@
+#include "web/json_answer.h"
+
+#include <json-c/json.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "ja_json.h"
+
+namespace kvd {
+
+JsonAnswer::JsonAnswer(const char* text) : root_(text ? json_tokener_parse(text) : nullptr) {}
+
+JsonAnswer::~JsonAnswer() {
+  if (root_ != nullptr) json_object_put(root_);
+}
+
+int MemberText(json_object* object, const char* key, char* out, int size) {
+  if (out == nullptr || object == nullptr || key == nullptr || size <= 0) return 0;
+  json_object* member = nullptr;
+  if (!json_object_object_get_ex(object, key, &member) || member == nullptr) return 0;
+  // The member's JSON text, as the JSON library writes it.
+  const char* text = json_object_to_json_string(member);
+  if (text == nullptr) return 0;
+  size_t n = std::strlen(text);
+  size_t max = static_cast<size_t>(size) - 1;
+  if (n > max) n = max;
+  std::memcpy(out, text, n);
+  out[n] = '\0';
+  out[size - 1] = '\0';
+  // A whole string member loses its enclosing quotes; a cut one keeps its
+  // opening quote, since its closing quote was cut away.
+  if (n >= 1 && out[0] == '"' && out[n - 1] == '"') {
+    if (n == 1) {
+      out[0] = '\0';
+    } else {
+      std::memmove(out, out + 1, n - 2);
+      out[n - 2] = '\0';
+    }
+  }
+  return 1;
+}
+
+int LeadingNumber(const char* text) {
+  errno = 0;
+  long v = std::strtol(text, nullptr, 10);
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+int JsonAnswer::Text(const char* key, char* out, int size) const {
+  return MemberText(root_, key, out, size);
+}
+
+int JsonAnswer::Number(const char* key, int* out) const {
+  if (out == nullptr || key == nullptr) return 0;
+  char area[50] = {0};
+  if (!MemberText(root_, key, area, sizeof area)) return 0;
+  if (area[0] != '\0') *out = LeadingNumber(area);
+  return 1;
+}
+
+int JsonAnswer::ArraySize(const char* key) const {
+  json_object* array = nullptr;
+  if (root_ == nullptr || key == nullptr || !json_object_object_get_ex(root_, key, &array) ||
+      !json_object_is_type(array, json_type_array))
+    return 0;
+  return static_cast<int>(json_object_array_length(array));
+}
+
+int JsonAnswer::ElementText(const char* array_key, int index, const char* key, char* out,
+                            int size) const {
+  if (out == nullptr || array_key == nullptr || key == nullptr || root_ == nullptr || index < 0)
+    return 0;
+  json_object* array = nullptr;
+  if (!json_object_object_get_ex(root_, array_key, &array) ||
+      !json_object_is_type(array, json_type_array))
+    return 0;
+  if (static_cast<size_t>(index) >= json_object_array_length(array)) return 0;
+  return MemberText(json_object_array_get_idx(array, index), key, out, size);
+}
+
+int JsonAnswer::ReturnCode() const {
+  char result[20] = {0};
+  if (!MemberText(root_, "result", result, sizeof result)) return JA_REFUSED;
+  return std::strncmp(result, "success", 7) == 0 ? JA_OK : JA_REFUSED;
+}
+
+}  // namespace kvd

@@ -1,0 +1,44 @@
+// One parsed answer of the web server. A binding's parser parses the answer
+// once and reads all its members from it; the rules are exactly those of the
+// exported ja_get_... helpers, which are built on it.
+#ifndef KVD_WEB_JSON_ANSWER_H
+#define KVD_WEB_JSON_ANSWER_H
+
+struct json_object;
+
+namespace kvd {
+
+class JsonAnswer {
+ public:
+  explicit JsonAnswer(const char* text);
+  ~JsonAnswer();
+  JsonAnswer(const JsonAnswer&) = delete;
+  JsonAnswer& operator=(const JsonAnswer&) = delete;
+
+  bool ok() const { return root_ != nullptr; }
+  json_object* root() const { return root_; }
+
+  // Member `key` as text into out (size bytes): 1 found, 0 not.
+  int Text(const char* key, char* out, int size) const;
+  // Member `key` as a decimal number: 1 found (an empty text leaves out as
+  // it was), 0 not (out untouched).
+  int Number(const char* key, int* out) const;
+  // Elements of array member `key`; 0 when missing or not an array.
+  int ArraySize(const char* key) const;
+  // Member `key` of element `index` of array member `array_key`.
+  int ElementText(const char* array_key, int index, const char* key, char* out, int size) const;
+  // 0 when member "result" begins with "success", else 1001.
+  int ReturnCode() const;
+
+ private:
+  json_object* root_;
+};
+
+// The member-text rule on any parsed value.
+int MemberText(json_object* object, const char* key, char* out, int size);
+// The decimal conversion of a member's text (leading sign and digits).
+int LeadingNumber(const char* text);
+
+}  // namespace kvd
+
+#endif  // KVD_WEB_JSON_ANSWER_H

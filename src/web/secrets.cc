@@ -1,0 +1,79 @@
+#include "web/secrets.h"
+
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace kvd {
+namespace {
+
+struct Registry {
+  std::mutex mu;
+  std::vector<std::string> names;
+};
+
+Registry& registry() {
+  static Registry r;  // built on first use: registrations run at load time
+  return r;
+}
+
+void Star(std::string& s, size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i) s[i] = '*';
+}
+
+// name=value form parameters: the name starts the text or follows "&".
+void MaskForm(std::string& s, const std::string& name) {
+  for (size_t at = s.find(name); at != std::string::npos; at = s.find(name, at + 1)) {
+    if (at > 0 && s[at - 1] != '&') continue;
+    size_t eq = at + name.size();
+    if (eq >= s.size() || s[eq] != '=') continue;
+    size_t end = s.find('&', eq + 1);
+    if (end == std::string::npos) end = s.size();
+    Star(s, eq + 1, end);
+  }
+}
+
+// "name" : value members of a JSON text.
+void MaskJson(std::string& s, const std::string& name) {
+  std::string quoted = "\"" + name + "\"";
+  for (size_t at = s.find(quoted); at != std::string::npos; at = s.find(quoted, at + 1)) {
+    size_t i = at + quoted.size();
+    while (i < s.size() && std::strchr(" \t\r\n", s[i])) ++i;
+    if (i >= s.size() || s[i] != ':') continue;
+    ++i;
+    while (i < s.size() && std::strchr(" \t\r\n", s[i])) ++i;
+    if (i >= s.size()) break;
+    if (s[i] == '"') {
+      size_t j = i + 1;
+      while (j < s.size() && s[j] != '"') j += (s[j] == '\\' && j + 1 < s.size()) ? 2 : 1;
+      Star(s, i + 1, j < s.size() ? j : s.size());
+    } else {
+      size_t j = i;
+      while (j < s.size() && !std::strchr(",}] \t\r\n", s[j])) ++j;
+      Star(s, i, j);
+    }
+  }
+}
+
+}  // namespace
+
+void RegisterSecretNames(std::initializer_list<const char*> names) {
+  Registry& r = registry();
+  std::lock_guard<std::mutex> lock(r.mu);
+  for (const char* n : names)
+    if (n && *n) r.names.emplace_back(n);
+}
+
+std::string MaskSecrets(std::string_view text) {
+  std::string out(text);
+  Registry& r = registry();
+  std::lock_guard<std::mutex> lock(r.mu);
+  for (const std::string& name : r.names) {
+    if (out.find(name) == std::string::npos) continue;
+    MaskForm(out, name);
+    MaskJson(out, name);
+  }
+  return out;
+}
+
+}  // namespace kvd

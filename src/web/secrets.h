@@ -1,0 +1,30 @@
+// Names of form parameters and JSON members whose values are secrets (PINs,
+// PUKs, passwords, keys). Each binding registers its own; the HTTP client's
+// log lines show such values as one "*" per character.
+#ifndef KVD_WEB_SECRETS_H
+#define KVD_WEB_SECRETS_H
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace kvd {
+
+void RegisterSecretNames(std::initializer_list<const char*> names);
+
+// `text` with the value of every registered form parameter ("name=value" up
+// to the next "&") and JSON member ("name": "value" or "name": 123) replaced
+// by as many "*" as it has characters.
+std::string MaskSecrets(std::string_view text);
+
+// Registers at load time:  KVD_SECRET_NAMES(sim, "PinNumber", "PUKNumber");
+struct SecretNames {
+  SecretNames(std::initializer_list<const char*> names) { RegisterSecretNames(names); }
+};
+
+}  // namespace kvd
+
+#define KVD_SECRET_NAMES(tag, ...) \
+  static const ::kvd::SecretNames kvd_secret_names_##tag { __VA_ARGS__ }
+
+#endif  // KVD_WEB_SECRETS_H
