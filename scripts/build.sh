@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# build.sh BUILD_DIR [cmake options...]: set up, configure and build.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+dir=${1:?build directory}
+shift
+"$top/scripts/setup.sh"
+cmake -S "$top" -B "$dir" "$@" >/dev/null
+cmake --build "$dir" -j"$(nproc)"
