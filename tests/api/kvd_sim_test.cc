@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Device_UI_SDK.h"
@@ -157,6 +158,29 @@ TEST(KvdSim, GetPinProcDoesNothing) {
   EXPECT_EQ(KVD_GetPinProc(), 0);
   EXPECT_TRUE(LogHas("KVD_GetPinProc enter"));
   EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+// The functions keep no state: callers on several threads do not meet.
+TEST(KvdSim, CallersOnSeveralThreads) {
+  FakeWebServer server;
+  server.On("devui_get_sim_info", Json(R"({"devui_get_sim_info":"0"})"));
+  server.On("pinnumber,pin_status,puknumber",
+            Json(R"({"pinnumber":"3","pin_status":"1","puknumber":"10"})"));
+  server.On("ENTER_PIN", kvdtest::Success());
+  std::vector<int> failures(4, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&failures, t] {
+      for (int i = 0; i < 5; ++i) {
+        int state = -1, left = -1;
+        failures[t] += KVD_GetSimSate(&state) != 0 || state != 1;
+        failures[t] += KVD_GetPinLeftTimes(&left) != 0 || left != 3;
+        failures[t] += KVD_VerifyPin("1234") != 0;
+      }
+    });
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(failures, std::vector<int>(4, 0));
+  EXPECT_EQ(server.RequestCount(), 60u);
 }
 
 // No PIN, PUK or new PIN may reach any log file, neither as typed nor in
