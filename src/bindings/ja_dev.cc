@@ -109,9 +109,12 @@ int ja_dev_response_pin_puk_status(int* pin_left, int* pin_state, int* puk_left,
 }
 
 int ja_dev_rr_get_pin_puk_info(int* pin_left, int* pin_state, int* puk_left) {
+  // One pointer captured: the parser fits the exchange's callable without
+  // an allocation.
+  int* const outs[3] = {pin_left, pin_state, puk_left};
   return kRead.Run([](char* b, int n) { return ja_dev_request_pin_puk_status(b, n); },
-                   [&](const char* t) {
-                     return ja_dev_response_pin_puk_status(pin_left, pin_state, puk_left, t);
+                   [o = &outs](const char* t) {
+                     return ja_dev_response_pin_puk_status((*o)[0], (*o)[1], (*o)[2], t);
                    });
 }
 
