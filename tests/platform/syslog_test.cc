@@ -1,0 +1,189 @@
+// Log sink: record layout, line feeds, file names, formatting, long
+// messages, standard error copy and concurrent writers.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kiv_platform.h"
+#include "platform/platform_util.h"
+
+namespace {
+
+using kivtest::lines_of;
+using kivtest::slurp;
+
+std::string log_path(const std::string& file = "kiv_mmi.log") {
+  return kivtest::root() + "/log/" + file;
+}
+
+// One record split into its fields; false when the prefix is malformed.
+struct Record {
+  tm time{};
+  int level = 0;
+  std::string module;
+  int line = 0;
+  std::string message;
+};
+
+bool parse_record(const std::string& text, Record* r) {
+  // "2026-12-22T15:41:02.123Z": 'd' stands for one digit.
+  static const std::string kStamp = "dddd-dd-ddTdd:dd:dd.dddZ ";
+  if (text.size() < kStamp.size()) return false;
+  for (size_t i = 0; i < kStamp.size(); ++i)
+    if (kStamp[i] == 'd' ? !isdigit(static_cast<unsigned char>(text[i])) : text[i] != kStamp[i])
+      return false;
+  auto num = [&](size_t at, size_t len) { return std::stoi(text.substr(at, len)); };
+  r->time.tm_year = num(0, 4) - 1900;
+  r->time.tm_mon = num(5, 2) - 1;
+  r->time.tm_mday = num(8, 2);
+  r->time.tm_hour = num(11, 2);
+  r->time.tm_min = num(14, 2);
+  r->time.tm_sec = num(17, 2);
+  // "<level> <module>:<line> <message>"
+  size_t sp1 = text.find(' ', kStamp.size());
+  size_t colon = text.find(':', sp1 + 1);
+  size_t sp2 = text.find(' ', colon + 1);
+  if (sp1 == std::string::npos || colon == std::string::npos || sp2 == std::string::npos)
+    return false;
+  char* end = nullptr;
+  r->level = static_cast<int>(strtol(text.c_str() + kStamp.size(), &end, 10));
+  if (end != text.c_str() + sp1 || sp1 == kStamp.size()) return false;
+  r->module = text.substr(sp1 + 1, colon - sp1 - 1);
+  r->line = static_cast<int>(strtol(text.c_str() + colon + 1, &end, 10));
+  if (end != text.c_str() + sp2 || sp2 == colon + 1) return false;
+  r->message = text.substr(sp2 + 1);
+  return true;
+}
+
+TEST(SyslogTest, RecordHasUtcTimeLevelModuleLineAndMessage) {
+  // A local zone five hours off UTC shows a stamp taken in local time.
+  const char* old_tz = getenv("TZ");
+  std::string saved = old_tz ? old_tz : "";
+  setenv("TZ", "KIV-5", 1);
+  tzset();
+  time_t before = time(nullptr);
+  kiv_syslog_append(6, "mmi_main", 42, "kiv_mmi.log", "value=%d,name=%s\n", 7, "abc");
+  time_t after = time(nullptr);
+  if (old_tz) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+
+  auto lines = lines_of(slurp(log_path()));
+  ASSERT_EQ(lines.size(), 1u);
+  Record r;
+  ASSERT_TRUE(parse_record(lines[0], &r)) << lines[0];
+  EXPECT_EQ(r.level, 6);
+  EXPECT_EQ(r.module, "mmi_main");
+  EXPECT_EQ(r.line, 42);
+  EXPECT_EQ(r.message, "value=7,name=abc");
+  // The stamp is UTC wall time, not local time.
+  time_t stamp = timegm(&r.time);
+  EXPECT_GE(stamp, before);
+  EXPECT_LE(stamp, after);
+}
+
+TEST(SyslogTest, LineFeedAddedOnlyWhenMissing) {
+  kiv_syslog_append(6, "m", 1, "kiv_mmi.log", "with\n");
+  kiv_syslog_append(6, "m", 2, "kiv_mmi.log", "without");
+  kiv_syslog_append(6, "m", 3, "kiv_mmi.log", "%s", "");
+  kiv_syslog_append(6, "m", 4, "kiv_mmi.log", "two\nlines");
+  const std::string text = slurp(log_path());
+  auto lines = lines_of(text);
+  ASSERT_EQ(lines.size(), 5u) << text;
+  EXPECT_TRUE(lines[0].ends_with(" m:1 with"));
+  EXPECT_TRUE(lines[1].ends_with(" m:2 without"));
+  EXPECT_TRUE(lines[2].ends_with(" m:3 "));
+  EXPECT_TRUE(lines[3].ends_with(" m:4 two"));
+  EXPECT_EQ(lines[4], "lines");
+  EXPECT_EQ(text.back(), '\n');
+}
+
+TEST(SyslogTest, EachLogFileIsSeparate) {
+  kiv_syslog_append(6, "Device_UI_SDK", 1, "kiv_sdk.log", "usb");
+  kiv_syslog_append(6, "Device_UI_SDK", 2, "kiv_mmi.log", "main");
+  EXPECT_EQ(lines_of(slurp(log_path("kiv_sdk.log"))).size(), 1u);
+  EXPECT_EQ(lines_of(slurp(log_path("kiv_mmi.log"))).size(), 1u);
+}
+
+TEST(SyslogTest, LogFileThatIsNoPlainNameWritesNothing) {
+  const char* bad[] = {nullptr, "", ".", "..", "a/b", "/tmp/escape.log", "../escape.log", "sub/"};
+  for (const char* name : bad) kiv_syslog_append(6, "m", 1, name, "x");
+  const std::string dir = kivtest::root() + "/log";
+  EXPECT_TRUE(!kivtest::exists(dir) || std::filesystem::is_empty(dir));
+  EXPECT_FALSE(kivtest::exists(kivtest::root() + "/escape.log"));
+}
+
+TEST(SyslogTest, PercentInArgumentsIsNotReadAsFormat) {
+  kiv_syslog_append(6, "m", 1, "kiv_mmi.log", "%s|%d%%|%5.2f|%c", "50%s %n", -3, 2.5, 'z');
+  auto lines = lines_of(slurp(log_path()));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].ends_with(" m:1 50%s %n|-3%| 2.50|z")) << lines[0];
+}
+
+TEST(SyslogTest, LongMessageIsWrittenWhole) {
+  // A whole web answer (about 320 KB) may be logged in one line.
+  std::string big(330000, 'a');
+  big[0] = '<';
+  big.back() = '>';
+  kiv_syslog_append(6, "HttpManager", 9, "kiv_mmi.log", "answer=%s,err=%d\n", big.c_str(), 0);
+  auto lines = lines_of(slurp(log_path()));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].ends_with(" HttpManager:9 answer=" + big + ",err=0"));
+}
+
+TEST(SyslogTest, StderrCopyOnlyWhenAsked) {
+  testing::internal::CaptureStderr();
+  kiv_syslog_append(6, "m", 1, "kiv_mmi.log", "quiet");
+  setenv("KIV_LOG_STDERR", "1", 1);
+  kiv_syslog_append(6, "m", 2, "kiv_mmi.log", "loud");
+  unsetenv("KIV_LOG_STDERR");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("quiet"), std::string::npos) << err;
+  auto lines = lines_of(err);
+  ASSERT_EQ(lines.size(), 1u) << err;
+  Record r;
+  EXPECT_TRUE(parse_record(lines[0], &r));
+  EXPECT_TRUE(lines[0].ends_with(" m:2 loud"));
+  EXPECT_EQ(lines_of(slurp(log_path())).size(), 2u);
+}
+
+// Threads and a forked child write long records at once; every record must
+// come out whole on its own line.
+TEST(SyslogTest, ConcurrentRecordsNeverInterleave) {
+  constexpr int kWriters = 6, kRecords = 100, kLen = 6000;
+  auto writer = [](int id) {
+    std::string payload(kLen, static_cast<char>('a' + id));
+    for (int i = 0; i < kRecords; ++i)
+      kiv_syslog_append(6, "mmi_message", id, "kiv_mmi.log", "%s", payload.c_str());
+    return true;
+  };
+  pid_t child = fork();
+  if (child == 0) _exit(writer(kWriters) ? 0 : 1);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kWriters; ++t) threads.emplace_back(writer, t);
+  for (auto& th : threads) th.join();
+  int status = 0;
+  waitpid(child, &status, 0);
+
+  auto lines = lines_of(slurp(log_path()));
+  ASSERT_EQ(lines.size(), static_cast<size_t>((kWriters + 1) * kRecords));
+  std::vector<int> per_writer(kWriters + 1, 0);
+  for (const auto& l : lines) {
+    Record r;
+    ASSERT_TRUE(parse_record(l, &r)) << l.substr(0, 80);
+    int id = r.line;
+    ASSERT_EQ(r.message, std::string(kLen, static_cast<char>('a' + id)));
+    ++per_writer[id];
+  }
+  for (int id = 0; id <= kWriters; ++id) EXPECT_EQ(per_writer[id], kRecords) << id;
+}
+
+}  // namespace
