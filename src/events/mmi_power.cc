@@ -2,15 +2,18 @@
 #include <fcntl.h>
 
 #include <cstdint>
+#include <cstdio>
 
 #include "kio_file.h"
 #include "kvd_log.h"
+#include "mmi_link.h"
 #include "mmi_power.h"
 #include "shared_word.h"
 
 namespace {
 
 constexpr const char* kModule = "mmi_main";
+constexpr const char* kMessageModule = "mmi_message";
 
 // The USB type as last read from the charger (or set by a removal), and its
 // value when event 23 was last raised. The current type is also written by
@@ -29,6 +32,35 @@ constexpr ChargerType kChargerTypes[] = {
     {KIV_CHARGER_COMPUTER, KIV_USB_TYPE_COMPUTER, "[MMI] get_charge_type USB IN Computer"},
     {KIV_CHARGER_AC, KIV_USB_TYPE_AC, "[MMI] get_charge_type USB IN AC Adaptor"},
     {KIV_CHARGER_NONE, KIV_USB_TYPE_NONE, "[MMI] get_charge_type USB OUT"},
+};
+
+// What each power state does to the screen mode; states without a row
+// only leave their number in poweroff_battery_picinfo.
+struct PowerState {
+  int state;
+  int idle;
+  bool clears_charging;
+  const char* line;
+};
+constexpr PowerState kPowerStates[] = {
+    {KIV_LCD_POWER_ENTER_POWEROFF_CHARGING, KIV_LCD_POWEROFF_BATTERY, true,
+     "enter poweroff charge windows\n"},
+    {KIV_LCD_POWER_ENTER_POWERON, KIV_LCD_POWERON, true, "enter poweron windows\n"},
+    {KIV_LCD_POWER_LEAVE_SCREENS, KIV_LCD_IDLE_NONE, true, nullptr},
+    {7, KIV_LCD_IDLE_POWER_STATE_7, false, nullptr},
+    {8, KIV_LCD_IDLE_POWER_STATE_8, false, nullptr},
+};
+
+// A removal turns the plugged type into its removed type.
+struct UsbRemoval {
+  int plugged;
+  int removed;
+  const char* value;
+  const char* line;
+};
+constexpr UsbRemoval kUsbRemovals[] = {
+    {KIV_USB_TYPE_COMPUTER, KIV_USB_TYPE_COMPUTER_OUT, "3", "kiv_lcd_msg_usb: usb out computer\n"},
+    {KIV_USB_TYPE_AC, KIV_USB_TYPE_AC_OUT, "4", "kiv_lcd_msg_usb: usb out AC\n"},
 };
 
 }  // namespace
@@ -90,7 +122,57 @@ void send_kernel_mmi_proc_status_ok(void) {
   node.Ioctl(KIV_IOCTL_BATTERY_OFF_CHARGING_START, &value);
 }
 
-void kiv_lcd_power_state(int) {}
-void kiv_lcd_msg_usb(int) {}
+void kiv_lcd_power_state(int power) {
+  KVD_LOG(kModule, "recv power state %d", power);
+  kvd::StoreWord(&poweroff_battery_picinfo, power);
+  for (const auto& row : kPowerStates) {
+    if (row.state != power) continue;
+    kvd::StoreWord(&IdleInit, row.idle);
+    if (row.clears_charging) {
+      kvd::StoreWord(&on_battery_charging, 0);
+      kvd::StoreWord(&off_battery_charging, 0);
+    }
+    if (row.line) KVD_LOG(kModule, "%s", row.line);
+  }
+}
+
+void kiv_lcd_msg_usb(int usb) {
+  char value[64] = {};
+  KVD_LOG(kMessageModule, "KIV_LCD_LIB_MSG_USB msg->module.usb = %d", usb);
+  KVD_LOG(kMessageModule, "usb type:%d;", usb);
+  if (usb == KIV_LCD_USB_IN) {
+    KVD_LOG(kMessageModule, "kiv_lcd_msg_usb: usb in\n");
+    int type = 1;
+    if (get_charge_type(&type) == 0) std::snprintf(value, sizeof value, "%d", type);
+  } else if (usb == KIV_LCD_USB_OUT) {
+    KVD_LOG(kMessageModule, "kiv_lcd_msg_usb: usb out\n");
+    int current = kvd::LoadWord(&usb_type_current);
+    const UsbRemoval* removal = nullptr;
+    for (const auto& row : kUsbRemovals)
+      if (row.plugged == current) removal = &row;
+    if (removal) {
+      std::snprintf(value, sizeof value, "%s", removal->value);
+      KVD_LOG(kMessageModule, "%s", removal->line);
+      kvd::StoreWord(&usb_type_current, removal->removed);
+    } else {
+      std::snprintf(value, sizeof value, "0");
+      KVD_LOG(kMessageModule, "unknown usb out\n");
+    }
+    char charging[64] = "0";
+    UICallback(UI_EVENT_CHARGING, charging);
+  } else {
+    KVD_LOG(kMessageModule, "error:unknow usb type");
+  }
+
+  // Event 23 only reports a change of the USB type.
+  int current = kvd::LoadWord(&usb_type_current);
+  if (current == usb_type_reported) {
+    KVD_LOG(kMessageModule, "the same usb operation type,not call UICallback\n");
+    return;
+  }
+  usb_type_reported = current;
+  UICallback(UI_EVENT_USB, value);
+  KVD_LOG(kMessageModule, "usb operation report ui, type=%d,value=%s\n", UI_EVENT_USB, value);
+}
 
 }  // extern "C"
