@@ -23,12 +23,194 @@ extern "C" {
 
 /* ==== Callback, start-up and logging ===================================== */
 
-/* The user interface's event callback: event number and value text. */
+/* The user interface's event callback: event number and value text. It runs
+ * on the library's message-server thread, one event at a time and in message
+ * order; the value text is valid only during the call. The callback may call
+ * KVD_ functions (and the event-service entry points) itself. */
 typedef void (*KVD_Callback)(int event, const char *value);
+
+/* The registered callback (null until the first registration). Read it with
+ * an atomic load when another thread may register at the same time. */
+extern KVD_Callback gCallback;
+
+/* Stores the callback (every call replaces the previous one, null included).
+ * The first call also starts the event service: it blocks until the device's
+ * message daemon has answered the start-up handshake and the message server
+ * thread has been created. Always returns 0. */
+int KVD_RegCallback(KVD_Callback callback);
+
+/* Writes the text (its first 1,000 characters) as one line of the library
+ * log, literally. Always returns 0. */
+int KVD_Log(const char *text);
+
+/* Writes "KVD_OutputUIlog: <text>" to the library log. */
+void KVD_OutputUIlog(const char *text);
+
+/* Does nothing; returns 0. */
+int KVD_cfg_get(void);
+
+/* Reads configuration item `key` into buffer (size bytes): 0 when the item
+ * was read, 1 otherwise. */
+int KVD_read_nv_item(const char *key, char *buffer, int size);
 
 /* ==== Event numbers ======================================================= */
 
+/* Events passed to the callback: (number, value text). Values are decimal
+ * "%d" texts unless stated. Orders to rely on: a connected report gives
+ * NET_TRAFFIC, then PPP_STATE "1"; USB removal gives CHARGING "0" before
+ * USB; LAN sub-type 1 gives WIFI_WAN_CONN before the Wi-Fi flag changes. */
+enum {
+  UI_EVENT_CHARGING = 2, /* charging: "1", "0" (or "" for an unknown charging report) */
+  UI_EVENT_BATTERY_LEVEL = 3, /* battery level, "%d" ("-1" when the charger cannot be read) */
+  UI_EVENT_SIM_STATE = 6, /* SIM state, "0" to "9" (never "2") */
+  UI_EVENT_SMS_UNREAD = 9, /* unread SMS present, "" */
+  UI_EVENT_SMS_RECEIVED = 10, /* a new SMS arrived, "" */
+  UI_EVENT_SMS_TOTAL = 13, /* SMS total changed, "" */
+  UI_EVENT_SIGNAL_BAR = 14, /* signal bars, the text as reported */
+  UI_EVENT_ROAM = 15, /* roaming: 1 home, 2 internal, 3 international, 0 other */
+  UI_EVENT_PROVIDER = 16, /* network provider name, as reported */
+  UI_EVENT_NETWORK_TYPE = 17, /* 2 (2G), 3 (3G), 4 (LTE), 8 limited, 9 no service, 0 other */
+  UI_EVENT_PPP_STATE = 21, /* data connection: 0 connecting, 1 connected, 2 disconnecting, 3 disconnected, 5 other */
+  UI_EVENT_SLEEP = 22, /* device enters sleep, "" */
+  UI_EVENT_USB = 23, /* USB: 1 computer in, 2 AC in, 3 computer out, 4 AC out, 0 unknown, "" unreadable */
+  UI_EVENT_KEY_POWER = 24, /* power key, "%d" of the key value */
+  UI_EVENT_KEY_INFO = 25, /* info key */
+  UI_EVENT_KEY_WPS = 26, /* WPS key */
+  UI_EVENT_KEY_RESET = 27, /* reset key */
+  UI_EVENT_KEY_DOWN = 28, /* down key */
+  UI_EVENT_KEY_UP = 29, /* up key */
+  UI_EVENT_KEY_ENTER = 30, /* enter key */
+  UI_EVENT_KEY_RETURN = 31, /* return key */
+  UI_EVENT_LAN_SUBTYPE_3 = 33, /* LAN status sub-type 3, "0" to "255" */
+  UI_EVENT_WIFI_WAN_CONN = 39, /* Wi-Fi WAN connection state */
+  UI_EVENT_FOTA_TOUCHUI = 42, /* firmware-update code (state + 300; 64 -> 316, 65 -> 317) */
+  UI_EVENT_SSID_KEY = 43, /* SSID and key display request */
+  UI_EVENT_BATTERY_PERCENT = 44, /* battery percentage, "0" to "255" */
+  UI_EVENT_LOW_BATTERY = 45, /* low battery, "Low_Battery" */
+  UI_EVENT_SPN = 46, /* service provider name display state */
+  UI_EVENT_WAKE = 47, /* device leaves sleep, "" */
+  UI_EVENT_BACKLIGHT = 48, /* backlight request, "1" or "2" */
+  UI_EVENT_DATAUSAGE = 49, /* data-usage notice */
+  UI_EVENT_DATALIMIT = 50, /* data-limit notice */
+  UI_EVENT_POWER_STATE = 51, /* power state */
+  UI_EVENT_NET_TRAFFIC = 53, /* data traffic text */
+  UI_EVENT_WAN_ITEM_9 = 54, /* WAN status item 9, as reported */
+  UI_EVENT_WIFI_WAN_SIGNAL = 55, /* Wi-Fi WAN signal level, "1" to "5" */
+  UI_EVENT_LAN_SUBTYPE_4 = 56, /* LAN status sub-type 4 */
+  UI_EVENT_LAN_SUBTYPE_5 = 57, /* LAN status sub-type 5 */
+  UI_EVENT_DIAL_MODE = 58, /* dial mode: 1 automatic, 2 manual, 0 other */
+  UI_EVENT_WAN_ITEM_7 = 59, /* WAN status item 7, as reported */
+  UI_EVENT_SMS_FULL = 60, /* SMS storage full, "" */
+  UI_EVENT_SMS_NONE_UNREAD = 61, /* no unread SMS, "" */
+  UI_EVENT_LAN_SUBTYPE_6 = 62, /* LAN status sub-type 6 */
+  UI_EVENT_SMS_CLASS0 = 63, /* class-0 (flash) SMS received, "" */
+  UI_EVENT_MANUAL_NETWORK = 64, /* manual network selection state */
+  UI_EVENT_UNLOCK_NETWORK = 65, /* network unlock state */
+  UI_EVENT_PLMN_MODE = 66, /* network selection mode changed */
+  UI_EVENT_CS_REJECT_CODE = 67, /* circuit-switched registration reject code */
+  UI_EVENT_PS_REJECT_CODE = 68, /* packet-switched registration reject code */
+  UI_EVENT_USB_RNDIS = 69, /* USB network-interface state */
+  UI_EVENT_OVER_TEMP = 70, /* battery over temperature, "" */
+  UI_EVENT_WIFI_DRIVER_STATUS = 71 /* Wi-Fi driver status */
+};
+
 /* ==== Exported display state ============================================== */
+
+/* What the idle screen shows, kept by the event service and read directly by
+ * the user interface without a lock. Every 32-bit word and pointer is written
+ * in one untorn store (read them with __atomic_load_n, or as plain loads on
+ * the device). Texts are NUL-terminated inside their areas. */
+
+/* Main state: one of KIV_MAIN_NETWORK_NAME (0), KIV_MAIN_SIM_STATE (1),
+ * KIV_MAIN_NO_SERVICE (3), KIV_MAIN_PPP_CONNECTING (5), KIV_MAIN_WPS_STATE (7)
+ * (see mmi_main.h), and the state it replaced. */
+extern int32_t main_state;
+extern int32_t pre_main_state;
+/* 1 when a SIM is present (also when locked). */
+extern unsigned char sim_card_valid;
+
+/* Title-bar picture values, indexed by KIV_PICINFO_. */
+enum {
+  KIV_PICINFO_SIGNAL = 0,
+  KIV_PICINFO_NET_TYPE = 1,
+  KIV_PICINFO_ROAM = 2,
+  KIV_PICINFO_SMS = 3,
+  KIV_PICINFO_WIFI_CLIENTS = 4,
+  KIV_PICINFO_BATTERY = 5,
+  KIV_PICINFO_WIFI_SIGNAL = 6,
+  KIV_PICINFO_FOTA_READY = 7,
+  KIV_PICINFO_COUNT = 8
+};
+extern int32_t cap_hardware_picinfo[KIV_PICINFO_COUNT];
+/* Values copied into entries 0-2 for the normal display. */
+extern int32_t cur_signal;
+extern int32_t cur_net_type;
+extern int32_t cur_roam;
+
+/* Idle-screen texts (128-byte areas). */
+extern char pin_str[128];           /* SIM text: "Insert SIM", "PIN Lock", ... */
+extern char wps_string[128];        /* "WPS Active Waiting", "WPS Active", ... */
+extern char conntcting_string[128]; /* "Connecting..." */
+extern char ppp_state_str[128];     /* "Disconnected", "Connected" or " " */
+extern char power_off_str[128];     /* "Power Off..." */
+extern char no_service_string[128];
+extern char null_string[128];       /* the blank text " " */
+
+/* Display records initialised by the library and left to the user
+ * interface. */
+typedef struct kiv_app_static_info {
+  int32_t type;    /* 2 */
+  char name[40];   /* "IDLE" */
+  int32_t mode;    /* 2 */
+  char reserved[16];
+} kiv_app_static_info;
+extern kiv_app_static_info app_static_info;
+extern int32_t current_real_picinfo[8];
+extern int32_t connecting_strinfo_array;
+extern int32_t no_service_strinfo_array;
+extern int32_t pin_strinfo_array;
+extern int32_t poweroff_strinfo_array;
+extern int32_t ppp_strinfo_array;
+extern int32_t wps_strinfo_array;
+extern int32_t lcd_level;
+
+/* Mobile network and data connection. */
+extern int32_t current_nettype;   /* 0, 2, 3, 4, 8 or 9 (as UI_EVENT_NETWORK_TYPE) */
+extern int32_t ppp_connect_state; /* 0 disconnected, 1 connecting, 2 connected */
+/* Connect time and traffic: the blank texts while not connected, the live
+ * ones while connected. Entry 1 of hardware_strinfo_array points at the
+ * connect-time text to show, entry 2 at the traffic text (entry 0 unused). */
+extern char Hardware_Net_Time[128];
+extern char Hardware_Net_Traffic[128];
+extern char cur_Hardware_Net_Time[128];
+extern char cur_Hardware_Net_Traffic[128];
+extern char *hardware_strinfo_array[3];
+extern char Hardware_Operator[128]; /* operator name last set */
+
+/* Device status kept by the message server. */
+extern int32_t kiv_lcd_modem_sleep_flag; /* 1 while the device sleeps */
+extern int32_t net_wifi_flag;            /* Wi-Fi WAN: 1 connected, 2 not */
+extern int32_t fota_info_first;          /* last firmware-update status pair */
+extern int32_t fota_info_second;
+
+/* Credential and version pages. */
+extern int32_t ssid_state;    /* 0 none, 1 main SSID, 2 second SSID, 3 web address */
+extern int32_t version_state; /* 1 while the version page is shown */
+extern int32_t mssid_enable;  /* multi-SSID switch as last read */
+extern char ssid_string[256];
+extern char key_string[256];
+extern char sec_string[256];
+extern char version_0_string[128];
+extern char version_1_string[128];
+extern char Hardware_Wifi_Ssid[128];
+extern char Hardware_Wifi_Key[128];
+
+/* Screen mode and battery pictures (power and key handling). */
+extern int32_t IdleInit; /* 0 none, 1 power-on screen, 3 power-off charging */
+extern int32_t poweroff_battery_picinfo;
+extern int32_t on_battery_charging;
+extern int32_t off_battery_charging;
+extern int32_t idle_hardware_picinfo;
 
 /* ==== SIM and PIN ========================================================= */
 

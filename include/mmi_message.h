@@ -138,6 +138,48 @@ void kiv_lcd_msg_key(int key_type, int key_value);
 void kiv_mmi_msg_key_test_value(int test_value);
 void title_bar_wifi_signal(int level);
 
+/* ---- Event delivery ----------------------------------------------------- */
+/* The one way an event leaves the library: logs it, then calls the registered
+ * callback (if any) on the calling thread. `value` must stay valid for the
+ * call only. */
+void UICallback(int event, const char *value);
+
+/* ---- Message server ----------------------------------------------------- */
+/* The server thread's body: opens "KIV_PROC_LCD" and dispatches every record
+ * received there, for ever. */
+void *kiv_lcd_socket_server_thread(void *arg);
+/* Dispatches one record by its type. */
+void kiv_lcd_parse_msg(const lcd_lib_msg *msg);
+/* Sets kiv_lcd_modem_sleep_flag: 1 for a non-zero mode, else 0. */
+void kiv_lcd_sleep(int mode);
+/* The last firmware-update status pair (fota_info_first, fota_info_second). */
+void kiv_mmi_get_fotainfo(int *first, int *second);
+
+/* One-event relays: raise their event with "%d" of the value. */
+void kiv_ssid_key_msg(int value);
+void kiv_mmi_datausgae_msg(int value);
+void kiv_mmi_datalimit_msg(int value);
+void kiv_manual_network_msg(int value);
+void kiv_unlock_network_msg(int value);
+void kiv_plmn_mode_msg(int value);
+void kiv_usb_rndis_msg(int value);
+void kiv_wifi_driver_status_msg(int value);
+/* domain 1: circuit-switched (event 67), 2: packet-switched (event 68). */
+void kiv_reject_code_msg(int value, int domain);
+void kiv_mmi_fota_make_ready(int value);
+void kiv_mmi_msg_send_bkl_to_QT(void);
+
+/* ---- WAN status (type 6) ------------------------------------------------ */
+void kiv_lcd_wan_parse_cmd(const lcd_wan_msg *wan);
+void kiv_lcd_wan_nettype(const char *value);
+/* 0 connecting, 1 connected, 2 disconnecting, 3 disconnected. */
+void kiv_lcd_ppp_state(int state);
+void kiv_lcd_net_time_disp(uint64_t seconds);
+void kiv_mmi_net_flow_disp(uint64_t bytes);
+void NotifyMMI_DILE_ConnectTime(const char *text);
+void NotifyMMI_DILE_DataAmount(const char *text);
+void kiv_lcd_provider_name(const char *name);
+
 #ifdef __cplusplus
 }
 #endif

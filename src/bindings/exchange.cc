@@ -1,7 +1,6 @@
 #include "bindings/exchange.h"
 
 #include <cstring>
-#include <memory>
 
 namespace kvd {
 
@@ -13,7 +12,7 @@ int Exchange::Run(const std::function<int(char*, int)>& build,
   response.text[0] = '\0';
   constexpr int kMaxBody = 4096;
   char body[kMaxBody];
-  int size = body_size > 0 && body_size <= kMaxBody ? body_size : 1000;
+  int size = body_size <= 0 ? 1000 : body_size > kMaxBody ? kMaxBody : body_size;
   std::memset(body, 0, static_cast<size_t>(size));
   build(body, size);
   int posted;

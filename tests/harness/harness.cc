@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -51,26 +50,67 @@ void WriteFile(const std::string& path, const std::string& content) {
 
 std::string LogText(const std::string& file) { return ReadFile(Root() + "/log/" + file); }
 
+namespace {
+
+bool IsDigits(const std::string& s, size_t from, size_t n) {
+  if (from + n > s.size()) return false;
+  for (size_t i = from; i < from + n; ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+
+// Parses "<time> <level> <module>:<line> " at `at`; on success fills the
+// record's prefix fields and returns where the message begins, else npos.
+size_t ParsePrefix(const std::string& t, size_t at, LogRecord* r) {
+  // 2026-12-22T15:41:02.123Z
+  static const char kShape[] = "dddd-dd-ddTdd:dd:dd.dddZ ";
+  for (size_t i = 0; kShape[i]; ++i) {
+    if (at + i >= t.size()) return std::string::npos;
+    char c = t[at + i];
+    if (kShape[i] == 'd' ? !(c >= '0' && c <= '9') : c != kShape[i]) return std::string::npos;
+  }
+  size_t p = at + sizeof kShape - 1;
+  size_t q = p;
+  while (IsDigits(t, q, 1)) ++q;
+  if (q == p || q >= t.size() || t[q] != ' ') return std::string::npos;
+  r->level = std::stoi(t.substr(p, q - p));
+  size_t colon = t.find(':', q + 1);
+  size_t nl = t.find('\n', q + 1);
+  if (colon == std::string::npos || (nl != std::string::npos && nl < colon)) return std::string::npos;
+  r->module = t.substr(q + 1, colon - q - 1);
+  size_t d = colon + 1;
+  while (IsDigits(t, d, 1)) ++d;
+  if (d == colon + 1 || d >= t.size() || t[d] != ' ') return std::string::npos;
+  r->line = std::stoi(t.substr(colon + 1, d - colon - 1));
+  return d + 1;
+}
+
+}  // namespace
+
 std::vector<LogRecord> ReadLog(const std::string& file) {
-  // A record starts with "<time> <level> <module>:<line> " at the start of a
-  // line; anything up to the next record start belongs to its message.
-  static const std::regex start(
-      R"((^|\n)(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z) (\d+) ([^ :]*):(\d+) )");
+  // A record starts with its prefix at the start of a line; anything up to
+  // the next record start belongs to its message.
   std::string text = LogText(file);
   std::vector<LogRecord> out;
-  auto begin = std::sregex_iterator(text.begin(), text.end(), start);
-  std::vector<std::smatch> marks(begin, std::sregex_iterator());
-  for (size_t i = 0; i < marks.size(); ++i) {
-    const auto& m = marks[i];
-    size_t msg_begin = m.position(0) + m.length(0);
-    size_t msg_end = i + 1 < marks.size() ? marks[i + 1].position(0) : text.size();
+  size_t at = 0;
+  while (at < text.size()) {
     LogRecord r;
-    r.level = std::stoi(m[3]);
-    r.module = m[4];
-    r.line = std::stoi(m[5]);
-    r.message = text.substr(msg_begin, msg_end - msg_begin);
-    if (i + 1 == marks.size() && !r.message.empty() && r.message.back() == '\n') r.message.pop_back();
+    size_t msg = ParsePrefix(text, at, &r);
+    size_t next = text.find('\n', at);
+    if (msg == std::string::npos) {  // not a record start: skip the line
+      at = next == std::string::npos ? text.size() : next + 1;
+      continue;
+    }
+    // The message runs to the next line that starts a record.
+    size_t end = text.find('\n', msg);
+    LogRecord probe;
+    while (end != std::string::npos && end + 1 < text.size() &&
+           ParsePrefix(text, end + 1, &probe) == std::string::npos)
+      end = text.find('\n', end + 1);
+    size_t stop = end == std::string::npos ? text.size() : end;
+    r.message = text.substr(msg, stop - msg);
     out.push_back(std::move(r));
+    at = end == std::string::npos ? text.size() : end + 1;
   }
   return out;
 }
