@@ -11,6 +11,8 @@
 #ifndef KVD_MMI_POWER_H
 #define KVD_MMI_POWER_H
 
+#include <stdint.h>
+
 #include "mmi_message.h"
 
 #ifdef __cplusplus
@@ -48,10 +50,10 @@ enum {
   KIV_USB_TYPE_AC_OUT = 4
 };
 
-extern int IdleInit;                 /* 0 none, 1 power-on, 3 power-off charging */
-extern int poweroff_battery_picinfo; /* last power state received */
-extern int on_battery_charging;      /* power-on screen shows charging */
-extern int off_battery_charging;     /* power-off charging screen flag */
+extern int32_t IdleInit;                 /* 0 none, 1 power-on, 3 power-off charging */
+extern int32_t poweroff_battery_picinfo; /* last power state received */
+extern int32_t on_battery_charging;      /* power-on screen shows charging */
+extern int32_t off_battery_charging;     /* power-off charging screen flag */
 
 void kiv_lcd_pon_batt_proc(lcd_batt_msg *battery);
 void kiv_lcd_poff_batt_proc(lcd_batt_msg *battery);
@@ -114,8 +116,8 @@ void kiv_mmi_msg_wispr(int value);
 
 /* ---- Title bar ----------------------------------------------------------- */
 
-extern int cur_roam;              /* last roaming state given; initially 1 */
-extern int idle_hardware_picinfo; /* dial-mode or firmware-update picture */
+extern int32_t cur_roam; /* last roaming state given; initially 1 */
+extern int32_t idle_hardware_picinfo; /* dial-mode or firmware-update picture */
 
 void title_bar_fota_ready_status(int value);
 void title_bar_wifi_conn_num(int count);

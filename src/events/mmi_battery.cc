@@ -1,23 +1,17 @@
 // Battery reports in the two charging screens, and the title bar's battery
 // picture and notices.
+#include <cstdint>
 #include <cstdio>
 
 #include "kvd_log.h"
-#include "mmi_link.h"
+#include "Device_UI_SDK.h"
+#include "event_util.h"
 #include "mmi_power.h"
-#include "shared_word.h"
 
 namespace {
 
 constexpr const char* kModule = "mmi_message";
 constexpr const char* kMainModule = "mmi_main";
-
-// An event with "%d" of a value, formatted into its own zeroed text.
-void RaiseNumber(int event, int value) {
-  char text[64] = {};
-  std::snprintf(text, sizeof text, "%d", value);
-  UICallback(event, text);
-}
 
 void RaiseText(int event, const char* value) {
   char text[64] = {};
@@ -25,29 +19,29 @@ void RaiseText(int event, const char* value) {
   UICallback(event, text);
 }
 
-constexpr int kBatteryPicture = 5;
+constexpr int kBatteryPicture = KIV_PICINFO_BATTERY;
 constexpr int kBatteryChargingPicture = 255;
 
 }  // namespace
 
 extern "C" {
 
-void title_bar_batt_level(lcd_batt_msg* battery) { RaiseNumber(UI_EVENT_BATTERY_LEVEL, battery->value); }
+void title_bar_batt_level(lcd_batt_msg* battery) { kvd::RaiseNumber(UI_EVENT_BATTERY_LEVEL, battery->value); }
 
 void title_bar_batt_percent(lcd_batt_msg* battery) {
-  RaiseNumber(UI_EVENT_BATTERY_PERCENT, static_cast<int>(static_cast<uint32_t>(battery->value) & 0xFFu));
+  kvd::RaiseNumber(UI_EVENT_BATTERY_PERCENT, static_cast<int>(static_cast<uint32_t>(battery->value) & 0xFFu));
 }
 
 void title_bar_batt_charging(void) {
   KVD_LOG(kMainModule, "poweron Battery charging \n");
-  kvd::StoreWord(&cap_hardware_picinfo[kBatteryPicture], kBatteryChargingPicture);
+  kvd::Put(cap_hardware_picinfo[kBatteryPicture], kBatteryChargingPicture);
 }
 
 void NotifyMMI_CAPTIONBAR_Battery_charging(void) __attribute__((alias("title_bar_batt_charging")));
 
 void NotifyMMI_CAPTIONBAR_Battery(int level) {
-  if (kvd::LoadWord(&cap_hardware_picinfo[kBatteryPicture]) == level) return;
-  kvd::StoreWord(&cap_hardware_picinfo[kBatteryPicture], level);
+  if (kvd::Get(cap_hardware_picinfo[kBatteryPicture]) == level) return;
+  kvd::Put(cap_hardware_picinfo[kBatteryPicture], level);
   KVD_LOG(kMainModule, "poweron Battery:%d\n", level);
 }
 
@@ -65,11 +59,11 @@ void kiv_mmi_msg_low_battery(void) { KVD_LOG(kMainModule, "low battery poweroff\
 // the charging indicator.
 void kiv_lcd_poff_batt_proc(lcd_batt_msg* battery) {
   KVD_LOG(kModule, "********* kiv_lcd_poff_batt_proc enter *********");
-  int charging = kvd::LoadWord(&off_battery_charging);
+  int charging = kvd::Get(off_battery_charging);
   switch (battery->type) {
     case KIV_LCD_LIB_BATT_LEVEL:
       KVD_LOG(kModule, "Show poff battery info level = %d,charging = %d", battery->value, charging);
-      if (charging == 0) RaiseNumber(UI_EVENT_BATTERY_LEVEL, battery->value);
+      if (charging == 0) kvd::RaiseNumber(UI_EVENT_BATTERY_LEVEL, battery->value);
       break;
     case KIV_LCD_LIB_BATT_CHARGING:
       RaiseText(UI_EVENT_CHARGING, battery->value == 1 ? "1" : "0");
@@ -88,27 +82,27 @@ void kiv_lcd_pon_batt_proc(lcd_batt_msg* battery) {
   switch (battery->type) {
     case KIV_LCD_LIB_BATT_LEVEL:
       KVD_LOG(kModule, "Show battery info level on_battery_charging = %d",
-              kvd::LoadWord(&on_battery_charging));
-      if (kvd::LoadWord(&on_battery_charging) == 0) title_bar_batt_level(battery);
+              kvd::Get(on_battery_charging));
+      if (kvd::Get(on_battery_charging) == 0) title_bar_batt_level(battery);
       break;
     case KIV_LCD_LIB_BATT_CHARGING:
       KVD_LOG(kModule, "Show battery info charging charg = %d,on_battery_charging = %d",
-              battery->value, kvd::LoadWord(&on_battery_charging));
+              battery->value, kvd::Get(on_battery_charging));
       if (battery->value == 1) {
         KVD_LOG(kModule, "Show battery info charging start");
-        if (kvd::LoadWord(&on_battery_charging) == 0) {
-          kvd::StoreWord(&on_battery_charging, 1);
+        if (kvd::Get(on_battery_charging) == 0) {
+          kvd::Put(on_battery_charging, 1);
           int level = kiv_lcd_mmi_get_batt_info();
           KVD_LOG(kModule, "Show battery info charging start  batt_value = %d", level);
-          RaiseNumber(UI_EVENT_BATTERY_LEVEL, level);
+          kvd::RaiseNumber(UI_EVENT_BATTERY_LEVEL, level);
         }
         RaiseText(UI_EVENT_CHARGING, "1");
       } else if (battery->value == 2) {
-        kvd::StoreWord(&on_battery_charging, 0);
-        RaiseNumber(UI_EVENT_BATTERY_LEVEL, kiv_lcd_mmi_get_batt_info());
+        kvd::Put(on_battery_charging, 0);
+        kvd::RaiseNumber(UI_EVENT_BATTERY_LEVEL, kiv_lcd_mmi_get_batt_info());
         RaiseText(UI_EVENT_CHARGING, "0");
       } else {
-        RaiseText(UI_EVENT_CHARGING, "");
+        kvd::RaiseEmpty(UI_EVENT_CHARGING);
       }
       break;
     case KIV_LCD_LIB_BATT_PERCENT:
@@ -126,7 +120,7 @@ void kiv_lcd_msg_battery(lcd_batt_msg* battery) {
     RaiseText(UI_EVENT_LOW_BATTERY, "Low_Battery");
     return;
   }
-  int screen = kvd::LoadWord(&IdleInit);
+  int screen = kvd::Get(IdleInit);
   if (screen == KIV_LCD_POWEROFF_BATTERY) {
     KVD_LOG(kModule, "********* KIV_LCD_POWEROFF_BATTERY == IdleInit enter *********");
     kiv_lcd_poff_batt_proc(battery);
@@ -136,7 +130,7 @@ void kiv_lcd_msg_battery(lcd_batt_msg* battery) {
   } else if (battery->type == KIV_LCD_LIB_BATT_OVER_TEMP) {
     // The charging screens do not show an over-temperature report.
     KVD_LOG(kModule, "********* KIV_LCD_LIB_BATT_OVER_TEMP  *********");
-    RaiseText(UI_EVENT_OVER_TEMP, "");
+    kvd::RaiseEmpty(UI_EVENT_OVER_TEMP);
   }
 }
 

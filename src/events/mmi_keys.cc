@@ -2,14 +2,16 @@
 // and the title-bar values.
 #include <fcntl.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 
 #include "kio_file.h"
 #include "kvd_log.h"
-#include "mmi_link.h"
+#include "Device_UI_SDK.h"
+#include "event_util.h"
+#include "mmi_main.h"
 #include "mmi_power.h"
-#include "shared_word.h"
 
 namespace {
 
@@ -59,36 +61,33 @@ void LogNotice(const TestNotice& notice, int phase) {
 // Title-bar values: the word each setter writes, whether it writes (and
 // logs) only a changed value, and its log line around the value.
 struct TitleBarValue {
-  int* word;
+  int32_t* word;
   bool only_changes;
   const char* before;
   const char* after;
 };
 enum TitleBar { kWifiSignal, kFotaReady, kWifiClients, kSms, kDialMode, kFotaPicture };
 constexpr TitleBarValue kTitleBar[] = {
-    {&cap_hardware_picinfo[6], false, "wifisignal:", "\n"},
-    {&cap_hardware_picinfo[7], false, "fota_ready:", "\n"},
-    {&cap_hardware_picinfo[4], true, "Wifinum:", "\n"},
-    {&cap_hardware_picinfo[3], true, "kiv_mmi_msg_sms:", "\n"},
+    {&cap_hardware_picinfo[KIV_PICINFO_WIFI_SIGNAL], false, "wifisignal:", "\n"},
+    {&cap_hardware_picinfo[KIV_PICINFO_FOTA_READY], false, "fota_ready:", "\n"},
+    {&cap_hardware_picinfo[KIV_PICINFO_WIFI_CLIENTS], true, "Wifinum:", "\n"},
+    {&cap_hardware_picinfo[KIV_PICINFO_SMS], true, "kiv_mmi_msg_sms:", "\n"},
     {&idle_hardware_picinfo, true, "dialmode ", ""},
     {&idle_hardware_picinfo, false, "show fota:", ""},
 };
 
 void SetTitleBar(TitleBar which, int value) {
   const TitleBarValue& row = kTitleBar[which];
-  if (row.only_changes && kvd::LoadWord(row.word) == value) return;
-  kvd::StoreWord(row.word, value);
+  if (row.only_changes && kvd::Get(*row.word) == value) return;
+  kvd::Put(*row.word, value);
   KVD_LOG(kModule, "%s%d%s", row.before, value, row.after);
 }
-
-constexpr int kRoamPicture = 2;
 
 }  // namespace
 
 extern "C" {
 
-int cur_roam = 1;
-int idle_hardware_picinfo = 0;
+int32_t idle_hardware_picinfo = 0;
 
 void kiv_lcd_msg_key(int key_type, int key_value) {
   char text[64] = {};
@@ -133,12 +132,12 @@ void kiv_mmi_msg_key_test(int phase) { LogNotice(kKeyTest, phase); }
 
 void kiv_mmi_msg_resetting(void) {
   KVD_LOG(kModule, "system will resetting...\n");
-  kvd::StoreWord(&poweroff_battery_picinfo, 4);
+  kvd::Put(poweroff_battery_picinfo, 4);
 }
 
 void kiv_mmi_msg_restart(void) {
   KVD_LOG(kModule, "system will restart...\n");
-  kvd::StoreWord(&poweroff_battery_picinfo, 7);
+  kvd::Put(poweroff_battery_picinfo, 7);
 }
 
 void kiv_mmi_msg_wispr(int value) { KVD_LOG(kModule, "kiv_mmi_msg_wispr: %d\n", value); }
@@ -158,20 +157,20 @@ void NotifyMMI_CAPTIONBAR_FOTA_prepare_inatall(int)
     __attribute__((alias("NotifyMMI_CAPTIONBAR_FOTA_download")));
 
 void title_bar_roam(int roam) {
-  kvd::StoreWord(&cur_roam, roam);
-  int state = kvd::LoadWord(&main_state);
-  int previous = kvd::LoadWord(&pre_main_state);
+  kvd::Put(cur_roam, roam);
+  int state = kvd::Get(main_state);
+  int previous = kvd::Get(pre_main_state);
   auto hides_roaming = [](int s) { return s == KIV_MAIN_SIM_STATE || s == KIV_MAIN_NO_SERVICE; };
-  int* picture = &cap_hardware_picinfo[kRoamPicture];
+  int32_t* picture = &cap_hardware_picinfo[KIV_PICINFO_ROAM];
   if (hides_roaming(state) || hides_roaming(previous)) {
-    if (kvd::LoadWord(picture) != 0) {
-      kvd::StoreWord(picture, 0);
+    if (kvd::Get(*picture) != 0) {
+      kvd::Put(*picture, 0);
       KVD_LOG(kModule, "no service close roam");
     }
     return;
   }
-  if (kvd::LoadWord(picture) != roam) {
-    kvd::StoreWord(picture, roam);
+  if (kvd::Get(*picture) != roam) {
+    kvd::Put(*picture, roam);
     KVD_LOG(kModule, "roam %d", roam);
   }
 }

@@ -6,9 +6,9 @@
 
 #include "kio_file.h"
 #include "kvd_log.h"
-#include "mmi_link.h"
+#include "Device_UI_SDK.h"
+#include "event_util.h"
 #include "mmi_power.h"
-#include "shared_word.h"
 
 namespace {
 
@@ -67,10 +67,10 @@ constexpr UsbRemoval kUsbRemovals[] = {
 
 extern "C" {
 
-int IdleInit = KIV_LCD_IDLE_NONE;
-int poweroff_battery_picinfo = 0;
-int on_battery_charging = 0;
-int off_battery_charging = 0;
+int32_t IdleInit = KIV_LCD_IDLE_NONE;
+int32_t poweroff_battery_picinfo = 0;
+int32_t on_battery_charging = 0;
+int32_t off_battery_charging = 0;
 
 int get_charge_type(int* out) {
   kvd::KioFile node(KIV_CHARGER_DEVICE, O_RDONLY);
@@ -90,7 +90,7 @@ int get_charge_type(int* out) {
   int usb = known ? known->usb_type : KIV_USB_TYPE_NONE;
   if (known) KVD_LOG(kModule, "%s", known->line);
   *out = usb;
-  kvd::StoreWord(&usb_type_current, usb);
+  kvd::Put(usb_type_current, usb);
   if (!known) KVD_LOG(kModule, "[MMI] get_charge_type unknown charge type=%d\n", type);
   return 0;
 }
@@ -124,13 +124,13 @@ void send_kernel_mmi_proc_status_ok(void) {
 
 void kiv_lcd_power_state(int power) {
   KVD_LOG(kModule, "recv power state %d", power);
-  kvd::StoreWord(&poweroff_battery_picinfo, power);
+  kvd::Put(poweroff_battery_picinfo, power);
   for (const auto& row : kPowerStates) {
     if (row.state != power) continue;
-    kvd::StoreWord(&IdleInit, row.idle);
+    kvd::Put(IdleInit, row.idle);
     if (row.clears_charging) {
-      kvd::StoreWord(&on_battery_charging, 0);
-      kvd::StoreWord(&off_battery_charging, 0);
+      kvd::Put(on_battery_charging, 0);
+      kvd::Put(off_battery_charging, 0);
     }
     if (row.line) KVD_LOG(kModule, "%s", row.line);
   }
@@ -146,14 +146,14 @@ void kiv_lcd_msg_usb(int usb) {
     if (get_charge_type(&type) == 0) std::snprintf(value, sizeof value, "%d", type);
   } else if (usb == KIV_LCD_USB_OUT) {
     KVD_LOG(kMessageModule, "kiv_lcd_msg_usb: usb out\n");
-    int current = kvd::LoadWord(&usb_type_current);
+    int current = kvd::Get(usb_type_current);
     const UsbRemoval* removal = nullptr;
     for (const auto& row : kUsbRemovals)
       if (row.plugged == current) removal = &row;
     if (removal) {
       std::snprintf(value, sizeof value, "%s", removal->value);
       KVD_LOG(kMessageModule, "%s", removal->line);
-      kvd::StoreWord(&usb_type_current, removal->removed);
+      kvd::Put(usb_type_current, removal->removed);
     } else {
       std::snprintf(value, sizeof value, "0");
       KVD_LOG(kMessageModule, "unknown usb out\n");
@@ -165,7 +165,7 @@ void kiv_lcd_msg_usb(int usb) {
   }
 
   // Event 23 only reports a change of the USB type.
-  int current = kvd::LoadWord(&usb_type_current);
+  int current = kvd::Get(usb_type_current);
   if (current == usb_type_reported) {
     KVD_LOG(kMessageModule, "the same usb operation type,not call UICallback\n");
     return;

@@ -143,8 +143,12 @@ TEST_F(UsbEvents, ChargeTypeReadsRaceWithPlugReportsCleanly) {
       while (!stop) {
         // The node is being rewritten meanwhile: a read may fail.
         int type = -1, plug = -1;
-        if (KVD_GetChargeType(&type) == 0) EXPECT_TRUE(type == 1 || type == 2) << type;
-        if (KVD_GetUsbPlugState(&plug) == 0) EXPECT_EQ(plug, 2);
+        if (KVD_GetChargeType(&type) == 0) {
+          EXPECT_TRUE(type == 1 || type == 2) << type;
+        }
+        if (KVD_GetUsbPlugState(&plug) == 0) {
+          EXPECT_EQ(plug, 2);
+        }
       }
     });
   }
