@@ -173,8 +173,12 @@ TEST_F(Delivery, InterruptedReceiveIsRetriedSilently) {
   pthread_sigmask(SIG_BLOCK, &set, nullptr);  // only the server thread takes it
   EXPECT_EQ(Exchange(Msg(KIV_LCD_LIB_SPN, 1)), (Events{{46, "1"}}));
   size_t from = LogMessages().size();
-  kill(getpid(), SIGUSR1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The server is back in its receive call shortly after the marker.
+  for (int i = 0; i < 3; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    kill(getpid(), SIGUSR1);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(Exchange(Msg(KIV_LCD_LIB_SPN, 2)), (Events{{46, "2"}}));
   auto after = LogFrom(from);
   EXPECT_EQ(IndexOf(after, "error:receive client data error"), after.size());
