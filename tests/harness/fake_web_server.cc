@@ -1,4 +1,5 @@
 #include "harness/fake_web_server.h"
+#include "harness/harness.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -89,14 +90,8 @@ void FakeWebServer::SetDefault(WebAnswer answer) {
     // A server that accepts and closes without a byte cannot be had from the
     // HTTP library: replace it with a plain listener on the same port.
     StopHttp();
-    raw_fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    setsockopt(raw_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port_));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(raw_fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(raw_fd_, 16) != 0) {
+    raw_fd_ = ListenOnLoopback(port_);
+    if (raw_fd_ < 0) {
       std::perror("FakeWebServer raw listener");
       std::abort();
     }

@@ -1,6 +1,9 @@
 #include "harness/harness.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -151,6 +154,22 @@ int MsgEndpoint::Receive(void* buf, int max_length, int timeout_ms) {
 
 int MsgEndpoint::Send(const std::string& destination, const void* buf, int length) {
   return kiv_send_msg(destination.c_str(), buf, length, 0);
+}
+
+int ListenOnLoopback(int port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return -1;
+  int one = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd, 16) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 bool WaitFor(const std::function<bool()>& done, int timeout_ms) {

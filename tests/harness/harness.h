@@ -63,6 +63,9 @@ class MsgEndpoint {
   int handle_ = -1;
 };
 
+// A TCP socket listening on 127.0.0.1:port, or -1.
+int ListenOnLoopback(int port);
+
 // Polls `done` until it gives true or timeout_ms passes.
 bool WaitFor(const std::function<bool()>& done, int timeout_ms = 5000);
 

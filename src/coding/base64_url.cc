@@ -1,0 +1,179 @@
+// Base64 (standard alphabet, "=" padding) and URL form coding.
+
+#include "kiv_base64_url.h"
+
+#include <array>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "coding/kvd_coding_sizes.h"
+
+namespace {
+
+constexpr char kBase64Alphabet[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kHexUpper[] = "0123456789ABCDEF";
+
+// Decoder classes. Values 0..63 are alphabet characters; padding decodes as 0.
+enum : signed char {
+  kInvalid = -1,
+  kPadding = -2,
+  kBlank = -3,    // tab, space: skipped at the start, removed at the end
+  kTrailer = -4,  // line feed, carriage return, "-": removed at the end
+};
+
+constexpr std::array<signed char, 128> make_decode_classes() {
+  std::array<signed char, 128> t{};
+  for (auto &c : t) c = kInvalid;
+  for (int v = 0; v < 64; ++v) t[static_cast<unsigned char>(kBase64Alphabet[v])] = static_cast<signed char>(v);
+  t['='] = kPadding;
+  t['\t'] = kBlank;
+  t[' '] = kBlank;
+  t['\n'] = kTrailer;
+  t['\r'] = kTrailer;
+  t['-'] = kTrailer;
+  return t;
+}
+constexpr auto kDecodeClasses = make_decode_classes();
+
+// A byte with the high bit set is taken as the character of its low seven bits.
+constexpr signed char decode_class(char c) {
+  return kDecodeClasses[static_cast<unsigned char>(c) & 0x7F];
+}
+
+constexpr int hex_value(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+constexpr bool url_keeps(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         c == '-' || c == '.' || c == '_';
+}
+
+}  // namespace
+
+extern "C" int base64_encode(char *out, int size, const char *in) {
+  if (in == nullptr || in[0] == '\0') return -1;
+  const size_t n = std::strlen(in);
+  const int64_t need = kvd::coding::base64_encoded_chars(n);
+  if (need + 1 > INT_MAX) return -1;  // no int-sized buffer can hold it
+  if (need + 1 > size) return static_cast<int>(need + 1);
+  if (out == nullptr) return -1;
+
+  const auto *p = reinterpret_cast<const unsigned char *>(in);
+  char *o = out;
+  size_t i = 0;
+  for (; i + 3 <= n; i += 3) {
+    const unsigned v = (p[i] << 16) | (p[i + 1] << 8) | p[i + 2];
+    *o++ = kBase64Alphabet[(v >> 18) & 63];
+    *o++ = kBase64Alphabet[(v >> 12) & 63];
+    *o++ = kBase64Alphabet[(v >> 6) & 63];
+    *o++ = kBase64Alphabet[v & 63];
+  }
+  if (n - i == 1) {
+    const unsigned v = p[i] << 16;
+    *o++ = kBase64Alphabet[(v >> 18) & 63];
+    *o++ = kBase64Alphabet[(v >> 12) & 63];
+    *o++ = '=';
+    *o++ = '=';
+  } else if (n - i == 2) {
+    const unsigned v = (p[i] << 16) | (p[i + 1] << 8);
+    *o++ = kBase64Alphabet[(v >> 18) & 63];
+    *o++ = kBase64Alphabet[(v >> 12) & 63];
+    *o++ = kBase64Alphabet[(v >> 6) & 63];
+    *o++ = '=';
+  }
+  *o = '\0';
+  return static_cast<int>(need);
+}
+
+extern "C" int base64_decode(char *out, int size, const char *in) {
+  if (in == nullptr) return -1;
+  size_t n = std::strlen(in);
+  const int64_t room = kvd::coding::base64_decode_room(n);
+  if (room + 1 > INT_MAX) return -1;  // the required size is not reportable
+  if (room > size) return static_cast<int>(room + 1);
+  if (out == nullptr) return -1;
+
+  const char *p = in;
+  while (n > 0 && decode_class(*p) == kBlank) {
+    ++p;
+    --n;
+  }
+  if (n > 3) {
+    while (true) {
+      const signed char c = decode_class(p[n - 1]);
+      if (c != kBlank && c != kTrailer) break;
+      if (--n == 3) return -1;
+    }
+  }
+  if (n % 4 != 0) return -1;
+
+  auto *o = reinterpret_cast<unsigned char *>(out);
+  const size_t groups = n / 4;
+  for (size_t g = 0; g < groups; ++g, p += 4) {
+    unsigned v = 0;
+    for (int k = 0; k < 4; ++k) {
+      const signed char c = decode_class(p[k]);
+      if (c == kInvalid || c == kBlank || c == kTrailer) return -1;
+      v = (v << 6) | (c == kPadding ? 0u : static_cast<unsigned>(c));
+    }
+    *o++ = static_cast<unsigned char>(v >> 16);
+    *o++ = static_cast<unsigned char>(v >> 8);
+    *o++ = static_cast<unsigned char>(v);
+  }
+  return static_cast<int>(groups * 3);
+}
+
+extern "C" char *php_url_encode(const char *s, int len, int *new_length) {
+  if (!kvd::coding::url_encode_len_ok(len)) return nullptr;
+  if (s == nullptr && len > 0) return nullptr;
+  auto *out = static_cast<char *>(
+      std::calloc(static_cast<size_t>(kvd::coding::url_encode_room(len)), 1));
+  if (out == nullptr) return nullptr;
+
+  const auto *p = reinterpret_cast<const unsigned char *>(s);
+  char *o = out;
+  for (int i = 0; i < len; ++i) {
+    const unsigned char c = p[i];
+    if (c == ' ') {
+      *o++ = '+';
+    } else if (url_keeps(c)) {
+      *o++ = static_cast<char>(c);
+    } else {
+      *o++ = '%';
+      *o++ = kHexUpper[c >> 4];
+      *o++ = kHexUpper[c & 15];
+    }
+  }
+  *o = '\0';
+  if (new_length != nullptr) *new_length = static_cast<int>(o - out);
+  return out;
+}
+
+extern "C" int php_url_decode(char *str, int len) {
+  if (str == nullptr || len < 0) return -1;
+  const auto *src = reinterpret_cast<const unsigned char *>(str);
+  char *dst = str;
+  int i = 0;
+  while (i < len) {
+    const unsigned char c = src[i];
+    if (c == '+') {
+      *dst++ = ' ';
+      ++i;
+    } else if (c == '%' && len - i > 2 && hex_value(src[i + 1]) >= 0 &&
+               hex_value(src[i + 2]) >= 0) {
+      *dst++ = static_cast<char>((hex_value(src[i + 1]) << 4) | hex_value(src[i + 2]));
+      i += 3;
+    } else {
+      *dst++ = static_cast<char>(c);
+      ++i;
+    }
+  }
+  *dst = '\0';
+  return static_cast<int>(dst - str);
+}

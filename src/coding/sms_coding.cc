@@ -1,0 +1,275 @@
+// SMS text coding: GSM 7-bit fit test and septet packing, hexadecimal UCS-2
+// in both directions, and the in-place character replacement used for phone
+// numbers in form bodies.
+//
+// Every character table is constant data; the lookups walk them with one
+// search routine. No function allocates or keeps state.
+
+#include "kiv_sms_coding.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <span>
+
+#include "coding/kvd_coding_sizes.h"
+#include "coding/kvd_sms_tables.h"
+
+namespace kvd::coding {
+
+// The GSM 7-bit default-alphabet code of each code point U+0000..U+00FF;
+// 0x20 (the space) also marks "no code". Deviations from the standard's
+// inverse: U+00A0 holds the escape 0x1B, U+00D2 shares 0x08 with U+00F2,
+// and U+00F2 itself has no code.
+const std::array<uint8_t, 256> kGsm7DefaultTable = {
+    0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x0A, 0x20, 0x20, 0x0D, 0x20, 0x20,  // U+0000
+    0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,  // U+0010
+    0x20, 0x21, 0x22, 0x23, 0x02, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C, 0x2D, 0x2E, 0x2F,  // U+0020
+    0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F,  // U+0030
+    0x00, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0x4F,  // U+0040
+    0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A, 0x20, 0x20, 0x20, 0x20, 0x11,  // U+0050
+    0x20, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6A, 0x6B, 0x6C, 0x6D, 0x6E, 0x6F,  // U+0060
+    0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x76, 0x77, 0x78, 0x79, 0x7A, 0x20, 0x20, 0x20, 0x20, 0x20,  // U+0070
+    0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,  // U+0080
+    0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,  // U+0090
+    0x1B, 0x40, 0x20, 0x01, 0x24, 0x03, 0x20, 0x5F, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,  // U+00A0
+    0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x60,  // U+00B0
+    0x20, 0x20, 0x20, 0x20, 0x5B, 0x0E, 0x1C, 0x09, 0x20, 0x1F, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20,  // U+00C0
+    0x20, 0x5D, 0x08, 0x20, 0x20, 0x20, 0x5C, 0x20, 0x0B, 0x20, 0x20, 0x20, 0x5E, 0x20, 0x20, 0x1E,  // U+00D0
+    0x7F, 0x20, 0x20, 0x20, 0x7B, 0x0F, 0x1D, 0x20, 0x04, 0x05, 0x20, 0x20, 0x07, 0x20, 0x20, 0x20,  // U+00E0
+    0x20, 0x7D, 0x20, 0x20, 0x20, 0x20, 0x7C, 0x20, 0x0C, 0x06, 0x20, 0x20, 0x7E, 0x20, 0x20, 0x20,  // U+00F0
+};
+
+// Characters the fit test accepts without consulting any table.
+const std::array<uint32_t, 21> kGsm7AlwaysAccepted = {
+    0x000C, 0x005B, 0x005C, 0x005D, 0x005E, 0x007B, 0x007C, 0x007D, 0x007E, 0x00A4, 0x0020,
+    0x0394, 0x03A6, 0x0393, 0x039B, 0x03A9, 0x03A0, 0x03C8, 0x03A3, 0x03B8, 0x039E,
+};
+
+// Default extension table (after the escape 0x1B); the currency sign stands at 0x65.
+const std::array<Gsm7Pair, 10> kGsm7ExtensionTable = {{
+    {0x0A, 0x000C}, {0x3C, 0x005B}, {0x2F, 0x005C}, {0x3E, 0x005D}, {0x14, 0x005E},
+    {0x28, 0x007B}, {0x40, 0x007C}, {0x29, 0x007D}, {0x3D, 0x007E}, {0x65, 0x00A4},
+}};
+
+// Greek letters of the default alphabet, for code points above U+00FF.
+const std::array<Gsm7Pair, 10> kGsm7GreekTable = {{
+    {0x10, 0x0394}, {0x12, 0x03A6}, {0x13, 0x0393}, {0x14, 0x039B}, {0x15, 0x03A9},
+    {0x16, 0x03A0}, {0x17, 0x03A8}, {0x18, 0x03A3}, {0x19, 0x03B8}, {0x1A, 0x039E},
+}};
+
+// National single shift tables (after the escape 0x1B).
+const std::array<Gsm7Pair, 18> kGsm7SpanishTable = {{
+    {0x09, 0x00E7}, {0x14, 0x005E}, {0x28, 0x007B}, {0x29, 0x007D}, {0x2F, 0x005C},
+    {0x3C, 0x005B}, {0x3D, 0x007E}, {0x3E, 0x005D}, {0x40, 0x007C}, {0x41, 0x00C1},
+    {0x49, 0x00CD}, {0x4F, 0x00D3}, {0x55, 0x00DA}, {0x61, 0x00E1}, {0x65, 0x20AC},
+    {0x69, 0x00ED}, {0x6F, 0x00F3}, {0x75, 0x00FA},
+}};
+
+const std::array<Gsm7Pair, 36> kGsm7PortugueseTable = {{
+    {0x05, 0x00EA}, {0x09, 0x00E7}, {0x0B, 0x00D4}, {0x0C, 0x00F4}, {0x0E, 0x00C1},
+    {0x0F, 0x00E1}, {0x12, 0x03A6}, {0x13, 0x0393}, {0x14, 0x005E}, {0x15, 0x03A9},
+    {0x16, 0x03A0}, {0x17, 0x03C8}, {0x18, 0x03A3}, {0x19, 0x03B8}, {0x1F, 0x00CA},
+    {0x28, 0x007B}, {0x29, 0x007D}, {0x2F, 0x005C}, {0x3C, 0x005B}, {0x3D, 0x007E},
+    {0x3E, 0x005D}, {0x40, 0x007C}, {0x41, 0x00C0}, {0x49, 0x00CD}, {0x4F, 0x00D3},
+    {0x55, 0x00DA}, {0x5B, 0x00C3}, {0x5C, 0x00D5}, {0x61, 0x00C2}, {0x65, 0x20AC},
+    {0x69, 0x00ED}, {0x6F, 0x00F3}, {0x75, 0x00FA}, {0x7B, 0x00E3}, {0x7C, 0x00F5},
+    {0x7F, 0x00E2},
+}};
+
+const std::array<Gsm7Pair, 16> kGsm7TurkishTable = {{
+    {0x14, 0x005E}, {0x28, 0x007B}, {0x29, 0x007D}, {0x2F, 0x005C}, {0x3C, 0x005B},
+    {0x3D, 0x007E}, {0x3E, 0x005D}, {0x40, 0x007C}, {0x47, 0x011E}, {0x49, 0x0130},
+    {0x53, 0x015E}, {0x63, 0x00E7}, {0x65, 0x20AC}, {0x67, 0x011F}, {0x69, 0x0131},
+    {0x73, 0x015F},
+}};
+
+int gsm7_find(std::span<const Gsm7Pair> table, uint32_t code_point) {
+  for (const Gsm7Pair &p : table)
+    if (p.code_point == code_point) return p.code;
+  return -1;
+}
+
+std::span<const Gsm7Pair> gsm7_national_table(int lang) {
+  switch (lang) {
+    case KIV_SMS_LANG_SPANISH: return kGsm7SpanishTable;
+    case KIV_SMS_LANG_PORTUGUESE: return kGsm7PortugueseTable;
+    case KIV_SMS_LANG_TURKISH: return kGsm7TurkishTable;
+    default: return {};
+  }
+}
+
+}  // namespace kvd::coding
+
+namespace {
+
+using namespace kvd::coding;
+
+constexpr char kHexUpper[] = "0123456789ABCDEF";
+constexpr uint8_t kEscape = 0x1B;
+constexpr uint8_t kNoCode = 0x20;
+
+// Wide characters are taken as unsigned code points, so a negative wchar_t
+// is simply a code point above U+00FF.
+constexpr uint32_t code_point(wchar_t c) { return static_cast<uint32_t>(c); }
+
+constexpr int hex_nibble(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 0;  // not a hexadecimal digit
+}
+
+bool always_accepted(uint32_t cp) {
+  for (uint32_t a : kGsm7AlwaysAccepted)
+    if (a == cp) return true;
+  return false;
+}
+
+}  // namespace
+
+extern "C" int ifUcs2IsSMS7(const wchar_t *text, int len, int lang) {
+  if (text == nullptr) return -1;
+  const auto national = gsm7_national_table(lang);
+  for (int i = 0; i < len; ++i) {
+    const uint32_t cp = code_point(text[i]);
+    if (always_accepted(cp)) continue;
+    if (gsm7_find(national, cp) >= 0) continue;
+    if (cp > 0xFF || kGsm7DefaultTable[cp] == kNoCode) return 0;
+  }
+  return 1;
+}
+
+extern "C" int encode_ucs2(const wchar_t *text, int len, char *out, int size) {
+  if (out == nullptr || size < 1) return -1;
+  if (len < 1) {
+    out[0] = '\0';
+    return 0;
+  }
+  if (ucs2_hex_room(len) > size || text == nullptr) return -1;
+  char *o = out;
+  for (int i = 0; i < len; ++i) {
+    const uint32_t unit = code_point(text[i]) & 0xFFFF;
+    *o++ = kHexUpper[(unit >> 12) & 15];
+    *o++ = kHexUpper[(unit >> 8) & 15];
+    *o++ = kHexUpper[(unit >> 4) & 15];
+    *o++ = kHexUpper[unit & 15];
+  }
+  *o = '\0';
+  return 4 * len;
+}
+
+extern "C" int ucs2_to_gsm7(char *out, int size, const wchar_t *text, int len, int lang) {
+  if (out == nullptr || text == nullptr || size < 1 || size < 2 * static_cast<int64_t>(len))
+    return -1;
+  if (len < 1) {
+    out[0] = '\0';
+    return -2;
+  }
+
+  const auto national = gsm7_national_table(lang);
+  const auto shift = national.empty() ? std::span<const Gsm7Pair>(kGsm7ExtensionTable) : national;
+  std::array<uint8_t, KIV_SMS_GSM7_MAX_SEPTETS> septets;
+  size_t n = 0;
+  for (int i = 0; i < len; ++i) {
+    const uint32_t cp = code_point(text[i]);
+    uint8_t first, second = 0;
+    bool escaped = false;
+    if (const int code = gsm7_find(shift, cp); code >= 0) {
+      first = kEscape;
+      second = static_cast<uint8_t>(code);
+      escaped = true;
+    } else if (cp > 0xFF) {
+      const int code = gsm7_find(kGsm7GreekTable, cp);
+      first = code >= 0 ? static_cast<uint8_t>(code) : kNoCode;
+    } else {
+      first = kGsm7DefaultTable[cp];
+    }
+    if (n + 1 + escaped > septets.size()) return -1;
+    septets[n++] = first;
+    if (escaped) septets[n++] = second;
+  }
+
+  // Septet k occupies bits 7k .. 7k+6 of the octet stream, least significant first.
+  const size_t octets = (7 * n + 7) / 8;
+  if (2 * static_cast<int64_t>(octets) + 1 > size) return -1;
+  char *o = out;
+  for (size_t b = 0; b < octets; ++b) {
+    const size_t bit = 8 * b;
+    const size_t k = bit / 7;
+    const unsigned shift_bits = bit % 7;
+    unsigned v = septets[k] >> shift_bits;
+    if (k + 1 < n) v |= static_cast<unsigned>(septets[k + 1]) << (7 - shift_bits);
+    v &= 0xFF;
+    *o++ = kHexUpper[v >> 4];
+    *o++ = kHexUpper[v & 15];
+  }
+  *o = '\0';
+  return static_cast<int>(2 * octets);
+}
+
+extern "C" int String2Bytes(const char *hex, unsigned char *out, int count) {
+  if (hex == nullptr || out == nullptr || count < 0) return -1;
+  int bytes = 0;
+  for (int i = 0; i + 1 < count; i += 2) {
+    const auto hi = static_cast<unsigned char>(hex[i]);
+    if (hi == '\0') break;
+    const auto lo = static_cast<unsigned char>(hex[i + 1]);
+    if (lo == '\0') break;
+    out[bytes++] = static_cast<unsigned char>((hex_nibble(hi) << 4) | hex_nibble(lo));
+  }
+  return bytes;
+}
+
+extern "C" int DecodeUcs2(const unsigned char *bytes, uint16_t *out, int count) {
+  if (bytes == nullptr || out == nullptr || count < 1 || count > KIV_SMS_UCS2_MAX_BYTES)
+    return -1;
+  const int units = count / 2;
+  for (int i = 0; i < units; ++i) {
+    const auto unit = static_cast<uint16_t>((bytes[2 * i] << 8) | bytes[2 * i + 1]);
+    std::memcpy(&out[i], &unit, sizeof unit);
+  }
+  if (count % 2 != 0) reinterpret_cast<unsigned char *>(out)[count - 1] = 0;
+  return units;
+}
+
+extern "C" int decode_ucs2(const char *hex, wchar_t *out, int count) {
+  if (hex == nullptr || out == nullptr || count < 0 || count > KIV_SMS_UCS2_MAX_DIGITS)
+    return -1;
+  // Each code unit is four digits; a text that ends early ends the output there.
+  int chars = 0;
+  for (int i = 0; i + 4 <= count; i += 4) {
+    unsigned char b[2];
+    if (String2Bytes(hex + i, b, 4) != 2) break;
+    const unsigned unit = (b[0] << 8) | b[1];
+    if (unit != 0) out[chars++] = static_cast<wchar_t>(unit);
+  }
+  out[chars] = L'\0';
+  return chars;
+}
+
+extern "C" char *replaceCharacterWithStr(char *text, int size, char c, const char *replacement) {
+  if (text == nullptr || replacement == nullptr || size < 1 || c == '\0') return nullptr;
+  const size_t cap = static_cast<size_t>(size) - 1;
+  const size_t len = strnlen(text, cap);
+  if (std::memchr(text, c, len) == nullptr) return nullptr;
+
+  // Build the whole result in a 128-byte area, then write it back.
+  constexpr size_t kArea = 128;
+  char area[kArea];
+  const size_t limit = cap < kArea - 1 ? cap : kArea - 1;
+  const size_t rlen = std::strlen(replacement);
+  size_t n = 0;
+  for (size_t i = 0; i < len && n < limit; ++i) {
+    if (text[i] == c) {
+      const size_t take = rlen < limit - n ? rlen : limit - n;
+      std::memcpy(area + n, replacement, take);
+      n += take;
+    } else {
+      area[n++] = text[i];
+    }
+  }
+  std::memcpy(text, area, n);
+  std::memset(text + n, 0, static_cast<size_t>(size) - n);
+  return nullptr;
+}

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix, then builds and runs an outside
+# program against it twice: with pkg-config and with find_package.
+set -euo pipefail
+build=${1:?build dir}
+here=$(cd "$(dirname "$0")" && pwd)
+scratch=$(mktemp -d /tmp/kvd-install-XXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
+libdir=$(dirname "$(find "$scratch/prefix" -name 'device-ui-sdk.pc' | head -1)")/..
+export PKG_CONFIG_PATH=$libdir/pkgconfig
+export LD_LIBRARY_PATH=$libdir
+# shellcheck disable=SC2046
+cc -std=c99 -Wall -Werror "$here/outside.c" $(pkg-config --cflags --libs device-ui-sdk) -o "$scratch/with-pkg-config"
+[ "$("$scratch/with-pkg-config")" = 2 ]
+cmake -S "$here" -B "$scratch/b" -DCMAKE_PREFIX_PATH="$scratch/prefix" >/dev/null
+cmake --build "$scratch/b" >/dev/null
+[ "$("$scratch/b/outside")" = 2 ]
+echo "installed library usable through pkg-config and find_package"
