@@ -19,7 +19,22 @@ lcd_lib_msg Power(int state) { return Msg(KIV_LCD_LIB_MSG_POWER, state); }
 lcd_lib_msg Usb(int op) { return Msg(KIV_LCD_LIB_MSG_USB, op); }
 lcd_lib_msg Battery(int type, int value = 0) { return Msg(KIV_LCD_LIB_MSG_BATTERY, type, value); }
 
-using PowerEvents = EventServiceTest;
+// The recorder lives until the process exits, and the server thread may
+// still be inside its last notification then. Each test ends by handing one
+// last event to a hook and waiting for it: the server thread is past every
+// use of the recorder before the test returns.
+class PowerEvents : public EventServiceTest {
+ protected:
+  void TearDown() override {
+    static std::atomic<bool> drained{false};
+    EventRecorder::Get().SetHook([](int event, const char* value) {
+      if (event == UI_EVENT_SPN && std::string(value) == "-800000")
+        drained.store(true, std::memory_order_release);
+    });
+    Send(Msg(KIV_LCD_LIB_SPN, -800000));
+    EXPECT_TRUE(WaitFor([] { return drained.load(std::memory_order_acquire); }));
+  }
+};
 
 TEST_F(PowerEvents, PowerStatesSetTheScreenMode) {
   struct Step {
@@ -77,7 +92,7 @@ struct UsbStep {
   Events events;
 };
 
-class UsbEvents : public EventServiceTest {
+class UsbEvents : public PowerEvents {
  protected:
   void Run(const std::vector<UsbStep>& steps) {
     int i = 0;
@@ -169,7 +184,7 @@ struct BatteryStep {
   Events events;
 };
 
-class BatteryEvents : public EventServiceTest {
+class BatteryEvents : public PowerEvents {
  protected:
   void Run(const std::vector<BatteryStep>& steps) {
     int i = 0;
@@ -282,7 +297,7 @@ TEST_F(PowerEvents, WifiWanConnectionShowsFullWifiSignal) {
 
 // The charger driver hears once that the user interface runs, as soon as
 // the server's endpoint is open.
-class StartUpCommand : public EventServiceTest {
+class StartUpCommand : public PowerEvents {
  protected:
   void SetUp() override {
     SetCharger("charge_type=0\n");
