@@ -13,8 +13,11 @@ struct Section {
   Section(int order, const char* title, void (*run)());
 };
 
-// Prints the library log lines written since the last call.
-void PrintNewLogLines(const char* file = "kiv_mmi.log");
+// Prints the library log lines written since the last call (or the last
+// SkipLogLines), only those containing `filter` when it is not empty.
+void PrintNewLogLines(const char* file = "kiv_mmi.log", const char* filter = "");
+// Passes over the log lines written so far.
+void SkipLogLines(const char* file = "kiv_mmi.log");
 
 // "0 (success)", "1001 (refused)", ...: a binding result code with its name.
 std::string CodeName(int code);

@@ -34,17 +34,24 @@ Section::Section(int order, const char* title, void (*run)()) {
   sections().push_back({order, title, run});
 }
 
-void PrintNewLogLines(const char* file) {
+std::string ReadLog(const char* file) {
   const char* root = std::getenv("KIV_ROOT");
   std::ifstream in(std::string(root ? root : ".") + "/log/" + file, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
-  std::string text = ss.str();
+  return ss.str();
+}
+
+void SkipLogLines(const char* file) { log_offsets()[file] = ReadLog(file).size(); }
+
+void PrintNewLogLines(const char* file, const char* filter) {
+  std::string text = ReadLog(file);
   size_t& from = log_offsets()[file];
   if (from > text.size()) from = 0;
   std::istringstream lines(text.substr(from));
   from = text.size();
   for (std::string line; std::getline(lines, line);) {
+    if (filter != nullptr && *filter != '\0' && line.find(filter) == std::string::npos) continue;
     if (line.size() > 160) line = line.substr(0, 157) + "...";
     std::printf("    | %s\n", line.c_str());
   }

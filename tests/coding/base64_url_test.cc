@@ -188,6 +188,9 @@ TEST(Base64Limits, SizeArithmeticDoesNotWrap) {
 }
 
 TEST(Base64Limits, EncoderRefusesTextsWhoseSizeAnIntCannotHold) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "too large a scan for a ThreadSanitizer build";
+#endif
   LongText fits(1610612733), too_long(1610612734);
   if (!fits.ok() || !too_long.ok()) GTEST_SKIP() << "cannot reserve the address space";
   char out[8];
@@ -199,6 +202,10 @@ TEST(Base64Limits, EncoderRefusesTextsWhoseSizeAnIntCannotHold) {
 }
 
 TEST(Base64Limits, DecoderRefusesTextsWhoseSizeAnIntCannotHold) {
+#if defined(__SANITIZE_THREAD__)
+  // ThreadSanitizer shadows every byte the decoder scans: gigabytes of it.
+  GTEST_SKIP() << "too large a scan for a ThreadSanitizer build";
+#endif
   LongText fits(2863311528u), too_long(2863311532u);
   if (!fits.ok() || !too_long.ok()) GTEST_SKIP() << "cannot reserve the address space";
   char out[8];

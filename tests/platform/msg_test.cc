@@ -162,6 +162,10 @@ TEST(MsgTest, ConcurrentSendersFromThreadsAndChildAllArrive) {
     }
     return ok;
   };
+  // Fork while this process has one thread only: a child forked beside
+  // running threads may inherit a lock held by one of them and hang.
+  pid_t child = fork();
+  if (child == 0) _exit(sender(kSenders) ? 0 : 1);
   std::set<std::string> got;
   std::thread receiver([&] {
     char buf[64];
@@ -171,8 +175,6 @@ TEST(MsgTest, ConcurrentSendersFromThreadsAndChildAllArrive) {
       got.emplace(buf, static_cast<size_t>(len));
     }
   });
-  pid_t child = fork();
-  if (child == 0) _exit(sender(kSenders) ? 0 : 1);
   std::vector<std::thread> threads;
   for (int t = 0; t < kSenders; ++t) threads.emplace_back(sender, t);
   for (auto& th : threads) th.join();

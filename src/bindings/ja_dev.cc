@@ -1,0 +1,277 @@
+// Device and SIM bindings: modem and SIM state, PIN and PUK, language,
+// roaming option, factory reset, and the data call's connect and disconnect.
+#include "ja_dev.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "bindings/exchange.h"
+#include "ja_json.h"
+#include "web/form_value.h"
+#include "web/json_answer.h"
+#include "web/secrets.h"
+
+KVD_SECRET_NAMES(dev_pin, "PinNumber", "PUKNumber", "OldPinNumber", "NewPinNumber");
+
+namespace {
+
+constexpr const char* kGet = "cmd=";
+constexpr const char* kSet = "goformId=";
+
+// A builder's buffer size as the formatted-print function takes it; a
+// negative size writes nothing.
+size_t Room(int size) { return size > 0 ? static_cast<size_t>(size) : 0; }
+
+// The one exchange of a read body.
+const kvd::Exchange kRead{};
+// The one exchange of a write body.
+const kvd::Exchange kWrite{.kind = HTTP_REQUEST_SET};
+// The PIN entry: the modem may take long to verify, and any answer that
+// arrives is read, JSON or not.
+const kvd::Exchange kEnterPin{.kind = HTTP_REQUEST_SET, .timeout = 20, .check_json = false};
+// Connect and disconnect use larger request buffers.
+const kvd::Exchange kDataCall{.kind = HTTP_REQUEST_SET, .body_size = 2000};
+
+// A plain write command: answer judged by its "result" member.
+int RunWrite(const kvd::Exchange& exchange, const std::function<int(char*, int)>& build) {
+  return exchange.Run(build, [](const char* text) { return ja_get_return_code(text); });
+}
+
+// A member read as text into (out, size): 0 found, else 1001.
+int TextMember(char* out, int size, const char* text, const char* key) {
+  kvd::JsonAnswer answer(text);
+  return answer.Text(key, out, size) ? JA_OK : JA_REFUSED;
+}
+
+}  // namespace
+
+extern "C" {
+
+// ---- Modem main state -------------------------------------------------------
+
+int ja_dev_request_modem_state(char* buffer, int size) {
+  return std::snprintf(buffer, Room(size), "%s%s", kGet, "modem_main_state&multi_data=1");
+}
+
+int ja_dev_response_modem_state(int* state, const char* text) {
+  char word[50] = {0};
+  if (!kvd::JsonAnswer(text).Text("modem_main_state", word, sizeof word)) return JA_REFUSED;
+  // Prefix comparison, in table order; no match is 6.
+  int value = POLLING_MODEM_MAIN_STATE_COUNT + 1;
+  for (int i = 0; i < POLLING_MODEM_MAIN_STATE_COUNT; ++i) {
+    const char* w = polling_modem_main_state[i];
+    if (std::strncmp(word, w, std::strlen(w)) == 0) {
+      value = i + 1;
+      break;
+    }
+  }
+  if (state != nullptr) *state = value;
+  return JA_OK;
+}
+
+int ja_dev_rr_get_modem_main_state(int* state) {
+  return kRead.Run([](char* b, int n) { return ja_dev_request_modem_state(b, n); },
+                   [state](const char* t) { return ja_dev_response_modem_state(state, t); });
+}
+
+// ---- SIM state --------------------------------------------------------------
+
+int ja_dev_request_sim_state(char* buffer, int size) {
+  return std::snprintf(buffer, Room(size), "%s%s", kGet, "devui_get_sim_info");
+}
+
+int ja_dev_response_sim_state(int* state, const char* text) {
+  return kvd::JsonAnswer(text).Number("devui_get_sim_info", state) ? JA_OK : JA_REFUSED;
+}
+
+int ja_dev_rr_get_sim_state(int* state) {
+  return kRead.Run([](char* b, int n) { return ja_dev_request_sim_state(b, n); },
+                   [state](const char* t) { return ja_dev_response_sim_state(state, t); });
+}
+
+// ---- PIN and PUK information ------------------------------------------------
+
+int ja_dev_request_pin_puk_status(char* buffer, int size) {
+  return std::snprintf(buffer, Room(size), "%s%s", kGet, "pinnumber,pin_status,puknumber&multi_data=1");
+}
+
+int ja_dev_response_pin_puk_status(int* pin_left, int* pin_state, int* puk_left,
+                                   const char* text) {
+  kvd::JsonAnswer answer(text);
+  bool all = answer.Number("pinnumber", pin_left) != 0;
+  // The PIN state is always stored: a missing or empty member gives 0.
+  int state = 0;
+  all = answer.Number("pin_status", &state) != 0 && all;
+  if (pin_state != nullptr) *pin_state = state;
+  all = answer.Number("puknumber", puk_left) != 0 && all;
+  return all ? JA_OK : JA_REFUSED;
+}
+
+int ja_dev_rr_get_pin_puk_info(int* pin_left, int* pin_state, int* puk_left) {
+  // One pointer captured: the parser fits the exchange's callable without
+  // an allocation.
+  int* const outs[3] = {pin_left, pin_state, puk_left};
+  return kRead.Run([](char* b, int n) { return ja_dev_request_pin_puk_status(b, n); },
+                   [o = &outs](const char* t) {
+                     return ja_dev_response_pin_puk_status((*o)[0], (*o)[1], (*o)[2], t);
+                   });
+}
+
+// ---- PIN operations ---------------------------------------------------------
+
+int ja_dev_request_enter_pin(char* buffer, int size, const char* pin) {
+  return std::snprintf(buffer, Room(size), "%s%s%s", kSet, "ENTER_PIN&PinNumber=",
+                       kvd::FormValue(pin).c_str());
+}
+
+int ja_dev_response_enter_pin(const char* text) { return ja_get_return_code(text); }
+
+int ja_dev_rr_enter_pin(const char* pin) {
+  return RunWrite(kEnterPin, [pin](char* b, int n) { return ja_dev_request_enter_pin(b, n, pin); });
+}
+
+int ja_dev_request_enter_puk(char* buffer, int size, const char* puk, const char* new_pin) {
+  return std::snprintf(buffer, Room(size), "%s%s%s%s%s", kSet, "ENTER_PUK&PUKNumber=",
+                       kvd::FormValue(puk).c_str(), "&PinNumber=", kvd::FormValue(new_pin).c_str());
+}
+
+int ja_dev_response_enter_puk(const char* text) { return ja_get_return_code(text); }
+
+int ja_dev_rr_enter_puk(const char* puk, const char* new_pin) {
+  return RunWrite(kWrite, [=](char* b, int n) { return ja_dev_request_enter_puk(b, n, puk, new_pin); });
+}
+
+int ja_dev_request_change_pin(char* buffer, int size, const char* old_pin, const char* new_pin) {
+  return std::snprintf(buffer, Room(size), "%s%s%s%s%s", kSet, "ENABLE_PIN&OldPinNumber=",
+                       kvd::FormValue(old_pin).c_str(), "&NewPinNumber=",
+                       kvd::FormValue(new_pin).c_str());
+}
+
+int ja_dev_response_change_pin(const char* text) { return ja_get_return_code(text); }
+
+int ja_dev_rr_change_pin(const char* old_pin, const char* new_pin) {
+  return RunWrite(kWrite,
+                  [=](char* b, int n) { return ja_dev_request_change_pin(b, n, old_pin, new_pin); });
+}
+
+int ja_dev_request_enable_pin(char* buffer, int size, const char* pin) {
+  return std::snprintf(buffer, Room(size), "%s%s%s", kSet, "ENABLE_PIN&OldPinNumber=",
+                       kvd::FormValue(pin).c_str());
+}
+
+int ja_dev_response_enable_pin(const char* text) { return ja_get_return_code(text); }
+
+int ja_dev_rr_enable_pin(const char* pin) {
+  return RunWrite(kWrite, [pin](char* b, int n) { return ja_dev_request_enable_pin(b, n, pin); });
+}
+
+int ja_dev_request_disable_pin(char* buffer, int size, const char* pin) {
+  return std::snprintf(buffer, Room(size), "%s%s%s", kSet, "DISABLE_PIN&OldPinNumber=",
+                       kvd::FormValue(pin).c_str());
+}
+
+int ja_dev_response_disable_pin(const char* text) { return ja_get_return_code(text); }
+
+int ja_dev_rr_disable_pin(const char* pin) {
+  return RunWrite(kWrite, [pin](char* b, int n) { return ja_dev_request_disable_pin(b, n, pin); });
+}
+
+// ---- Language ---------------------------------------------------------------
+
+int ja_request_set_language(char* buffer, int size, const char* language) {
+  return std::snprintf(buffer, Room(size), "%s%s&%s%s", kSet, "SET_WEB_LANGUAGE", "Language=",
+                       kvd::FormValue(language).c_str());
+}
+
+int ja_response_set_language(const char* text) { return ja_get_return_code(text); }
+
+int ja_rr_set_language(const char* language) {
+  return RunWrite(kWrite,
+                  [language](char* b, int n) { return ja_request_set_language(b, n, language); });
+}
+
+int ja_request_get_language(char* buffer, int size) {
+  return std::snprintf(buffer, Room(size), "%s%s", kGet, "Language&multi_data=1");
+}
+
+int ja_response_get_language(char* out, int size, const char* text) {
+  return TextMember(out, size, text, "Language");
+}
+
+int ja_rr_get_language(char* out, int size) {
+  return kRead.Run([](char* b, int n) { return ja_request_get_language(b, n); },
+                   [=](const char* t) { return ja_response_get_language(out, size, t); });
+}
+
+// ---- Roaming option ---------------------------------------------------------
+
+int ja_request_set_roam_setting_option(char* buffer, int size, const char* option,
+                                       const char* connection_mode) {
+  std::string value = kvd::FormValue(option);
+  if (connection_mode != nullptr && *connection_mode != '\0')
+    return std::snprintf(buffer, Room(size), "%s%s&%s&%s%s&%s%s", kSet, "SET_CONNECTION_MODE",
+                         "isTest=false", "ConnectionMode=", kvd::FormValue(connection_mode).c_str(),
+                         "roam_setting_option=", value.c_str());
+  return std::snprintf(buffer, Room(size), "%s%s&%s&%s%s", kSet, "SET_CONNECTION_MODE", "isTest=false",
+                       "roam_setting_option=", value.c_str());
+}
+
+int ja_response_set_roam_setting_option(const char* text) { return ja_get_return_code(text); }
+
+int ja_rr_set_roam_setting_option(const char* option, const char* connection_mode) {
+  return RunWrite(kWrite, [=](char* b, int n) {
+    return ja_request_set_roam_setting_option(b, n, option, connection_mode);
+  });
+}
+
+int ja_request_get_roam_setting_option(char* buffer, int size) {
+  return std::snprintf(buffer, Room(size), "%s%s", kGet, "roam_setting_option&multi_data=1");
+}
+
+int ja_response_get_roam_setting_option(char* out, int size, const char* text) {
+  return TextMember(out, size, text, "roam_setting_option");
+}
+
+int ja_rr_get_roam_setting_option(char* out, int size) {
+  return kRead.Run([](char* b, int n) { return ja_request_get_roam_setting_option(b, n); },
+                   [=](const char* t) { return ja_response_get_roam_setting_option(out, size, t); });
+}
+
+// ---- Factory reset ----------------------------------------------------------
+
+int ja_request_restore_factory_settings(char* buffer, int size) {
+  return std::snprintf(buffer, Room(size), "%s%s", kSet, "RESTORE_FACTORY_SETTINGS");
+}
+
+int ja_response_restore_factory_settings(const char* text) { return ja_get_return_code(text); }
+
+int ja_rr_restore_factory_settings(void) {
+  return RunWrite(kWrite, [](char* b, int n) { return ja_request_restore_factory_settings(b, n); });
+}
+
+// ---- Data call --------------------------------------------------------------
+
+int ja_network_request_connect_network(char* buffer, int size) {
+  return std::snprintf(buffer, Room(size), "%s%s", kSet, "CONNECT_NETWORK");
+}
+
+int ja_network_response_connect_network(const char* text) { return ja_get_return_code(text); }
+
+int ja_net_rr_connect_network(void) {
+  return RunWrite(kDataCall, [](char* b, int n) { return ja_network_request_connect_network(b, n); });
+}
+
+int ja_network_request_disconnect_network(char* buffer, int size, int which) {
+  return std::snprintf(buffer, Room(size), "%s%s", kSet,
+                       which == 1 ? "DISCONNECT_NETWORK" : "CANCEL_CONNECT_NETWORK");
+}
+
+int ja_network_response_disconnect_network(const char* text) { return ja_get_return_code(text); }
+
+int ja_net_rr_disconnect_network(int which) {
+  return RunWrite(kDataCall,
+                  [which](char* b, int n) { return ja_network_request_disconnect_network(b, n, which); });
+}
+
+}  // extern "C"
