@@ -51,9 +51,11 @@ T Load(const T& word) {
 // Everything the registered callback receives, in order.
 class EventRecorder {
  public:
+  // Never destroyed: the server thread may still deliver while the process
+  // exits.
   static EventRecorder& Get() {
-    static EventRecorder r;
-    return r;
+    static EventRecorder* r = new EventRecorder;
+    return *r;
   }
   // The callback to register.
   static void Callback(int event, const char* value) { Get().Add(event, value); }
@@ -96,8 +98,8 @@ class EventRecorder {
       std::lock_guard lock(mu_);
       events_.push_back({event, value ? value : "<null>"});
       hook = hook_;
+      cv_.notify_all();
     }
-    cv_.notify_all();
     if (hook) hook(event, value);
   }
   std::mutex mu_;

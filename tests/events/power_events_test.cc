@@ -19,14 +19,7 @@ lcd_lib_msg Power(int state) { return Msg(KIV_LCD_LIB_MSG_POWER, state); }
 lcd_lib_msg Usb(int op) { return Msg(KIV_LCD_LIB_MSG_USB, op); }
 lcd_lib_msg Battery(int type, int value = 0) { return Msg(KIV_LCD_LIB_MSG_BATTERY, type, value); }
 
-// The recorder lives until the process exits, and the server thread may
-// still be inside its last notification then. Each test ends by handing one
-// last event to a hook and waiting for it: the server thread is past every
-// use of the recorder before the test returns.
-class PowerEvents : public EventServiceTest {
- protected:
-  void TearDown() override {
-    static std::atomic<bool> drained{false};
+using PowerEvents = EventServiceTest;
     EventRecorder::Get().SetHook([](int event, const char* value) {
       if (event == UI_EVENT_SPN && std::string(value) == "-800000")
         drained.store(true, std::memory_order_release);
@@ -92,7 +85,7 @@ struct UsbStep {
   Events events;
 };
 
-class UsbEvents : public PowerEvents {
+class UsbEvents : public EventServiceTest {
  protected:
   void Run(const std::vector<UsbStep>& steps) {
     int i = 0;
@@ -184,7 +177,7 @@ struct BatteryStep {
   Events events;
 };
 
-class BatteryEvents : public PowerEvents {
+class BatteryEvents : public EventServiceTest {
  protected:
   void Run(const std::vector<BatteryStep>& steps) {
     int i = 0;
@@ -297,7 +290,7 @@ TEST_F(PowerEvents, WifiWanConnectionShowsFullWifiSignal) {
 
 // The charger driver hears once that the user interface runs, as soon as
 // the server's endpoint is open.
-class StartUpCommand : public PowerEvents {
+class StartUpCommand : public EventServiceTest {
  protected:
   void SetUp() override {
     SetCharger("charge_type=0\n");
