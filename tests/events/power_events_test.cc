@@ -20,14 +20,6 @@ lcd_lib_msg Usb(int op) { return Msg(KIV_LCD_LIB_MSG_USB, op); }
 lcd_lib_msg Battery(int type, int value = 0) { return Msg(KIV_LCD_LIB_MSG_BATTERY, type, value); }
 
 using PowerEvents = EventServiceTest;
-    EventRecorder::Get().SetHook([](int event, const char* value) {
-      if (event == UI_EVENT_SPN && std::string(value) == "-800000")
-        drained.store(true, std::memory_order_release);
-    });
-    Send(Msg(KIV_LCD_LIB_SPN, -800000));
-    EXPECT_TRUE(WaitFor([] { return drained.load(std::memory_order_acquire); }));
-  }
-};
 
 TEST_F(PowerEvents, PowerStatesSetTheScreenMode) {
   struct Step {
