@@ -66,7 +66,7 @@ void kiv_lcd_poff_batt_proc(lcd_batt_msg* battery) {
       if (charging == 0) kvd::RaiseNumber(UI_EVENT_BATTERY_LEVEL, battery->value);
       break;
     case KIV_LCD_LIB_BATT_CHARGING:
-      RaiseText(UI_EVENT_CHARGING, battery->value == 1 ? "1" : "0");
+      kvd::RaiseNumber(UI_EVENT_CHARGING, battery->value == 1 ? 1 : 0);
       KVD_LOG(kModule, "Show poff battery info charging charge = %d,charging = %d", battery->value,
               charging);
       break;
@@ -96,11 +96,11 @@ void kiv_lcd_pon_batt_proc(lcd_batt_msg* battery) {
           KVD_LOG(kModule, "Show battery info charging start  batt_value = %d", level);
           kvd::RaiseNumber(UI_EVENT_BATTERY_LEVEL, level);
         }
-        RaiseText(UI_EVENT_CHARGING, "1");
+        kvd::RaiseNumber(UI_EVENT_CHARGING, 1);
       } else if (battery->value == 2) {
         kvd::Put(on_battery_charging, 0);
         kvd::RaiseNumber(UI_EVENT_BATTERY_LEVEL, kiv_lcd_mmi_get_batt_info());
-        RaiseText(UI_EVENT_CHARGING, "0");
+        kvd::RaiseNumber(UI_EVENT_CHARGING, 0);
       } else {
         kvd::RaiseEmpty(UI_EVENT_CHARGING);
       }

@@ -151,15 +151,14 @@ void kiv_lcd_msg_usb(int usb) {
     for (const auto& row : kUsbRemovals)
       if (row.plugged == current) removal = &row;
     if (removal) {
-      std::snprintf(value, sizeof value, "%s", removal->value);
+      kvd::SetText(value, removal->value);
       KVD_LOG(kMessageModule, "%s", removal->line);
       kvd::Put(usb_type_current, removal->removed);
     } else {
-      std::snprintf(value, sizeof value, "0");
+      kvd::SetText(value, "0");
       KVD_LOG(kMessageModule, "unknown usb out\n");
     }
-    char charging[64] = "0";
-    UICallback(UI_EVENT_CHARGING, charging);
+    kvd::RaiseNumber(UI_EVENT_CHARGING, 0);
   } else {
     KVD_LOG(kMessageModule, "error:unknow usb type");
   }
