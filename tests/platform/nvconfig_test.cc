@@ -137,6 +137,21 @@ TEST(NvconfigTest, FollowsRootChangesBetweenCalls) {
   EXPECT_EQ(read_item("where"), "first");
 }
 
+// A relative root is made below the working directory, level by level,
+// with no folders of its own on the way.
+TEST(NvconfigTest, RelativeRootMakesOnlyItsOwnFolders) {
+  const std::string first = kivtest::root();
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(first.c_str()), 0);
+  setenv("KIV_ROOT", "store/root", 1);
+  EXPECT_TRUE(write_item("where", "relative"));
+  setenv("KIV_ROOT", first.c_str(), 1);
+  ASSERT_EQ(chdir(cwd), 0);
+  EXPECT_TRUE(kivtest::exists(first + "/store/root/nvconfig.db"));
+  EXPECT_FALSE(kivtest::exists(first + "/s"));
+}
+
 // Writers in threads of this process and in a forked child at once; every
 // write must land.
 TEST(NvconfigTest, ConcurrentWritersLoseNothing) {

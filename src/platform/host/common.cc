@@ -21,11 +21,11 @@ std::string root() {
 bool make_dirs(const std::string& path) {
   struct stat st;
   if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  // Create each missing level; EEXIST covers a concurrent creator.
-  for (size_t pos = 1; pos != std::string::npos; pos = path.find('/', pos + 1)) {
-    std::string part = path.substr(0, pos);
-    if (part.empty()) continue;
-    if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  // Create each missing level (every prefix that ends before a "/", so a
+  // relative path makes no folders of its own); EEXIST covers a concurrent
+  // creator.
+  for (size_t pos = path.find('/', 1); pos != std::string::npos; pos = path.find('/', pos + 1)) {
+    if (mkdir(path.substr(0, pos).c_str(), 0755) != 0 && errno != EEXIST) return false;
   }
   if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
