@@ -4,11 +4,16 @@
 #ifndef KVD_BINDINGS_EXCHANGE_H
 #define KVD_BINDINGS_EXCHANGE_H
 
+#include <cstddef>
 #include <functional>
 
 #include "ja_json.h"
 
 namespace kvd {
+
+// A builder's buffer size as the formatted-print function takes it; a
+// negative size writes nothing.
+inline size_t BodyRoom(int size) { return size > 0 ? static_cast<size_t>(size) : 0; }
 
 struct Exchange {
   int kind = HTTP_REQUEST_GET;  // endpoint of the body's shape

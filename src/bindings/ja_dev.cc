@@ -19,10 +19,6 @@ namespace {
 constexpr const char* kGet = "cmd=";
 constexpr const char* kSet = "goformId=";
 
-// A builder's buffer size as the formatted-print function takes it; a
-// negative size writes nothing.
-size_t Room(int size) { return size > 0 ? static_cast<size_t>(size) : 0; }
-
 // The one exchange of a read body.
 const kvd::Exchange kRead{};
 // The one exchange of a write body.
@@ -51,7 +47,7 @@ extern "C" {
 // ---- Modem main state -------------------------------------------------------
 
 int ja_dev_request_modem_state(char* buffer, int size) {
-  return std::snprintf(buffer, Room(size), "%s%s", kGet, "modem_main_state&multi_data=1");
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s", kGet, "modem_main_state&multi_data=1");
 }
 
 int ja_dev_response_modem_state(int* state, const char* text) {
@@ -78,7 +74,7 @@ int ja_dev_rr_get_modem_main_state(int* state) {
 // ---- SIM state --------------------------------------------------------------
 
 int ja_dev_request_sim_state(char* buffer, int size) {
-  return std::snprintf(buffer, Room(size), "%s%s", kGet, "devui_get_sim_info");
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s", kGet, "devui_get_sim_info");
 }
 
 int ja_dev_response_sim_state(int* state, const char* text) {
@@ -93,7 +89,7 @@ int ja_dev_rr_get_sim_state(int* state) {
 // ---- PIN and PUK information ------------------------------------------------
 
 int ja_dev_request_pin_puk_status(char* buffer, int size) {
-  return std::snprintf(buffer, Room(size), "%s%s", kGet, "pinnumber,pin_status,puknumber&multi_data=1");
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s", kGet, "pinnumber,pin_status,puknumber&multi_data=1");
 }
 
 int ja_dev_response_pin_puk_status(int* pin_left, int* pin_state, int* puk_left,
@@ -121,7 +117,7 @@ int ja_dev_rr_get_pin_puk_info(int* pin_left, int* pin_state, int* puk_left) {
 // ---- PIN operations ---------------------------------------------------------
 
 int ja_dev_request_enter_pin(char* buffer, int size, const char* pin) {
-  return std::snprintf(buffer, Room(size), "%s%s%s", kSet, "ENTER_PIN&PinNumber=",
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s%s", kSet, "ENTER_PIN&PinNumber=",
                        kvd::FormValue(pin).c_str());
 }
 
@@ -132,7 +128,7 @@ int ja_dev_rr_enter_pin(const char* pin) {
 }
 
 int ja_dev_request_enter_puk(char* buffer, int size, const char* puk, const char* new_pin) {
-  return std::snprintf(buffer, Room(size), "%s%s%s%s%s", kSet, "ENTER_PUK&PUKNumber=",
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s%s%s%s", kSet, "ENTER_PUK&PUKNumber=",
                        kvd::FormValue(puk).c_str(), "&PinNumber=", kvd::FormValue(new_pin).c_str());
 }
 
@@ -143,7 +139,7 @@ int ja_dev_rr_enter_puk(const char* puk, const char* new_pin) {
 }
 
 int ja_dev_request_change_pin(char* buffer, int size, const char* old_pin, const char* new_pin) {
-  return std::snprintf(buffer, Room(size), "%s%s%s%s%s", kSet, "ENABLE_PIN&OldPinNumber=",
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s%s%s%s", kSet, "ENABLE_PIN&OldPinNumber=",
                        kvd::FormValue(old_pin).c_str(), "&NewPinNumber=",
                        kvd::FormValue(new_pin).c_str());
 }
@@ -156,7 +152,7 @@ int ja_dev_rr_change_pin(const char* old_pin, const char* new_pin) {
 }
 
 int ja_dev_request_enable_pin(char* buffer, int size, const char* pin) {
-  return std::snprintf(buffer, Room(size), "%s%s%s", kSet, "ENABLE_PIN&OldPinNumber=",
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s%s", kSet, "ENABLE_PIN&OldPinNumber=",
                        kvd::FormValue(pin).c_str());
 }
 
@@ -167,7 +163,7 @@ int ja_dev_rr_enable_pin(const char* pin) {
 }
 
 int ja_dev_request_disable_pin(char* buffer, int size, const char* pin) {
-  return std::snprintf(buffer, Room(size), "%s%s%s", kSet, "DISABLE_PIN&OldPinNumber=",
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s%s", kSet, "DISABLE_PIN&OldPinNumber=",
                        kvd::FormValue(pin).c_str());
 }
 
@@ -180,7 +176,7 @@ int ja_dev_rr_disable_pin(const char* pin) {
 // ---- Language ---------------------------------------------------------------
 
 int ja_request_set_language(char* buffer, int size, const char* language) {
-  return std::snprintf(buffer, Room(size), "%s%s&%s%s", kSet, "SET_WEB_LANGUAGE", "Language=",
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s", kSet, "SET_WEB_LANGUAGE", "Language=",
                        kvd::FormValue(language).c_str());
 }
 
@@ -192,7 +188,7 @@ int ja_rr_set_language(const char* language) {
 }
 
 int ja_request_get_language(char* buffer, int size) {
-  return std::snprintf(buffer, Room(size), "%s%s", kGet, "Language&multi_data=1");
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s", kGet, "Language&multi_data=1");
 }
 
 int ja_response_get_language(char* out, int size, const char* text) {
@@ -210,10 +206,10 @@ int ja_request_set_roam_setting_option(char* buffer, int size, const char* optio
                                        const char* connection_mode) {
   std::string value = kvd::FormValue(option);
   if (connection_mode != nullptr && *connection_mode != '\0')
-    return std::snprintf(buffer, Room(size), "%s%s&%s&%s%s&%s%s", kSet, "SET_CONNECTION_MODE",
+    return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s&%s%s&%s%s", kSet, "SET_CONNECTION_MODE",
                          "isTest=false", "ConnectionMode=", kvd::FormValue(connection_mode).c_str(),
                          "roam_setting_option=", value.c_str());
-  return std::snprintf(buffer, Room(size), "%s%s&%s&%s%s", kSet, "SET_CONNECTION_MODE", "isTest=false",
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s&%s%s", kSet, "SET_CONNECTION_MODE", "isTest=false",
                        "roam_setting_option=", value.c_str());
 }
 
@@ -226,7 +222,7 @@ int ja_rr_set_roam_setting_option(const char* option, const char* connection_mod
 }
 
 int ja_request_get_roam_setting_option(char* buffer, int size) {
-  return std::snprintf(buffer, Room(size), "%s%s", kGet, "roam_setting_option&multi_data=1");
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s", kGet, "roam_setting_option&multi_data=1");
 }
 
 int ja_response_get_roam_setting_option(char* out, int size, const char* text) {
@@ -241,7 +237,7 @@ int ja_rr_get_roam_setting_option(char* out, int size) {
 // ---- Factory reset ----------------------------------------------------------
 
 int ja_request_restore_factory_settings(char* buffer, int size) {
-  return std::snprintf(buffer, Room(size), "%s%s", kSet, "RESTORE_FACTORY_SETTINGS");
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s", kSet, "RESTORE_FACTORY_SETTINGS");
 }
 
 int ja_response_restore_factory_settings(const char* text) { return ja_get_return_code(text); }
@@ -253,7 +249,7 @@ int ja_rr_restore_factory_settings(void) {
 // ---- Data call --------------------------------------------------------------
 
 int ja_network_request_connect_network(char* buffer, int size) {
-  return std::snprintf(buffer, Room(size), "%s%s", kSet, "CONNECT_NETWORK");
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s", kSet, "CONNECT_NETWORK");
 }
 
 int ja_network_response_connect_network(const char* text) { return ja_get_return_code(text); }
@@ -263,7 +259,7 @@ int ja_net_rr_connect_network(void) {
 }
 
 int ja_network_request_disconnect_network(char* buffer, int size, int which) {
-  return std::snprintf(buffer, Room(size), "%s%s", kSet,
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s", kSet,
                        which == 1 ? "DISCONNECT_NETWORK" : "CANCEL_CONNECT_NETWORK");
 }
 

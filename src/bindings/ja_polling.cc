@@ -83,8 +83,6 @@ int ReadFields(const kvd::JsonAnswer& answer, void* record, const Field (&fields
   return all ? JA_OK : JA_REFUSED;
 }
 
-size_t Room(int size) { return size > 0 ? static_cast<size_t>(size) : 0; }
-
 #define FIELD(record, name) #name, offsetof(record, name)
 #define NUMBER(record, name) {FIELD(record, name), Kind::kNumber}
 #define TEXT(record, name) {FIELD(record, name), Kind::kText, sizeof(record::name)}
@@ -165,7 +163,7 @@ const kvd::Exchange kRead{};
 extern "C" {
 
 int ja_request_all_polling(char* buffer, int size) {
-  return std::snprintf(buffer, Room(size), "%s%s&%s%s&%s%s&%s%s&%s%s", "cmd=", kPollMembers,
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s&%s%s&%s%s&%s%s", "cmd=", kPollMembers,
                        "multi_data=", "1", "sms_received_flag_flag=", "0",
                        "sts_received_flag_flag=", "0", "cbm_received_flag_flag=", "0");
 }
@@ -183,7 +181,7 @@ int ja_get_polling(ja_polling_info* info) {
 }
 
 int ja_request_network_basic_info(char* buffer, int size) {
-  return std::snprintf(buffer, Room(size), "%s%s&%s%s", "cmd=", kBasicMembers, "multi_data=", "1");
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s", "cmd=", kBasicMembers, "multi_data=", "1");
 }
 
 int ja_response_network_basic_info(ja_network_basic_info* info, const char* text) {
@@ -197,7 +195,7 @@ int ja_get_network_basic_info(ja_network_basic_info* info) {
 }
 
 int ja_request_network_rssi_info(char* buffer, int size) {
-  return std::snprintf(buffer, Room(size), "%s%s&%s%s", "cmd=", kRssiMembers, "multi_data=", "1");
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s", "cmd=", kRssiMembers, "multi_data=", "1");
 }
 
 int ja_response_network_rssi_info(ja_network_rssi_info* info, const char* text) {
