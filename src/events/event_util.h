@@ -37,6 +37,15 @@ inline void RaiseEmpty(int event) {
   UICallback(event, text);
 }
 
+// Writes a start-up or server line to the log of `module` and to standard
+// output, where it always ends in one line feed.
+inline void LogAndPrint(const char* module, const char* line) {
+  KVD_LOG(module, "%s", line);
+  std::fputs(line, stdout);
+  if (line[0] == '\0' || line[std::strlen(line) - 1] != '\n') std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
 // Copies at most size - 1 characters of src into the text area dst and
 // terminates it (a display text of the library, size being its area).
 template <size_t N>

@@ -22,13 +22,7 @@ constexpr const char* kDaemonName = "MSG_ID_DAEMON";
 unsigned registrations = 0;
 pthread_t server_thread;
 
-// Writes a start-up line to the log and to standard output.
-void LogAndPrint(const char* line) {
-  KVD_LOG(kMain, "%s", line);
-  std::fputs(line, stdout);
-  if (line[0] == '\0' || line[std::strlen(line) - 1] != '\n') std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
+void LogAndPrint(const char* line) { kvd::LogAndPrint(kMain, line); }
 
 }  // namespace
 

@@ -17,11 +17,7 @@ namespace {
 
 constexpr const char* kMessage = "mmi_message";
 
-void LogAndPrint(const char* line) {
-  KVD_LOG(kMessage, "%s", line);
-  std::printf("%s\n", line);
-  std::fflush(stdout);
-}
+void LogAndPrint(const char* line) { kvd::LogAndPrint(kMessage, line); }
 
 // Logs one of the dispatch table's own lines: the formats are the table's
 // constants, each with at most one "%d" taking the record's first payload

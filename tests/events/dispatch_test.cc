@@ -126,7 +126,7 @@ TEST_F(DispatchTable, SmsModes) {
     size_t from = LogMessages().size();
     EXPECT_EQ(Exchange(Msg(KIV_LCD_LIB_MSG_SMS, mode)), Events{});
     auto lines = LogFrom(from);
-    ASSERT_GE(lines.size(), 2u);
+    ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[1], "KIV_LCD_LIB_MSG_SMS msg->module.sms.mode = " + std::to_string(mode));
     EXPECT_EQ(lines[2], "kiv_lcd_parse_msg enter") << "the marker comes next";
   }
