@@ -73,8 +73,12 @@ TEST_F(Handshake, RegistrationRecordThenWaitForTheStartAnswer) {
 
 TEST_F(Handshake, RetriesUntilTheMessageServiceIsReachable) {
   ASSERT_NO_FATAL_FAILURE(FirstStart());
-  // The message service's folder is a plain file: no endpoint can open.
-  WriteFile(Root() + "/msg", "not a folder");
+  // The daemon is there from the start, so the registration cannot be
+  // sent before it listens; a folder holding the handshake endpoint's name
+  // keeps that endpoint from opening.
+  FakeDaemon daemon;
+  std::string blocked = Root() + "/msg/kiv_proc_mmi";
+  ASSERT_EQ(mkdir(blocked.c_str(), 0755), 0);
   std::atomic<bool> returned{false};
   std::thread ui([&] {
     KVD_RegCallback(EventRecorder::Callback);
@@ -82,8 +86,7 @@ TEST_F(Handshake, RetriesUntilTheMessageServiceIsReachable) {
   });
   ASSERT_TRUE(WaitFor([] { return LogHas("error: kiv_init_msg failed!"); }));
   EXPECT_FALSE(returned);
-  std::remove((Root() + "/msg").c_str());
-  FakeDaemon daemon;
+  ASSERT_EQ(rmdir(blocked.c_str()), 0);
   daemon.Answer({KIV_DAEMON_MSG_START});
   ui.join();
   daemon.Join();
