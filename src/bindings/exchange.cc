@@ -4,8 +4,8 @@
 
 namespace kvd {
 
-int Exchange::Run(const std::function<int(char*, int)>& build,
-                  const std::function<int(const char*)>& parse) const {
+int Exchange::Run(FunctionRef<int(char*, int)> build,
+                  FunctionRef<int(const char*)> parse) const {
   // The response record lives on the caller's stack for the exchange.
   HttpResponse response;
   response.length = 0;

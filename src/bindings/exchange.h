@@ -5,11 +5,47 @@
 #define KVD_BINDINGS_EXCHANGE_H
 
 #include <cstddef>
-#include <functional>
+#include <type_traits>
+#include <utility>
 
 #include "ja_json.h"
 
 namespace kvd {
+
+// A non-owning reference to a callable: unlike std::function it never
+// allocates, so nothing can throw on the way through the C boundary. It must
+// not outlive the callable it refers to (a lambda argument lives until the
+// call it is passed to returns).
+template <class Signature>
+class FunctionRef;
+
+template <class R, class... Args>
+class FunctionRef<R(Args...)> {
+ public:
+  // A plain function.
+  FunctionRef(R (*fn)(Args...)) noexcept  // NOLINT: implicit, like std::function
+      : call_([](Target t, Args... args) -> R { return t.fn(std::forward<Args>(args)...); }) {
+    target_.fn = fn;
+  }
+  // Any other callable (a lambda, most often).
+  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, FunctionRef> &&
+                                              !std::is_function_v<std::remove_reference_t<F>>>>
+  FunctionRef(F&& f) noexcept  // NOLINT: implicit, like std::function
+      : call_([](Target t, Args... args) -> R {
+          return (*static_cast<std::remove_reference_t<F>*>(t.object))(std::forward<Args>(args)...);
+        }) {
+    target_.object = const_cast<void*>(static_cast<const void*>(&f));
+  }
+  R operator()(Args... args) const { return call_(target_, std::forward<Args>(args)...); }
+
+ private:
+  union Target {
+    void* object;
+    R (*fn)(Args...);
+  };
+  Target target_;
+  R (*call_)(Target, Args...);
+};
 
 // A builder's buffer size as the formatted-print function takes it; a
 // negative size writes nothing.
@@ -23,8 +59,7 @@ struct Exchange {
   int post_failed = JA_POST_FAILED;  // result when the post (or check) fails
 
   // build(buffer, size) writes the body; parse(answer) gives the result.
-  int Run(const std::function<int(char*, int)>& build,
-          const std::function<int(const char*)>& parse) const;
+  int Run(FunctionRef<int(char*, int)> build, FunctionRef<int(const char*)> parse) const;
 };
 
 }  // namespace kvd

@@ -30,7 +30,7 @@ const kvd::Exchange kEnterPin{.kind = HTTP_REQUEST_SET, .timeout = 20, .check_js
 const kvd::Exchange kDataCall{.kind = HTTP_REQUEST_SET, .body_size = 2000};
 
 // A plain write command: answer judged by its "result" member.
-int RunWrite(const kvd::Exchange& exchange, const std::function<int(char*, int)>& build) {
+int RunWrite(const kvd::Exchange& exchange, kvd::FunctionRef<int(char*, int)> build) {
   return exchange.Run(build, [](const char* text) { return ja_get_return_code(text); });
 }
 
