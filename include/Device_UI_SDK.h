@@ -209,8 +209,8 @@ extern char Hardware_Wifi_Key[128];
 extern int32_t IdleInit; /* 0 none, 1 power-on screen, 3 power-off charging */
 extern int32_t poweroff_battery_picinfo;
 extern int32_t on_battery_charging;
-extern int32_t off_battery_charging;
-extern int32_t idle_hardware_picinfo;
+extern int32_t off_battery_charging; /* power-off charging screen flag */
+extern int32_t idle_hardware_picinfo; /* dial-mode or firmware-update picture */
 
 /* ==== SIM and PIN ========================================================= */
 

@@ -13,6 +13,7 @@
 
 #include <stdint.h>
 
+#include "Device_UI_SDK.h" /* the exported screen-mode, charging and picture words */
 #include "mmi_message.h"
 
 #ifdef __cplusplus
@@ -49,11 +50,6 @@ enum {
   KIV_USB_TYPE_COMPUTER_OUT = 3,
   KIV_USB_TYPE_AC_OUT = 4
 };
-
-extern int32_t IdleInit;                 /* 0 none, 1 power-on, 3 power-off charging */
-extern int32_t poweroff_battery_picinfo; /* last power state received */
-extern int32_t on_battery_charging;      /* power-on screen shows charging */
-extern int32_t off_battery_charging;     /* power-off charging screen flag */
 
 void kiv_lcd_pon_batt_proc(lcd_batt_msg *battery);
 void kiv_lcd_poff_batt_proc(lcd_batt_msg *battery);
@@ -116,8 +112,6 @@ void kiv_mmi_msg_wispr(int value);
 
 /* ---- Title bar ----------------------------------------------------------- */
 
-extern int32_t cur_roam; /* last roaming state given; initially 1 */
-extern int32_t idle_hardware_picinfo; /* dial-mode or firmware-update picture */
 
 void title_bar_fota_ready_status(int value);
 void title_bar_wifi_conn_num(int count);
