@@ -112,7 +112,6 @@ void kiv_mmi_msg_wispr(int value);
 
 /* ---- Title bar ----------------------------------------------------------- */
 
-
 void title_bar_fota_ready_status(int value);
 void title_bar_wifi_conn_num(int count);
 void kiv_mmi_msg_sms(int value);
