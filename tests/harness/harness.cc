@@ -91,10 +91,11 @@ size_t ParsePrefix(const std::string& t, size_t at, LogRecord* r) {
 
 }  // namespace
 
-std::vector<LogRecord> ReadLog(const std::string& file) {
+std::vector<LogRecord> ReadLog(const std::string& file) { return ParseLog(LogText(file)); }
+
+std::vector<LogRecord> ParseLog(const std::string& text) {
   // A record starts with its prefix at the start of a line; anything up to
   // the next record start belongs to its message.
-  std::string text = LogText(file);
   std::vector<LogRecord> out;
   size_t at = 0;
   while (at < text.size()) {

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/secrets_audit.h"
+
 namespace {
 
 bool WriteProcFile(const char* path, const std::string& text) {
@@ -93,5 +95,7 @@ int main(int argc, char** argv) {
   }
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new FreshRoot);
+  // Appended after the fresh root: it ends first, while the root is there.
+  kvdtest::InstallSecretsAudit();
   return RUN_ALL_TESTS();
 }
