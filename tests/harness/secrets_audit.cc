@@ -1,6 +1,7 @@
 #include "harness/secrets_audit.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -131,6 +132,7 @@ void NoteStoredSecrets() {
 }
 
 std::string capture_path;
+char abort_capture_path[64];  // the same, for the abort handler
 int saved_stderr = -1;
 std::string stderr_copy_before;
 bool had_stderr_copy = false;
@@ -240,6 +242,7 @@ class SecretsAudit : public testing::EmptyTestEventListener {
     int fd = mkstemp(tmpl);
     if (fd < 0) return;
     capture_path = tmpl;
+    std::snprintf(abort_capture_path, sizeof abort_capture_path, "%s", tmpl);
     fcntl(fd, F_SETFL, O_APPEND);  // so that ForgetSecrets can empty it
     std::fflush(stderr);
     dup2(fd, STDERR_FILENO);
@@ -274,7 +277,23 @@ class SecretsAudit : public testing::EmptyTestEventListener {
   bool leaked_ = false;
 };
 
+// An abort (a failed check of the harness, std::terminate) ends the process
+// before the test's end replays what it wrote: copy the capture to the real
+// standard error first.
+void ReplayOnAbort(int sig) {
+  int fd = open(abort_capture_path, O_RDONLY);
+  if (fd >= 0) {
+    char buf[4096];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
+      if (write(saved_stderr, buf, static_cast<size_t>(n)) != n) break;
+    close(fd);
+  }
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
 void InstallSecretsAudit() {
+  signal(SIGABRT, ReplayOnAbort);
   saved_stderr = dup(STDERR_FILENO);
   if (saved_stderr >= 0 && __sanitizer_set_report_fd)
     __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<intptr_t>(saved_stderr)));
