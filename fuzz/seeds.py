@@ -218,7 +218,21 @@ def platform_seeds():
     }
 
 
+def web_seeds():
+    seeds = {}
+    for i, (name, text) in enumerate(ANSWERS.items()):
+        seeds[name] = bytes([i, [40, 1, 0, 16, 200][i % 5], 1 if i % 7 == 0 else 0]) + text.encode()
+    seeds["raw_chunked"] = bytes([0, 32, 0x80]) + (
+        b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+        b"10\r\n{\"devui_get_sim_i\r\n9\r\nnfo\":\"5\"}\r\n0\r\n\r\n")
+    seeds["raw_short_body"] = bytes([11, 16, 0x80]) + (
+        b"HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n{\"network_provider\":\"x\"}")
+    seeds["raw_no_headers"] = bytes([2, 16, 0x80]) + b"{\"pinnumber\":\"3\"}"
+    return seeds
+
+
 write("json_helpers_fuzz", json_seeds())
+write("web_answers_fuzz", web_seeds())
 write("bindings_fuzz", binding_seeds())
 write("coders_fuzz", coder_seeds())
 write("wan_fuzz", WAN)
