@@ -386,7 +386,7 @@ TEST(FaultTable, RootCannotBeCreated) {
 }
 
 // Runs `body` in a child process whose mount namespace has the root
-// bind-mounted read-only; returns the child's report (lines of failures), or
+// bind-mounted read-only (call it while this process has one thread); returns the child's report (lines of failures), or
 // "SKIP ..." when no such namespace could be had.
 std::string InReadOnlyRoot(const std::function<std::string()>& body) {
   int fds[2];
@@ -433,9 +433,11 @@ TEST(FaultTable, RootIsReadOnly) {
   SeedStore();
   SeedKernelFiles();
   kiv_syslog_append(6, "m", 1, "kiv_mmi.log", "before");
-  FakeWebServer server;
-  AnswerEveryMember(server, "\"1\"");
+  // The child starts with one thread (a fork of a process with more may
+  // inherit a lock held for ever): its web server is its own.
   std::string report = InReadOnlyRoot([] {
+    FakeWebServer server;
+    AnswerEveryMember(server, "\"1\"");
     std::string bad = Lines(Check(StoreProbes(), CallAll(StoreProbes()), Expect::kSuccess));
     bad += Lines(Check(KernelProbes(), CallAll(KernelProbes()), Expect::kSuccess));
     bad += Lines(Check(WebProbes(), CallAll(WebProbes()), Expect::kBounded));
