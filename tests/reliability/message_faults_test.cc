@@ -20,10 +20,15 @@ TEST_F(MessageFaults, RecordsOfEveryWrongLengthAreHandledAndTheServerGoesOn) {
   lcd_lib_msg sim = Msg(KIV_LCD_LIB_MSG_SIM, 2);
   std::vector<unsigned char> bytes(70000, 0xee);
   std::memcpy(bytes.data(), &sim, sizeof sim);
+  auto& rec = EventRecorder::Get();
   for (size_t length : {sizeof sim + 1, size_t{1000}, size_t{65000}}) {
     SCOPED_TRACE(length);
+    size_t from = rec.Count();
     ASSERT_EQ(MsgEndpoint::Send("KIV_PROC_LCD", bytes.data(), static_cast<int>(length)), 0);
-    EXPECT_EQ(Exchange(Msg(KIV_LCD_LIB_MSG_BACKLIGHT, 1)), (Events{{6, "0"}, {UI_EVENT_BACKLIGHT, "1"}}));
+    Send(Msg(KIV_LCD_LIB_MSG_BACKLIGHT, 1));
+    size_t end = rec.WaitFor({UI_EVENT_BACKLIGHT, "1"}, from);
+    ASSERT_NE(end, 0u);
+    EXPECT_EQ(rec.Slice(from, end), (Events{{6, "0"}, {UI_EVENT_BACKLIGHT, "1"}}));
   }
   // Short records: the type alone, a part of the payload, nothing at all.
   for (size_t length : {size_t{0}, size_t{1}, size_t{4}, size_t{9}, sizeof sim - 1}) {
