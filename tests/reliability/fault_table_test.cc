@@ -367,6 +367,23 @@ TEST(FaultTable, ChargerNodeCommandsFail) {
 
 // ---- The root folder ------------------------------------------------------------------------
 
+// A root that does not exist yet is made on demand: it holds no items and
+// no kernel files, and the log goes into it.
+TEST(FaultTable, RootMissing) {
+  const std::string real = Root();
+  const std::string fresh = real + "/not/yet/there";
+  setenv("KIV_ROOT", fresh.c_str(), 1);
+  EXPECT_ROW(StoreProbes(), Expect::kFailure);
+  EXPECT_ROW(KernelProbes(), Expect::kFailure);
+  {
+    FakeWebServer server;
+    AnswerEveryMember(server, "\"1\"");
+    EXPECT_ROW(WebProbes(), Expect::kBounded);
+  }
+  EXPECT_FALSE(LogMessages().empty());
+  setenv("KIV_ROOT", real.c_str(), 1);
+}
+
 // The root cannot be created: its parent is a plain file.
 TEST(FaultTable, RootCannotBeCreated) {
   const std::string real = Root();
