@@ -155,6 +155,8 @@ TEST(Words, PositionalTables) {
   EXPECT_EQ(kvd::FindPosition(words, "CS_PS"), 3);
   EXPECT_EQ(kvd::FindPosition(words, "cs_ps"), std::nullopt);
   EXPECT_EQ(kvd::FindPosition(words, nullptr), std::nullopt);
+  EXPECT_EQ(kvd::FindPosition(words, "CS_ONLY_X", kvd::Match::kPrefix), 1);
+  EXPECT_EQ(kvd::FindPosition(words, "CS_", kvd::Match::kPrefix), std::nullopt);
   EXPECT_EQ(kvd::PositionOf(words, "CS_ONLY"), 1);
   EXPECT_EQ(kvd::PositionOf(words, "nothing"), 0);
   EXPECT_STREQ(kvd::WordAt(words, 0), "UnknownState");
