@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "common/words.h"
 #include "ja_json.h"
 #include "web/json_answer.h"
 
@@ -49,10 +50,8 @@ int PostJson_Check(const char* body, HttpResponse* response, int kind) {
 }
 
 int _get_mode_index(const char* const* table, int count, const char* text) {
-  if (table == nullptr || text == nullptr || count < 1) return 0;
-  for (int i = 0; i < count; ++i)
-    if (table[i] != nullptr && std::strcmp(table[i], text) == 0) return i;
-  return 0;
+  if (table == nullptr || count < 1) return 0;
+  return kvd::PositionOf({table, static_cast<size_t>(count)}, text);
 }
 
 }  // extern "C"
