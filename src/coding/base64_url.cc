@@ -8,12 +8,12 @@
 #include <cstring>
 
 #include "coding/kvd_coding_sizes.h"
+#include "common/text.h"
 
 namespace {
 
 constexpr char kBase64Alphabet[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr char kHexUpper[] = "0123456789ABCDEF";
 
 // Decoder classes. Values 0..63 are alphabet characters; padding decodes as 0.
 enum : signed char {
@@ -40,18 +40,6 @@ constexpr auto kDecodeClasses = make_decode_classes();
 // A byte with the high bit set is taken as the character of its low seven bits.
 constexpr signed char decode_class(char c) {
   return kDecodeClasses[static_cast<unsigned char>(c) & 0x7F];
-}
-
-constexpr int hex_value(unsigned char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-constexpr bool url_keeps(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         c == '-' || c == '.' || c == '_';
 }
 
 }  // namespace
@@ -142,12 +130,11 @@ extern "C" char *php_url_encode(const char *s, int len, int *new_length) {
     const unsigned char c = p[i];
     if (c == ' ') {
       *o++ = '+';
-    } else if (url_keeps(c)) {
-      *o++ = static_cast<char>(c);
     } else {
-      *o++ = '%';
-      *o++ = kHexUpper[c >> 4];
-      *o++ = kHexUpper[c & 15];
+      char code[3];
+      const int n = kvd::FormEncodeByte(c, code);
+      std::memcpy(o, code, static_cast<size_t>(n));
+      o += n;
     }
   }
   *o = '\0';
@@ -165,9 +152,9 @@ extern "C" int php_url_decode(char *str, int len) {
     if (c == '+') {
       *dst++ = ' ';
       ++i;
-    } else if (c == '%' && len - i > 2 && hex_value(src[i + 1]) >= 0 &&
-               hex_value(src[i + 2]) >= 0) {
-      *dst++ = static_cast<char>((hex_value(src[i + 1]) << 4) | hex_value(src[i + 2]));
+    } else if (c == '%' && len - i > 2 && kvd::HexValue(src[i + 1]) >= 0 &&
+               kvd::HexValue(src[i + 2]) >= 0) {
+      *dst++ = static_cast<char>((kvd::HexValue(src[i + 1]) << 4) | kvd::HexValue(src[i + 2]));
       i += 3;
     } else {
       *dst++ = static_cast<char>(c);

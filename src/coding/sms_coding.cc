@@ -14,6 +14,7 @@
 
 #include "coding/kvd_coding_sizes.h"
 #include "coding/kvd_sms_tables.h"
+#include "common/text.h"
 
 namespace kvd::coding {
 
@@ -105,7 +106,6 @@ namespace {
 
 using namespace kvd::coding;
 
-constexpr char kHexUpper[] = "0123456789ABCDEF";
 constexpr uint8_t kEscape = 0x1B;
 constexpr uint8_t kNoCode = 0x20;
 
@@ -113,11 +113,10 @@ constexpr uint8_t kNoCode = 0x20;
 // is simply a code point above U+00FF.
 constexpr uint32_t code_point(wchar_t c) { return static_cast<uint32_t>(c); }
 
+// A character that is not a hexadecimal digit counts as 0.
 constexpr int hex_nibble(unsigned char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return 0;  // not a hexadecimal digit
+  const int v = kvd::HexValue(c);
+  return v < 0 ? 0 : v;
 }
 
 bool always_accepted(uint32_t cp) {
@@ -150,10 +149,10 @@ extern "C" int encode_ucs2(const wchar_t *text, int len, char *out, int size) {
   char *o = out;
   for (int i = 0; i < len; ++i) {
     const uint32_t unit = code_point(text[i]) & 0xFFFF;
-    *o++ = kHexUpper[(unit >> 12) & 15];
-    *o++ = kHexUpper[(unit >> 8) & 15];
-    *o++ = kHexUpper[(unit >> 4) & 15];
-    *o++ = kHexUpper[unit & 15];
+    *o++ = kvd::HexDigit(unit >> 12);
+    *o++ = kvd::HexDigit(unit >> 8);
+    *o++ = kvd::HexDigit(unit >> 4);
+    *o++ = kvd::HexDigit(unit);
   }
   *o = '\0';
   return 4 * len;
@@ -201,8 +200,8 @@ extern "C" int ucs2_to_gsm7(char *out, int size, const wchar_t *text, int len, i
     unsigned v = septets[k] >> shift_bits;
     if (k + 1 < n) v |= static_cast<unsigned>(septets[k + 1]) << (7 - shift_bits);
     v &= 0xFF;
-    *o++ = kHexUpper[v >> 4];
-    *o++ = kHexUpper[v & 15];
+    *o++ = kvd::HexDigit(v >> 4);
+    *o++ = kvd::HexDigit(v);
   }
   *o = '\0';
   return static_cast<int>(2 * octets);
