@@ -96,6 +96,9 @@ TEST(Numbers, WholeTextConversions) {
   EXPECT_EQ(kvd::ParseInt32(" \t42\r\n", kvd::Blanks::kAround), 42);
   EXPECT_EQ(kvd::ParseInt32(" 4 2", kvd::Blanks::kAround), std::nullopt);
   EXPECT_EQ(kvd::ParseInt32("  ", kvd::Blanks::kAround), std::nullopt);
+  EXPECT_EQ(kvd::ParseInt32("\t-5", kvd::Blanks::kLeading), -5);
+  EXPECT_EQ(kvd::ParseInt32("-5 ", kvd::Blanks::kLeading), std::nullopt);
+  EXPECT_EQ(kvd::ParseUint64(" 7 ", kvd::Blanks::kAround), 7u);
 }
 
 TEST(Numbers, LeadingNumberSaturatesAndIgnoresTheRest) {
