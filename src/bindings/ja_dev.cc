@@ -86,12 +86,12 @@ int ja_dev_request_pin_puk_status(char* buffer, int size) {
 int ja_dev_response_pin_puk_status(int* pin_left, int* pin_state, int* puk_left,
                                    const char* text) {
   kvd::JsonAnswer answer(text);
-  bool all = answer.Number("pinnumber", pin_left) != 0;
+  bool all = answer.Number("pinnumber", pin_left);
   // The PIN state is always stored: a missing or empty member gives 0.
   int state = 0;
-  all = answer.Number("pin_status", &state) != 0 && all;
+  all = answer.Number("pin_status", &state) && all;
   if (pin_state != nullptr) *pin_state = state;
-  all = answer.Number("puknumber", puk_left) != 0 && all;
+  all = answer.Number("puknumber", puk_left) && all;
   return all ? JA_OK : JA_REFUSED;
 }
 

@@ -10,26 +10,26 @@
 extern "C" {
 
 int ja_get_value_by_key_from_object(char* out, int size, json_object* object, const char* key) {
-  return kvd::MemberText(object, key, out, size);
+  return kvd::MemberText(object, key, out, size) ? 1 : 0;
 }
 
 int ja_get_value_by_key_from_simple_string(char* out, int size, const char* text, const char* key) {
   if (out == nullptr || text == nullptr || key == nullptr) return 0;
   kvd::JsonAnswer answer(text);
-  return answer.ok() ? answer.Text(key, out, size) : 0;
+  return answer.ok() && answer.Text(key, out, size) ? 1 : 0;
 }
 
 int ja_get_number_by_key_from_simple_string(int* out, const char* text, const char* key) {
   if (out == nullptr || text == nullptr || key == nullptr) return 0;
   kvd::JsonAnswer answer(text);
-  return answer.ok() ? answer.Number(key, out) : 0;
+  return answer.ok() && answer.Number(key, out) ? 1 : 0;
 }
 
 int ja_get_value_by_key_from_complex_string(char* out, int size, const char* text,
                                             const char* array_key, int index, const char* key) {
   if (out == nullptr || text == nullptr || array_key == nullptr || key == nullptr) return 0;
   kvd::JsonAnswer answer(text);
-  return answer.ok() ? answer.ElementText(array_key, index, key, out, size) : 0;
+  return answer.ok() && answer.ElementText(array_key, index, key, out, size) ? 1 : 0;
 }
 
 int ja_get_array_size_from_complex_string(const char* text, const char* key) {
