@@ -17,6 +17,12 @@
 
 #include <stdint.h>
 
+/* The library's version (the build takes its project version from here). */
+#define KVD_VERSION_MAJOR 0
+#define KVD_VERSION_MINOR 1
+#define KVD_VERSION_PATCH 0
+#define KVD_VERSION_TEXT "0.1.0"
+
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds the library and runs the whole test suite with ctest.
+# Builds the library (warnings are errors) and runs the whole test suite with
+# ctest.
 #   scripts/test.sh                 plain build in build/
 #   scripts/test.sh asan            AddressSanitizer + UndefinedBehaviorSanitizer in build-asan/
 #   scripts/test.sh tsan            ThreadSanitizer in build-tsan/
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 case "${1:-}" in
-  "")   dir="$top/build";      opts=() ;;
-  asan) dir="$top/build-asan"; opts=(-DKVD_SANITIZE=address,undefined -DKVD_BUILD_DEMO=OFF) ;;
-  tsan) dir="$top/build-tsan"; opts=(-DKVD_SANITIZE=thread -DKVD_BUILD_DEMO=OFF) ;;
+  "")   dir="$top/build";      opts=(-DKVD_WERROR=ON) ;;
+  asan) dir="$top/build-asan"; opts=(-DKVD_WERROR=ON -DKVD_SANITIZE=address,undefined -DKVD_BUILD_DEMO=OFF) ;;
+  tsan) dir="$top/build-tsan"; opts=(-DKVD_WERROR=ON -DKVD_SANITIZE=thread -DKVD_BUILD_DEMO=OFF) ;;
   *) echo "usage: $0 [asan|tsan]" >&2; exit 2 ;;
 esac
 "$top/scripts/build.sh" "$dir" "${opts[@]}"
