@@ -23,7 +23,7 @@ enum : signed char {
   kTrailer = -4,  // line feed, carriage return, "-": removed at the end
 };
 
-constexpr std::array<signed char, 128> make_decode_classes() {
+constexpr std::array<signed char, 128> MakeDecodeClasses() {
   std::array<signed char, 128> t{};
   for (auto &c : t) c = kInvalid;
   for (int v = 0; v < 64; ++v) t[static_cast<unsigned char>(kBase64Alphabet[v])] = static_cast<signed char>(v);
@@ -35,10 +35,10 @@ constexpr std::array<signed char, 128> make_decode_classes() {
   t['-'] = kTrailer;
   return t;
 }
-constexpr auto kDecodeClasses = make_decode_classes();
+constexpr auto kDecodeClasses = MakeDecodeClasses();
 
 // A byte with the high bit set is taken as the character of its low seven bits.
-constexpr signed char decode_class(char c) {
+constexpr signed char DecodeClass(char c) {
   return kDecodeClasses[static_cast<unsigned char>(c) & 0x7F];
 }
 
@@ -88,13 +88,13 @@ extern "C" int base64_decode(char *out, int size, const char *in) {
   if (out == nullptr) return -1;
 
   const char *p = in;
-  while (n > 0 && decode_class(*p) == kBlank) {
+  while (n > 0 && DecodeClass(*p) == kBlank) {
     ++p;
     --n;
   }
   if (n > 3) {
     while (true) {
-      const signed char c = decode_class(p[n - 1]);
+      const signed char c = DecodeClass(p[n - 1]);
       if (c != kBlank && c != kTrailer) break;
       if (--n == 3) return -1;
     }
@@ -106,7 +106,7 @@ extern "C" int base64_decode(char *out, int size, const char *in) {
   for (size_t g = 0; g < groups; ++g, p += 4) {
     unsigned v = 0;
     for (int k = 0; k < 4; ++k) {
-      const signed char c = decode_class(p[k]);
+      const signed char c = DecodeClass(p[k]);
       if (c == kInvalid || c == kBlank || c == kTrailer) return -1;
       v = (v << 6) | (c == kPadding ? 0u : static_cast<unsigned>(c));
     }

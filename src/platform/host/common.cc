@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host.h"
+#include "platform/host/host.h"
 
 namespace kivhost {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "host.h"
+#include "platform/host/host.h"
 #include "kiv_platform.h"
 
 namespace {

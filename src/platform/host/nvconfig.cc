@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "host.h"
+#include "platform/host/host.h"
 #include "kiv_platform.h"
 
 namespace {
