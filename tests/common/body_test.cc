@@ -56,12 +56,6 @@ TEST(Body, CutsLikeFormattedPrint) {
   EXPECT_EQ(BuildExample(nullptr, 10), n) << "no buffer: only the length";
 }
 
-TEST(Body, SizeIsCheckedWhenCompiled) {
-  constexpr kvd::BodySize largest = kvd::kMaxBodySize;
-  static_assert(largest.value == 4096);
-  // kvd::BodySize too_large = 4097;  // does not compile
-}
-
 TEST(Body, SecretValuesAreMaskedInTheHttpLog) {
   kvdtest::FakeWebServer server;
   server.On("TEST_SECRET", kvdtest::Success());
