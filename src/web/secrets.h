@@ -21,6 +21,9 @@ void RegisterSecretNames(std::initializer_list<const char*> names);
 std::string MaskSecrets(std::string_view text);
 
 // Registers at load time:  KVD_SECRET_NAMES(sim, "PinNumber", "PUKNumber");
+// The library's own bodies no longer need it (kvd::Body::Secret, and
+// kvd::Field::secret for members that come back in answers); it stays for
+// code written before them.
 struct SecretNames {
   SecretNames(std::initializer_list<const char*> names) { RegisterSecretNames(names); }
 };
