@@ -110,8 +110,8 @@ constexpr std::optional<int64_t> ParseInt64(const char* text, Blanks blanks = Bl
 }
 
 constexpr std::optional<uint64_t> ParseUint64(const char* text, Blanks blanks = Blanks::kNone) {
-  numbers_detail::Scan s = numbers_detail::ScanDecimal(text, std::numeric_limits<uint64_t>::max(),
-                                                       false, true, blanks);
+  numbers_detail::Scan s =
+      numbers_detail::ScanDecimal(text, std::numeric_limits<uint64_t>::max(), false, true, blanks);
   if (!s.ok || s.over) return std::nullopt;
   return s.magnitude;
 }
