@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "common/numbers.h"
-#include "platform/host/host.h"
+#include "host.h"
 #include "kiv_platform.h"
 
 namespace {

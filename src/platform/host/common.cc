@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/host/host.h"
+#include "host.h"
 
 namespace kivhost {
 

@@ -18,7 +18,7 @@
 #include <unordered_map>
 
 #include "common/numbers.h"
-#include "platform/host/host.h"
+#include "host.h"
 #include "kiv_platform.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/host/host.h"
+#include "host.h"
 #include "kiv_platform.h"
 
 namespace {

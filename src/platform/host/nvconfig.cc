@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/host/host.h"
+#include "host.h"
 #include "kiv_platform.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <ctime>
 #include <string>
 
-#include "platform/host/host.h"
+#include "host.h"
 #include "kiv_platform.h"
 
 namespace {
