@@ -12,7 +12,6 @@
 #include "common/words.h"
 #include "ja_dev.h"
 #include "ja_polling.h"
-#include "kiv_platform.h"
 #include "kvd_log.h"
 
 namespace {
