@@ -7,11 +7,12 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 case "${1:-}" in
-  "")   dir="$top/build";      opts=(-DKVD_WERROR=ON) ;;
-  asan) dir="$top/build-asan"; opts=(-DKVD_WERROR=ON -DKVD_SANITIZE=address,undefined -DKVD_BUILD_DEMO=OFF) ;;
-  tsan) dir="$top/build-tsan"; opts=(-DKVD_WERROR=ON -DKVD_SANITIZE=thread -DKVD_BUILD_DEMO=OFF) ;;
+  "")   dir="$top/build";      opts=() ;;
+  asan) dir="$top/build-asan"; opts=(-DKVD_SANITIZE=address,undefined -DKVD_BUILD_DEMO=OFF) ;;
+  tsan) dir="$top/build-tsan"; opts=(-DKVD_SANITIZE=thread -DKVD_BUILD_DEMO=OFF) ;;
   *) echo "usage: $0 [asan|tsan]" >&2; exit 2 ;;
 esac
+opts+=(-DKVD_WERROR=ON)
 "$top/scripts/build.sh" "$dir" "${opts[@]}"
 jobs=$(( $(nproc) * 2 ))
 ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 180

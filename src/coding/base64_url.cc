@@ -8,12 +8,12 @@
 #include <cstring>
 
 #include "coding/kvd_coding_sizes.h"
-#include "common/text.h"
 
 namespace {
 
 constexpr char kBase64Alphabet[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kHexUpper[] = "0123456789ABCDEF";
 
 // Decoder classes. Values 0..63 are alphabet characters; padding decodes as 0.
 enum : signed char {
@@ -23,7 +23,7 @@ enum : signed char {
   kTrailer = -4,  // line feed, carriage return, "-": removed at the end
 };
 
-constexpr std::array<signed char, 128> MakeDecodeClasses() {
+constexpr std::array<signed char, 128> make_decode_classes() {
   std::array<signed char, 128> t{};
   for (auto &c : t) c = kInvalid;
   for (int v = 0; v < 64; ++v) t[static_cast<unsigned char>(kBase64Alphabet[v])] = static_cast<signed char>(v);
@@ -35,11 +35,23 @@ constexpr std::array<signed char, 128> MakeDecodeClasses() {
   t['-'] = kTrailer;
   return t;
 }
-constexpr auto kDecodeClasses = MakeDecodeClasses();
+constexpr auto kDecodeClasses = make_decode_classes();
 
 // A byte with the high bit set is taken as the character of its low seven bits.
-constexpr signed char DecodeClass(char c) {
+constexpr signed char decode_class(char c) {
   return kDecodeClasses[static_cast<unsigned char>(c) & 0x7F];
+}
+
+constexpr int hex_value(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+constexpr bool url_keeps(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         c == '-' || c == '.' || c == '_';
 }
 
 }  // namespace
@@ -88,13 +100,13 @@ extern "C" int base64_decode(char *out, int size, const char *in) {
   if (out == nullptr) return -1;
 
   const char *p = in;
-  while (n > 0 && DecodeClass(*p) == kBlank) {
+  while (n > 0 && decode_class(*p) == kBlank) {
     ++p;
     --n;
   }
   if (n > 3) {
     while (true) {
-      const signed char c = DecodeClass(p[n - 1]);
+      const signed char c = decode_class(p[n - 1]);
       if (c != kBlank && c != kTrailer) break;
       if (--n == 3) return -1;
     }
@@ -106,7 +118,7 @@ extern "C" int base64_decode(char *out, int size, const char *in) {
   for (size_t g = 0; g < groups; ++g, p += 4) {
     unsigned v = 0;
     for (int k = 0; k < 4; ++k) {
-      const signed char c = DecodeClass(p[k]);
+      const signed char c = decode_class(p[k]);
       if (c == kInvalid || c == kBlank || c == kTrailer) return -1;
       v = (v << 6) | (c == kPadding ? 0u : static_cast<unsigned>(c));
     }
@@ -130,11 +142,12 @@ extern "C" char *php_url_encode(const char *s, int len, int *new_length) {
     const unsigned char c = p[i];
     if (c == ' ') {
       *o++ = '+';
+    } else if (url_keeps(c)) {
+      *o++ = static_cast<char>(c);
     } else {
-      char code[3];
-      const int n = kvd::FormEncodeByte(c, code);
-      std::memcpy(o, code, static_cast<size_t>(n));
-      o += n;
+      *o++ = '%';
+      *o++ = kHexUpper[c >> 4];
+      *o++ = kHexUpper[c & 15];
     }
   }
   *o = '\0';
@@ -152,9 +165,9 @@ extern "C" int php_url_decode(char *str, int len) {
     if (c == '+') {
       *dst++ = ' ';
       ++i;
-    } else if (c == '%' && len - i > 2 && kvd::HexValue(src[i + 1]) >= 0 &&
-               kvd::HexValue(src[i + 2]) >= 0) {
-      *dst++ = static_cast<char>((kvd::HexValue(src[i + 1]) << 4) | kvd::HexValue(src[i + 2]));
+    } else if (c == '%' && len - i > 2 && hex_value(src[i + 1]) >= 0 &&
+               hex_value(src[i + 2]) >= 0) {
+      *dst++ = static_cast<char>((hex_value(src[i + 1]) << 4) | hex_value(src[i + 2]));
       i += 3;
     } else {
       *dst++ = static_cast<char>(c);

@@ -14,7 +14,6 @@
 
 #include "coding/kvd_coding_sizes.h"
 #include "coding/kvd_sms_tables.h"
-#include "common/text.h"
 
 namespace kvd::coding {
 
@@ -85,13 +84,13 @@ const std::array<Gsm7Pair, 16> kGsm7TurkishTable = {{
     {0x73, 0x015F},
 }};
 
-int Gsm7Find(std::span<const Gsm7Pair> table, uint32_t code_point) {
+int gsm7_find(std::span<const Gsm7Pair> table, uint32_t code_point) {
   for (const Gsm7Pair &p : table)
     if (p.code_point == code_point) return p.code;
   return -1;
 }
 
-std::span<const Gsm7Pair> Gsm7NationalTable(int lang) {
+std::span<const Gsm7Pair> gsm7_national_table(int lang) {
   switch (lang) {
     case KIV_SMS_LANG_SPANISH: return kGsm7SpanishTable;
     case KIV_SMS_LANG_PORTUGUESE: return kGsm7PortugueseTable;
@@ -106,20 +105,22 @@ namespace {
 
 using namespace kvd::coding;
 
+constexpr char kHexUpper[] = "0123456789ABCDEF";
 constexpr uint8_t kEscape = 0x1B;
 constexpr uint8_t kNoCode = 0x20;
 
 // Wide characters are taken as unsigned code points, so a negative wchar_t
 // is simply a code point above U+00FF.
-constexpr uint32_t CodePoint(wchar_t c) { return static_cast<uint32_t>(c); }
+constexpr uint32_t code_point(wchar_t c) { return static_cast<uint32_t>(c); }
 
-// A character that is not a hexadecimal digit counts as 0.
-constexpr int HexNibble(unsigned char c) {
-  const int v = kvd::HexValue(c);
-  return v < 0 ? 0 : v;
+constexpr int hex_nibble(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 0;  // not a hexadecimal digit
 }
 
-bool AlwaysAccepted(uint32_t cp) {
+bool always_accepted(uint32_t cp) {
   for (uint32_t a : kGsm7AlwaysAccepted)
     if (a == cp) return true;
   return false;
@@ -129,11 +130,11 @@ bool AlwaysAccepted(uint32_t cp) {
 
 extern "C" int ifUcs2IsSMS7(const wchar_t *text, int len, int lang) {
   if (text == nullptr) return -1;
-  const auto national = Gsm7NationalTable(lang);
+  const auto national = gsm7_national_table(lang);
   for (int i = 0; i < len; ++i) {
-    const uint32_t cp = CodePoint(text[i]);
-    if (AlwaysAccepted(cp)) continue;
-    if (Gsm7Find(national, cp) >= 0) continue;
+    const uint32_t cp = code_point(text[i]);
+    if (always_accepted(cp)) continue;
+    if (gsm7_find(national, cp) >= 0) continue;
     if (cp > 0xFF || kGsm7DefaultTable[cp] == kNoCode) return 0;
   }
   return 1;
@@ -148,11 +149,11 @@ extern "C" int encode_ucs2(const wchar_t *text, int len, char *out, int size) {
   if (ucs2_hex_room(len) > size || text == nullptr) return -1;
   char *o = out;
   for (int i = 0; i < len; ++i) {
-    const uint32_t unit = CodePoint(text[i]) & 0xFFFF;
-    *o++ = kvd::HexDigit(unit >> 12);
-    *o++ = kvd::HexDigit(unit >> 8);
-    *o++ = kvd::HexDigit(unit >> 4);
-    *o++ = kvd::HexDigit(unit);
+    const uint32_t unit = code_point(text[i]) & 0xFFFF;
+    *o++ = kHexUpper[(unit >> 12) & 15];
+    *o++ = kHexUpper[(unit >> 8) & 15];
+    *o++ = kHexUpper[(unit >> 4) & 15];
+    *o++ = kHexUpper[unit & 15];
   }
   *o = '\0';
   return 4 * len;
@@ -166,20 +167,20 @@ extern "C" int ucs2_to_gsm7(char *out, int size, const wchar_t *text, int len, i
     return -2;
   }
 
-  const auto national = Gsm7NationalTable(lang);
+  const auto national = gsm7_national_table(lang);
   const auto shift = national.empty() ? std::span<const Gsm7Pair>(kGsm7ExtensionTable) : national;
   std::array<uint8_t, KIV_SMS_GSM7_MAX_SEPTETS> septets;
   size_t n = 0;
   for (int i = 0; i < len; ++i) {
-    const uint32_t cp = CodePoint(text[i]);
+    const uint32_t cp = code_point(text[i]);
     uint8_t first, second = 0;
     bool escaped = false;
-    if (const int code = Gsm7Find(shift, cp); code >= 0) {
+    if (const int code = gsm7_find(shift, cp); code >= 0) {
       first = kEscape;
       second = static_cast<uint8_t>(code);
       escaped = true;
     } else if (cp > 0xFF) {
-      const int code = Gsm7Find(kGsm7GreekTable, cp);
+      const int code = gsm7_find(kGsm7GreekTable, cp);
       first = code >= 0 ? static_cast<uint8_t>(code) : kNoCode;
     } else {
       first = kGsm7DefaultTable[cp];
@@ -200,8 +201,8 @@ extern "C" int ucs2_to_gsm7(char *out, int size, const wchar_t *text, int len, i
     unsigned v = septets[k] >> shift_bits;
     if (k + 1 < n) v |= static_cast<unsigned>(septets[k + 1]) << (7 - shift_bits);
     v &= 0xFF;
-    *o++ = kvd::HexDigit(v >> 4);
-    *o++ = kvd::HexDigit(v);
+    *o++ = kHexUpper[v >> 4];
+    *o++ = kHexUpper[v & 15];
   }
   *o = '\0';
   return static_cast<int>(2 * octets);
@@ -215,7 +216,7 @@ extern "C" int String2Bytes(const char *hex, unsigned char *out, int count) {
     if (hi == '\0') break;
     const auto lo = static_cast<unsigned char>(hex[i + 1]);
     if (lo == '\0') break;
-    out[bytes++] = static_cast<unsigned char>((HexNibble(hi) << 4) | HexNibble(lo));
+    out[bytes++] = static_cast<unsigned char>((hex_nibble(hi) << 4) | hex_nibble(lo));
   }
   return bytes;
 }
