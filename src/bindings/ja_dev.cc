@@ -13,6 +13,12 @@
 
 namespace {
 
+// The PIN dialogues' secret parameters: masked in every HTTP log line.
+const kvd::SecretName kPinNumber("PinNumber");
+const kvd::SecretName kPukNumber("PUKNumber");
+const kvd::SecretName kOldPinNumber("OldPinNumber");
+const kvd::SecretName kNewPinNumber("NewPinNumber");
+
 // The one exchange of a read body.
 const kvd::Exchange kRead{};
 // The one exchange of a write body.
@@ -108,7 +114,7 @@ int ja_dev_rr_get_pin_puk_info(int* pin_left, int* pin_state, int* puk_left) {
 // ---- PIN operations ---------------------------------------------------------
 
 int ja_dev_request_enter_pin(char* buffer, int size, const char* pin) {
-  return kvd::Body(buffer, size).Set("ENTER_PIN").Secret("PinNumber", pin).length();
+  return kvd::Body(buffer, size).Set("ENTER_PIN").Secret(kPinNumber, pin).length();
 }
 
 int ja_dev_response_enter_pin(const char* text) { return ja_get_return_code(text); }
@@ -120,8 +126,8 @@ int ja_dev_rr_enter_pin(const char* pin) {
 int ja_dev_request_enter_puk(char* buffer, int size, const char* puk, const char* new_pin) {
   return kvd::Body(buffer, size)
       .Set("ENTER_PUK")
-      .Secret("PUKNumber", puk)
-      .Secret("PinNumber", new_pin)
+      .Secret(kPukNumber, puk)
+      .Secret(kPinNumber, new_pin)
       .length();
 }
 
@@ -134,8 +140,8 @@ int ja_dev_rr_enter_puk(const char* puk, const char* new_pin) {
 int ja_dev_request_change_pin(char* buffer, int size, const char* old_pin, const char* new_pin) {
   return kvd::Body(buffer, size)
       .Set("ENABLE_PIN")
-      .Secret("OldPinNumber", old_pin)
-      .Secret("NewPinNumber", new_pin)
+      .Secret(kOldPinNumber, old_pin)
+      .Secret(kNewPinNumber, new_pin)
       .length();
 }
 
@@ -147,7 +153,7 @@ int ja_dev_rr_change_pin(const char* old_pin, const char* new_pin) {
 }
 
 int ja_dev_request_enable_pin(char* buffer, int size, const char* pin) {
-  return kvd::Body(buffer, size).Set("ENABLE_PIN").Secret("OldPinNumber", pin).length();
+  return kvd::Body(buffer, size).Set("ENABLE_PIN").Secret(kOldPinNumber, pin).length();
 }
 
 int ja_dev_response_enable_pin(const char* text) { return ja_get_return_code(text); }
@@ -157,7 +163,7 @@ int ja_dev_rr_enable_pin(const char* pin) {
 }
 
 int ja_dev_request_disable_pin(char* buffer, int size, const char* pin) {
-  return kvd::Body(buffer, size).Set("DISABLE_PIN").Secret("OldPinNumber", pin).length();
+  return kvd::Body(buffer, size).Set("DISABLE_PIN").Secret(kOldPinNumber, pin).length();
 }
 
 int ja_dev_response_disable_pin(const char* text) { return ja_get_return_code(text); }
