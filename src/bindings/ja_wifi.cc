@@ -1,0 +1,518 @@
+// Wi-Fi bindings: the access point's write commands, the reads of its
+// settings, and the two client lists built as one heap block each.
+#include "ja_wifi.h"
+
+#include <json-c/json.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "bindings/exchange.h"
+#include "ja_json.h"
+#include "web/form_value.h"
+#include "web/json_answer.h"
+#include "web/secrets.h"
+
+// The keys: the server's encoded forms in the basic-information answer, and
+// the store names of the keys themselves should an answer ever carry them.
+KVD_SECRET_NAMES(wifi_keys, "WPAPSK1_encode", "m_WPAPSK1_encode", "WPAPSK1", "m_WPAPSK1",
+                 "Key1Str1", "Key2Str1", "Key3Str1", "Key4Str1", "m_Key1Str1", "m_Key2Str1",
+                 "m_Key3Str1", "m_Key4Str1");
+
+static_assert(sizeof(int) == sizeof(int32_t), "record numbers are read as int");
+
+extern "C" {
+
+const char* const wifi_coverage_type[WIFI_COVERAGE_TYPE_COUNT] = {"short_mode", "medium_mode",
+                                                                   "long_mode"};
+
+}  // extern "C"
+
+namespace {
+
+constexpr const char* kGet = "cmd=";
+constexpr const char* kSet = "goformId=";
+constexpr int kBodySize = 1000;
+
+const kvd::Exchange kRead{};
+const kvd::Exchange kWrite{.kind = HTTP_REQUEST_SET};
+
+// ---- Record fields: member name, where it goes, how it is read -------------
+
+enum class Kind { kNumber, kText };
+
+struct Field {
+  const char* member;
+  size_t offset;
+  Kind kind;
+  int size;  // text fields
+};
+
+#define NUMBER(record, name) {#name, offsetof(record, name), Kind::kNumber, 0}
+#define TEXT(record, name) {#name, offsetof(record, name), Kind::kText, sizeof(record::name)}
+
+const Field kBasicFields[] = {
+    NUMBER(wifi_basic_info, m_ssid_enable),   TEXT(wifi_basic_info, SSID1),
+    TEXT(wifi_basic_info, AuthMode),          NUMBER(wifi_basic_info, HideSSID),
+    TEXT(wifi_basic_info, WPAPSK1_encode),    NUMBER(wifi_basic_info, MAX_Access_num),
+    TEXT(wifi_basic_info, EncrypType),        TEXT(wifi_basic_info, m_SSID),
+    TEXT(wifi_basic_info, m_AuthMode),        NUMBER(wifi_basic_info, m_HideSSID),
+    TEXT(wifi_basic_info, m_WPAPSK1_encode),  NUMBER(wifi_basic_info, m_MAX_Access_num),
+    TEXT(wifi_basic_info, m_EncrypType),
+};
+
+const Field kAdvanceFields[] = {
+    NUMBER(wifi_advance_info, WirelessMode), TEXT(wifi_advance_info, CountryCode),
+    NUMBER(wifi_advance_info, Channel),      NUMBER(wifi_advance_info, HT_MCS),
+    TEXT(wifi_advance_info, wifi_band),      NUMBER(wifi_advance_info, wifi_11n_cap),
+};
+
+const Field kFilterFields[] = {
+    NUMBER(wifi_mac_filter_info, ACL_mode),
+    TEXT(wifi_mac_filter_info, wifi_mac_white_list),
+    TEXT(wifi_mac_filter_info, wifi_mac_black_list),
+};
+
+const Field kStationFields[] = {
+    TEXT(wifi_station, ssid),    TEXT(wifi_station, mac_addr),    TEXT(wifi_station, hostname),
+    TEXT(wifi_station, ip_addr), TEXT(wifi_station, whitch_ssid),
+};
+
+const Field kBlackHostFields[] = {
+    TEXT(wifi_black_list_host, HostName),
+    TEXT(wifi_black_list_host, HostMAC),
+};
+
+#undef TEXT
+#undef NUMBER
+
+// The read body's member list, from the same table that fills the record.
+template <size_t N>
+std::string MemberList(const Field (&fields)[N]) {
+  std::string list;
+  for (const Field& f : fields) {
+    if (!list.empty()) list += ",";
+    list += f.member;
+  }
+  return list;
+}
+
+// Fills every field of `record` from `object`; true when every member was
+// found. A member that is missing leaves its field as it was.
+template <size_t N>
+bool ReadFields(json_object* object, void* record, const Field (&fields)[N]) {
+  bool all = true;
+  char* base = static_cast<char*>(record);
+  for (const Field& f : fields) {
+    char* at = base + f.offset;
+    int found;
+    if (f.kind == Kind::kText) {
+      found = kvd::MemberText(object, f.member, at, f.size);
+    } else {
+      char area[50] = {0};
+      found = kvd::MemberText(object, f.member, area, sizeof area);
+      if (found && area[0] != '\0') {
+        int32_t v = kvd::LeadingNumber(area);
+        std::memcpy(at, &v, sizeof v);
+      }
+    }
+    if (!found) all = false;
+  }
+  return all;
+}
+
+template <size_t N>
+int ParseRecord(void* record, const char* text, const Field (&fields)[N]) {
+  if (record == nullptr) return JA_REFUSED;
+  kvd::JsonAnswer answer(text);
+  return answer.ok() && ReadFields(answer.root(), record, fields) ? JA_OK : JA_REFUSED;
+}
+
+template <size_t N>
+int BuildRecordRead(char* buffer, int size, const Field (&fields)[N]) {
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s", kGet, MemberList(fields).c_str(),
+                       "multi_data=", "1");
+}
+
+// ---- One-block lists ----------------------------------------------------------
+
+// Builds the list block of `array`'s elements: count, then the entries, each
+// filled from one element. Null when the size overflows or memory is short.
+template <class List, class Entry, size_t N>
+List* BuildList(json_object* array, size_t entries_at, const Field (&fields)[N]) {
+  size_t n = json_object_array_length(array);
+  if (n > static_cast<size_t>(INT32_MAX) || n > (SIZE_MAX - entries_at) / sizeof(Entry))
+    return nullptr;
+  void* block = std::calloc(1, entries_at + n * sizeof(Entry));
+  if (block == nullptr) return nullptr;
+  List* list = static_cast<List*>(block);
+  list->count = static_cast<int32_t>(n);
+  auto* entries = reinterpret_cast<Entry*>(static_cast<char*>(block) + entries_at);
+  for (size_t i = 0; i < n; ++i)
+    ReadFields(json_object_array_get_idx(array, i), &entries[i], fields);
+  return list;
+}
+
+// The list of array member `member`: no such member (or null) gives 0 and
+// no list; a member that is not an array, or no memory, gives 1001.
+template <class List, class Entry, size_t N>
+int ParseList(List** out, const kvd::JsonAnswer& answer, const char* member, size_t entries_at,
+              const Field (&fields)[N]) {
+  json_object* array = nullptr;
+  if (!json_object_object_get_ex(answer.root(), member, &array) || array == nullptr) return JA_OK;
+  if (!json_object_is_type(array, json_type_array)) return JA_REFUSED;
+  List* list = BuildList<List, Entry>(array, entries_at, fields);
+  if (list == nullptr) return JA_REFUSED;
+  *out = list;
+  return JA_OK;
+}
+
+// ---- Single members --------------------------------------------------------------
+
+int NumberMember(int* out, const char* text, const char* key) {
+  return kvd::JsonAnswer(text).Number(key, out) ? JA_OK : JA_REFUSED;
+}
+
+int BuildSingleRead(char* buffer, int size, const char* member) {
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s", kGet, member, "multi_data=", "1");
+}
+
+// ---- Writes ------------------------------------------------------------------------
+
+int ReturnCode(const char* text) { return ja_get_return_code(text); }
+
+int RunWrite(kvd::FunctionRef<int(char*, int)> build) { return kWrite.Run(build, ReturnCode); }
+
+// A write whose body carries a caller's text: sent only when the text is
+// given and the whole body fits the request buffer (a cut body would send a
+// shortened value as if it were the whole one).
+int RunCallerWrite(const char* value, kvd::FunctionRef<int(char*, int)> build) {
+  if (value == nullptr) return JA_REFUSED;
+  char probe[kBodySize] = {0};
+  int n = build(probe, sizeof probe);
+  if (n < 0 || n >= kBodySize) return JA_REFUSED;
+  return RunWrite(build);
+}
+
+// An already URL-encoded text holds no "&", which would start a parameter.
+bool SafeEncoded(const char* text) { return text != nullptr && std::strchr(text, '&') == nullptr; }
+
+}  // namespace
+
+extern "C" {
+
+// ---- Write commands -----------------------------------------------------------------
+
+int ja_wifi_request_set_sleep_duration(char* buffer, int size, int duration) {
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%d", kSet, "SET_WIFI_SLEEP_INFO",
+                       "sysIdleTimeToSleep=", duration);
+}
+
+int ja_wifi_rr_set_sleep_duration(int duration) {
+  return RunWrite([=](char* b, int n) { return ja_wifi_request_set_sleep_duration(b, n, duration); });
+}
+
+int ja_wifi_request_set_coverage(char* buffer, int size, int coverage) {
+  if (coverage < 0 || coverage >= WIFI_COVERAGE_TYPE_COUNT) {
+    if (buffer != nullptr && size > 0) buffer[0] = '\0';
+    return -1;
+  }
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s", kSet, "SET_WIFI_COVERAGE",
+                       "wifi_coverage=", wifi_coverage_type[coverage]);
+}
+
+int ja_wifi_rr_set_coverage(int coverage) {
+  if (coverage < 0 || coverage >= WIFI_COVERAGE_TYPE_COUNT) return JA_REFUSED;
+  return RunWrite([=](char* b, int n) { return ja_wifi_request_set_coverage(b, n, coverage); });
+}
+
+int ja_wifi_request_set_wifi_state(char* buffer, int size, int state) {
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s&%s%d", kSet, "SET_WIFI_INFO",
+                       "isTest=false", "wifiEnabled=", state);
+}
+
+int ja_wifi_rr_set_wifi_state(int state) {
+  return RunWrite([=](char* b, int n) { return ja_wifi_request_set_wifi_state(b, n, state); });
+}
+
+int ja_request_set_wifi_multi_ssid_state(char* buffer, int size, int state) {
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s&%s%d", kSet, "SET_WIFI_INFO",
+                       "isTest=false", "m_ssid_enable=", state);
+}
+
+int ja_wifi_rr_set_multi_ssid_enable_state(int state) {
+  return RunWrite([=](char* b, int n) { return ja_request_set_wifi_multi_ssid_state(b, n, state); });
+}
+
+int ja_wifi_request_set_SSID1_Max_Device(char* buffer, int size, const char* ssid, int limit) {
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s&%s%d", kSet,
+                       "SET_WIFI_SSID1_SETTINGS", "ssid=", kvd::FormValue(ssid).c_str(),
+                       "MAX_Access_num=", limit);
+}
+
+int ja_wifi_rr_set_ssid1_max_connect_device(const char* ssid, int limit) {
+  return RunCallerWrite(
+      ssid, [=](char* b, int n) { return ja_wifi_request_set_SSID1_Max_Device(b, n, ssid, limit); });
+}
+
+int ja_wifi_request_set_SSID2_Max_Device(char* buffer, int size, const char* ssid, int limit) {
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s&%s%d", kSet,
+                       "SET_WIFI_SSID2_SETTINGS", "m_SSID=", kvd::FormValue(ssid).c_str(),
+                       "m_MAX_Access_num=", limit);
+}
+
+int ja_wifi_rr_set_ssid2_max_connect_device(const char* ssid, int limit) {
+  return RunCallerWrite(
+      ssid, [=](char* b, int n) { return ja_wifi_request_set_SSID2_Max_Device(b, n, ssid, limit); });
+}
+
+int ja_wifi_request_set_wps_pbc_enable(char* buffer, int size, const char* encoded_ssid) {
+  if (!SafeEncoded(encoded_ssid)) {
+    if (buffer != nullptr && size > 0) buffer[0] = '\0';
+    return -1;
+  }
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s&%s%s&%s", kSet, "WIFI_WPS_SET",
+                       "WPS_SSID=", encoded_ssid, "wps_mode=", "PBC", "wps_pin=");
+}
+
+int ja_wifi_rr_set_wps_pbc_enable(const char* encoded_ssid) {
+  if (!SafeEncoded(encoded_ssid)) return JA_REFUSED;
+  return RunCallerWrite(encoded_ssid, [=](char* b, int n) {
+    return ja_wifi_request_set_wps_pbc_enable(b, n, encoded_ssid);
+  });
+}
+
+int ja_wifi_request_set_black_list(char* buffer, int size, const char* black_list) {
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s&%s%s&%s", kSet, "WIFI_MAC_FILTER",
+                       "macFilteringMode=", "2", "black_list=", kvd::FormValue(black_list).c_str(),
+                       "white_list=");
+}
+
+int ja_wifi_rr_set_block_black_list(const char* black_list) {
+  return RunCallerWrite(
+      black_list, [=](char* b, int n) { return ja_wifi_request_set_black_list(b, n, black_list); });
+}
+
+int ja_wifi_request_set_main_guest_ssid_access_device_num(char* buffer, int size, int main_limit,
+                                                          int guest_limit) {
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%d&%s%d", kSet,
+                       "SET_WIFI_MAXACCESS_MAIN_GUEST", "MAX_Access_num=", main_limit,
+                       "m_MAX_Access_num=", guest_limit);
+}
+
+int ja_wifi_rr_set_main_guest_ssid_connect_device_num(int main_limit, int guest_limit) {
+  return RunWrite([=](char* b, int n) {
+    return ja_wifi_request_set_main_guest_ssid_access_device_num(b, n, main_limit, guest_limit);
+  });
+}
+
+int ja_wifi_request_set_wifi_max_access_device_num(char* buffer, int size, int total_limit) {
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%d", kSet,
+                       "SET_WIFI_MAXACCESS_MAIN_GUEST", "WiFi_MAX_Access_Num=", total_limit);
+}
+
+int ja_wifi_rr_set_max_connect_device_num(int total_limit) {
+  return RunWrite(
+      [=](char* b, int n) { return ja_wifi_request_set_wifi_max_access_device_num(b, n, total_limit); });
+}
+
+int ja_wifi_request_set_wifi_band(char* buffer, int size, const char* band) {
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s", kSet, "SET_WIFI_INFO",
+                       "wifi_band=", kvd::FormValue(band).c_str());
+}
+
+int ja_wifi_rr_set_wifi_band(const char* band) {
+  return RunCallerWrite(band, [=](char* b, int n) { return ja_wifi_request_set_wifi_band(b, n, band); });
+}
+
+// ---- Single-member reads ---------------------------------------------------------------
+
+int ja_wifi_request_get_wifi_state(char* buffer, int size) {
+  return BuildSingleRead(buffer, size, "RadioOff");
+}
+
+int ja_wifi_response_get_wifi_state(int* state, const char* text) {
+  return NumberMember(state, text, "RadioOff");
+}
+
+int ja_wifi_rr_get_wifi_state(int* state) {
+  return kRead.Run(ja_wifi_request_get_wifi_state,
+                   [=](const char* t) { return ja_wifi_response_get_wifi_state(state, t); });
+}
+
+int ja_wifi_request_read_coverage(char* buffer, int size) {
+  return BuildSingleRead(buffer, size, "wifi_coverage");
+}
+
+int ja_wifi_response_read_coverage(int* coverage, const char* text) {
+  if (coverage == nullptr) return JA_REFUSED;
+  char word[50] = {0};
+  int found = kvd::JsonAnswer(text).Text("wifi_coverage", word, sizeof word);
+  *coverage = _get_mode_index(wifi_coverage_type, WIFI_COVERAGE_TYPE_COUNT, word);
+  return found ? JA_OK : JA_REFUSED;
+}
+
+int ja_wifi_rr_read_coverage(int* coverage) {
+  return kRead.Run(ja_wifi_request_read_coverage,
+                   [=](const char* t) { return ja_wifi_response_read_coverage(coverage, t); });
+}
+
+int ja_wifi_request_read_sleep_duration(char* buffer, int size) {
+  return BuildSingleRead(buffer, size, "sysIdleTimeToSleep");
+}
+
+int ja_wifi_response_read_sleep_duration(int* duration, const char* text) {
+  return NumberMember(duration, text, "sysIdleTimeToSleep");
+}
+
+int ja_wifi_rr_read_sleep_duration(int* duration) {
+  return kRead.Run(ja_wifi_request_read_sleep_duration,
+                   [=](const char* t) { return ja_wifi_response_read_sleep_duration(duration, t); });
+}
+
+int ja_request_get_connected_wifi_station(char* buffer, int size) {
+  return BuildSingleRead(buffer, size, "station_mac");
+}
+
+int ja_response_get_connected_wifi_station(char* out, int size, const char* text) {
+  return kvd::JsonAnswer(text).Text("station_mac", out, size) ? JA_OK : JA_REFUSED;
+}
+
+int ja_rr_get_connected_wifi_station(char* out, int size) {
+  return kRead.Run(ja_request_get_connected_wifi_station, [=](const char* t) {
+    return ja_response_get_connected_wifi_station(out, size, t);
+  });
+}
+
+int ja_request_get_wifi_wps_state(char* buffer, int size) {
+  return BuildSingleRead(buffer, size, "WscModeOption");
+}
+
+int ja_wifi_response_wifi_wps_state(int* state, const char* text) {
+  return NumberMember(state, text, "WscModeOption");
+}
+
+int ja_wifi_rr_get_wps_enable_state(int* state) {
+  return kRead.Run(ja_request_get_wifi_wps_state,
+                   [=](const char* t) { return ja_wifi_response_wifi_wps_state(state, t); });
+}
+
+int ja_request_get_wifi_total_access_dev_num(char* buffer, int size) {
+  return BuildSingleRead(buffer, size, "WiFi_MAX_Access_Num");
+}
+
+int ja_wifi_response_get_wifi_total_access_dev_num(int* limit, const char* text) {
+  return NumberMember(limit, text, "WiFi_MAX_Access_Num");
+}
+
+int ja_wifi_rr_get_total_access_device_num(int* limit) {
+  return kRead.Run(ja_request_get_wifi_total_access_dev_num, [=](const char* t) {
+    return ja_wifi_response_get_wifi_total_access_dev_num(limit, t);
+  });
+}
+
+// ---- Record reads -------------------------------------------------------------------------
+
+int ja_request_get_wifi_basic_params(char* buffer, int size) {
+  return BuildRecordRead(buffer, size, kBasicFields);
+}
+
+int ja_response_get_wifi_basic_info(wifi_basic_info* info, const char* text) {
+  return ParseRecord(info, text, kBasicFields);
+}
+
+int ja_rr_get_wifi_basic_info(wifi_basic_info* info) {
+  return kRead.Run(ja_request_get_wifi_basic_params,
+                   [=](const char* t) { return ja_response_get_wifi_basic_info(info, t); });
+}
+
+int ja_request_get_wifi_black_list(char* buffer, int size) {
+  return BuildRecordRead(buffer, size, kFilterFields);
+}
+
+int ja_wifi_response_get_wifi_black_list(wifi_mac_filter_info* info, const char* text) {
+  return ParseRecord(info, text, kFilterFields);
+}
+
+int ja_wifi_rr_get_block_black_list(wifi_mac_filter_info* info) {
+  return kRead.Run(ja_request_get_wifi_black_list,
+                   [=](const char* t) { return ja_wifi_response_get_wifi_black_list(info, t); });
+}
+
+int ja_request_get_wifi_advance_info(char* buffer, int size) {
+  return BuildRecordRead(buffer, size, kAdvanceFields);
+}
+
+int ja_response_get_wifi_advance_info(wifi_advance_info* info, const char* text) {
+  return ParseRecord(info, text, kAdvanceFields);
+}
+
+int ja_rr_get_wifi_advance_info(wifi_advance_info* info) {
+  return kRead.Run(ja_request_get_wifi_advance_info,
+                   [=](const char* t) { return ja_response_get_wifi_advance_info(info, t); });
+}
+
+// ---- Lists --------------------------------------------------------------------------------------
+
+int ja_request_get_wifi_black_list_add_hostname(char* buffer, int size) {
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s", kGet, "black_list_add_hostname");
+}
+
+int ja_wifi_response_get_wifi_black_list_add_hostname(wifi_black_list** list, const char* text) {
+  if (list == nullptr) return JA_REFUSED;
+  kvd::JsonAnswer answer(text);
+  if (!answer.ok()) return JA_REFUSED;
+  return ParseList<wifi_black_list, wifi_black_list_host>(
+      list, answer, "BlackList", offsetof(wifi_black_list, host), kBlackHostFields);
+}
+
+int ja_wifi_rr_get_black_list_add_hostname(wifi_black_list** list) {
+  return kRead.Run(ja_request_get_wifi_black_list_add_hostname, [=](const char* t) {
+    return ja_wifi_response_get_wifi_black_list_add_hostname(list, t);
+  });
+}
+
+int ja_request_get_wifi_station_list(char* buffer, int size) {
+  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s", kGet, "station_list_add_ssid");
+}
+
+int ja_wifi_response_get_station_list(wifi_station_list** list, const char* text) {
+  if (list == nullptr) return JA_REFUSED;
+  kvd::JsonAnswer answer(text);
+  if (!answer.ok()) return JA_REFUSED;
+  // The array is the answer's first member, under either name.
+  const char* member = nullptr;
+  for (const char* name : {"station_list_add_ssid", "station_list"})
+    if (check_json_array_name_equal(text, name) == 0) member = name;
+  if (member == nullptr) return JA_REFUSED;
+  return ParseList<wifi_station_list, wifi_station>(
+      list, answer, member, offsetof(wifi_station_list, station), kStationFields);
+}
+
+int ja_wifi_rr_get_station_list(wifi_station_list** list) {
+  return kRead.Run(ja_request_get_wifi_station_list,
+                   [=](const char* t) { return ja_wifi_response_get_station_list(list, t); });
+}
+
+// ---- Helpers ------------------------------------------------------------------------------------
+
+int check_json_array_name_equal(const char* text, const char* name) {
+  if (text == nullptr || name == nullptr) return -1;
+  const char* open = std::strchr(text, '"');
+  if (open == nullptr) return -1;
+  const char* start = open + 1;
+  const char* close = std::strchr(start, '"');
+  if (close == nullptr) return -1;
+  size_t n = static_cast<size_t>(close - start);
+  return n == std::strlen(name) && std::strncmp(start, name, n) == 0 ? 0 : -1;
+}
+
+int _get_wifi_mode_index(const char* const* table, int count, const char* text) {
+  return _get_mode_index(table, count, text);
+}
+
+}  // extern "C"
