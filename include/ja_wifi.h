@@ -92,7 +92,7 @@ typedef struct wifi_station {
 
 typedef struct wifi_station_list {
   int32_t count;
-  wifi_station station[]; /* count entries */
+  wifi_station entries[]; /* count entries */
 } wifi_station_list;
 
 /* One black-listed host. */
@@ -103,7 +103,7 @@ typedef struct wifi_black_list_host {
 
 typedef struct wifi_black_list {
   int32_t count;
-  wifi_black_list_host host[]; /* count entries */
+  wifi_black_list_host entries[]; /* count entries */
 } wifi_black_list;
 
 /* ---- Write commands (set endpoint) ----------------------------------------- */

@@ -7,8 +7,6 @@
 #include "ja_wifi.h"
 #include "kiv_base64_url.h"
 
-using kvd::wifi::ReadItem;
-
 namespace {
 
 constexpr const char* kStars = "***********************************************";  // 47
@@ -16,17 +14,10 @@ static_assert(sizeof("***********************************************") == 48);
 
 // ---- JSON escapes of a member text -------------------------------------------
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool Hex4(const char* p, unsigned* out) {
   unsigned v = 0;
   for (int i = 0; i < 4; ++i) {
-    int d = HexDigit(p[i]);
+    int d = kvd::HexValue(static_cast<unsigned char>(p[i]));
     if (d < 0) return false;
     v = v * 16 + static_cast<unsigned>(d);
   }
@@ -114,13 +105,13 @@ constexpr LimitItem kGuestLimit{"KVD_GetGuestSSIDMaxConnectDevice", "m_MAX_Acces
 int GetLimit(const LimitItem& l, int* limit) {
   WIFI_LOG("%s enter\n", l.function);
   if (limit == nullptr) return 1;
-  char text[8];
-  if (!ReadItem(l.item, text, 7)) {
+  char text[8] = {};
+  if (!kvd::ReadItem(l.item, text, 7)) {
     WIFI_LOG("%s deviceCount=%d,err=%d\n", l.function, *limit, JA_REFUSED);
     return 1;
   }
   WIFI_LOG("NV: %s=%s\n", l.item, text);
-  kvd::wifi::LeadingDecimal(text, limit);  // an empty item leaves it
+  kvd::wifi::SetLeading(text, limit);  // an empty item leaves it
   WIFI_LOG("%s deviceCount=%d,err=%d\n", l.function, *limit, 0);
   return 0;
 }
@@ -139,7 +130,7 @@ int SetLimit(bool guest, int limit) {
     WIFI_LOG("ssid not complete, limit not sent\n");
     return 1;
   }
-  return kvd::wifi::Result(guest ? ja_wifi_rr_set_ssid2_max_connect_device(ssid, limit)
+  return kvd::ApiResult(guest ? ja_wifi_rr_set_ssid2_max_connect_device(ssid, limit)
                                  : ja_wifi_rr_set_ssid1_max_connect_device(ssid, limit));
 }
 
@@ -171,7 +162,7 @@ int StartWps(bool guest) {
     WIFI_LOG("auth_mode=%s,encryp_type=%s,hide_ssid=%d,err=%d\n", auth, encryption, hidden, err);
   }
   if (err != 0) return 1;
-  if (kvd::wifi::SameWord(auth, "SHARED") || kvd::wifi::SameWord(encryption, "WEP")) {
+  if (kvd::wifi::IsWep(auth, encryption)) {
     WIFI_LOG("WIFI auth SHARED or encryp WEP,can not enable wps\n");
     return 1;
   }
@@ -187,8 +178,8 @@ int StartWps(bool guest) {
     return 1;
   }
 
-  char ssid[128];
-  if (!ReadItem(guest ? "m_SSID" : "SSID1", ssid, 127)) return 1;
+  char ssid[128] = {};
+  if (!kvd::ReadItem(guest ? "m_SSID" : "SSID1", ssid, 127)) return 1;
   if (guest)
     WIFI_LOG("NV: m_SSID=%s\n", ssid);
   else
@@ -202,19 +193,19 @@ int StartWps(bool guest) {
   if (length > 0) std::memcpy(url_ssid, encoded, static_cast<size_t>(length));
   std::free(encoded);
   WIFI_LOG("urlSSID=%s\n", url_ssid);
-  return kvd::wifi::Result(ja_wifi_rr_set_wps_pbc_enable(url_ssid));
+  return kvd::ApiResult(ja_wifi_rr_set_wps_pbc_enable(url_ssid));
 }
 
 int GetWpsState(int* state) {
   WIFI_LOG("KVD_GetWPSState enter\n");
   if (state == nullptr) return 1;
-  char text[8];
-  if (!ReadItem("WscModeOption", text, 7)) {
+  char text[8] = {};
+  if (!kvd::ReadItem("WscModeOption", text, 7)) {
     WIFI_LOG("KVD_GetWPSState istate=%d,err=%d\n", *state, JA_REFUSED);
     return 1;
   }
   WIFI_LOG("NV: WscModeOption=%s\n", text);
-  *state = kvd::wifi::Decimal(text);  // empty: 0
+  *state = kvd::LeadingInt32(text).value_or(0);  // empty: 0
   WIFI_LOG("KVD_GetWPSState istate=%d,err=%d\n", *state, 0);
   return 0;
 }
@@ -230,26 +221,26 @@ int KVD_GetConnectedWifiStation(char* buffer, int size) {
   WIFI_LOG("KVD_GetConnectedWifiStation enter\n");
   char macs[1024] = {0};
   int err = ja_rr_get_connected_wifi_station(macs, sizeof macs);
-  kvd::wifi::CopyText(buffer, size, macs);
+  kvd::CopyText(buffer, size, macs);
   WIFI_LOG("KVD_GetConnectedWifiStation macaddress=%s,err=%d\n", macs, err);
-  return kvd::wifi::Result(err);
+  return kvd::ApiResult(err);
 }
 
 void correct_wifi_station_list_ssid(wifi_station_list* list) {
   if (list == nullptr) return;
   WIFI_LOG("correct_wifi_station_list_ssid enter\n");
-  char main_ssid[128], guest_ssid[128];
-  if (!ReadItem("SSID1", main_ssid, 127)) return;
+  char main_ssid[128] = {}, guest_ssid[128] = {};
+  if (!kvd::ReadItem("SSID1", main_ssid, 127)) return;
   WIFI_LOG("NV: SSID1=%s\n", main_ssid);
-  if (!ReadItem("m_SSID", guest_ssid, 127)) return;
+  if (!kvd::ReadItem("m_SSID", guest_ssid, 127)) return;
   WIFI_LOG("NV: m_SSID=%s\n", guest_ssid);
   WIFI_LOG("correct_wifi_station_list_ssid nCount=%d\n", list->count);
   for (int32_t i = 0; i < list->count; ++i) {
-    wifi_station& s = list->station[i];
+    wifi_station& s = list->entries[i];
     if (std::strcmp(s.whitch_ssid, "ssid1") == 0)
-      kvd::wifi::CopyText(s.ssid, sizeof s.ssid, main_ssid);
+      kvd::CopyText(s.ssid, sizeof s.ssid, main_ssid);
     else if (std::strcmp(s.whitch_ssid, "ssid2") == 0)
-      kvd::wifi::CopyText(s.ssid, sizeof s.ssid, guest_ssid);
+      kvd::CopyText(s.ssid, sizeof s.ssid, guest_ssid);
   }
 }
 
@@ -257,7 +248,7 @@ void print_wifi_station_list(const wifi_station_list* list) {
   if (list == nullptr) return;
   WIFI_LOG("KVD_GetConnectedWifiStationList nCount=%d\n", list->count);
   for (int32_t i = 0; i < list->count; ++i) {
-    const wifi_station& s = list->station[i];
+    const wifi_station& s = list->entries[i];
     // Bounded by the field widths, whoever filled the entry.
     WIFI_LOG("ssid=%.127s\n", s.ssid);
     WIFI_LOG("mac_addr=%.63s\n", s.mac_addr);
@@ -278,7 +269,7 @@ int KVD_GetConnectedWifiStationList(wifi_station_list** list) {
     print_wifi_station_list(got);
   }
   WIFI_LOG("KVD_GetConnectedWifiStationList err=%d\n", err);
-  return kvd::wifi::Result(err);
+  return kvd::ApiResult(err);
 }
 
 int KVD_GetCurrentWifiConnectNum(int* count) {
@@ -292,7 +283,7 @@ int KVD_GetCurrentWifiConnectNum(int* count) {
   }
   std::free(got);
   WIFI_LOG("KVD_GetCurrentWifiConnectNum err=%d\n", err);
-  return kvd::wifi::Result(err);
+  return kvd::ApiResult(err);
 }
 
 // ---- Limits --------------------------------------------------------------------------
@@ -313,12 +304,12 @@ int KVD_SetGuestSSIDMaxConnectDevice(int limit) {
 
 int KVD_SetMainGuestSSIDConnectDeviceNum(int main_limit, int guest_limit) {
   WIFI_LOG("KVD_SetMainGuestSSIDConnectDeviceNum mainNum=%d,guestNum=%d\n", main_limit, guest_limit);
-  return kvd::wifi::Result(ja_wifi_rr_set_main_guest_ssid_connect_device_num(main_limit, guest_limit));
+  return kvd::ApiResult(ja_wifi_rr_set_main_guest_ssid_connect_device_num(main_limit, guest_limit));
 }
 
 int KVD_SetWifiMaxConnectDeviceNum(int total_limit) {
   WIFI_LOG("KVD_SetWifiMaxConnectDeviceNum maxNum=%d\n", total_limit);
-  return kvd::wifi::Result(ja_wifi_rr_set_max_connect_device_num(total_limit));
+  return kvd::ApiResult(ja_wifi_rr_set_max_connect_device_num(total_limit));
 }
 
 // ---- Black list ------------------------------------------------------------------------
@@ -328,7 +319,7 @@ int KVD_SetWifiBlackList(const char* black_list) {
   if (black_list == nullptr) return 1;
   int err = ja_wifi_rr_set_block_black_list(black_list);
   WIFI_LOG("ja_wifi_rr_set_block_black_list black_list=%s,err=%d\n", black_list, err);
-  return kvd::wifi::Result(err);
+  return kvd::ApiResult(err);
 }
 
 int KVD_GetWifiBlackList(char** black_list) {
@@ -350,8 +341,8 @@ void print_wifi_black_list(const wifi_black_list* list) {
   if (list == nullptr) return;
   WIFI_LOG("KVD_GetWifiBlackListAddHostname nCount=%d\n", list->count);
   for (int32_t i = 0; i < list->count; ++i) {
-    WIFI_LOG("host_name=%.127s\n", list->host[i].HostName);
-    WIFI_LOG("mac_addr=%.63s\n", list->host[i].HostMAC);
+    WIFI_LOG("host_name=%.127s\n", list->entries[i].HostName);
+    WIFI_LOG("mac_addr=%.63s\n", list->entries[i].HostMAC);
     WIFI_LOG("%s\n", kStars);
   }
 }
@@ -366,7 +357,7 @@ int KVD_GetWifiBlackListAddHostname(wifi_black_list** list) {
     print_wifi_black_list(got);
   }
   WIFI_LOG("KVD_GetWifiBlackListAddHostname err=%d\n", err);
-  return kvd::wifi::Result(err);
+  return kvd::ApiResult(err);
 }
 
 // ---- WPS ---------------------------------------------------------------------------------

@@ -5,9 +5,6 @@
 #include "api/kvd_wifi_util.h"
 #include "ja_wifi.h"
 
-using kvd::wifi::ReadItem;
-using kvd::wifi::WordRow;
-
 extern "C" {
 
 const char* const wifi_driver_load_flag[WIFI_DRIVER_LOAD_FLAG_COUNT] = {"loading", "enabled",
@@ -18,28 +15,21 @@ const char* const wifi_driver_load_flag[WIFI_DRIVER_LOAD_FLAG_COUNT] = {"loading
 namespace {
 
 // Store words of the coverage; any other word is long range.
-constexpr WordRow kCoverageRows[] = {{"short_mode", 0}, {"medium_mode", 1}, {"long_mode", 2}};
-constexpr int kCoverageDefault = 2;
+constexpr kvd::WordRow kCoverageRows[] = {{"short_mode", 0}, {"medium_mode", 1}, {"long_mode", 2}};
+constexpr kvd::WordTable kCoverage{kCoverageRows, 2};
 
-// Band letters; a stored text other than these is -1.
-constexpr WordRow kBandRows[] = {{"b", 0}, {"a", 1}};
-constexpr int kBandUnknown = -1;
+// Band letters, both ways; a stored text other than these is -1.
+constexpr kvd::WordRow kBandRows[] = {{"b", 0}, {"a", 1}};
+constexpr kvd::WordTable kBand{kBandRows, -1};
 
-// Position of text in wifi_driver_load_flag, or -1.
-int DriverState(const char* text) {
-  for (int i = 0; i < WIFI_DRIVER_LOAD_FLAG_COUNT; ++i)
-    if (std::strcmp(wifi_driver_load_flag[i], text) == 0) return i;
-  return -1;
-}
-
-// A number item that must not be empty: 0 with the number, or 1 after
-// storing 0 for an empty text.
+// A number item that must not be empty: 0 with its leading number, or 1
+// after storing 0 for an empty text.
 int NonEmptyNumber(const char* text, int* out) {
   if (text[0] == '\0') {
     *out = 0;
     return 1;
   }
-  *out = kvd::wifi::Decimal(text);
+  *out = kvd::LeadingInt32(text).value_or(0);
   return 0;
 }
 
@@ -48,48 +38,42 @@ int NonEmptyNumber(const char* text, int* out) {
 extern "C" {
 
 int KVD_SetWifiCoverage(int coverage) {
-  WIFI_LOG("KVD_SetWifiCoverage enter\n");
-  if (coverage < 0 || coverage >= WIFI_COVERAGE_TYPE_COUNT) return 1;
-  int err = ja_wifi_rr_set_coverage(coverage);
-  WIFI_LOG("KVD_SetWifiCoverage wifiCoverage=%d,err=%d\n", coverage, err);
-  return kvd::wifi::Result(err);
+  kvd::ApiCall call("KVD_SetWifiCoverage");
+  if (kvd::WordAt(wifi_coverage_type, coverage) == nullptr) return call.Refused();
+  return call.Done(ja_wifi_rr_set_coverage(coverage), "wifiCoverage", coverage);
 }
 
 int KVD_SetWifiSleepDuration(int duration) {
-  WIFI_LOG("KVD_SetWifiSleepDuration enter\n");
-  int err = ja_wifi_rr_set_sleep_duration(duration);
-  WIFI_LOG("KVD_SetWifiSleepDuration duration=%d,err=%d\n", duration, err);
-  return kvd::wifi::Result(err);
+  kvd::ApiCall call("KVD_SetWifiSleepDuration");
+  return call.Done(ja_wifi_rr_set_sleep_duration(duration), "duration", duration);
 }
 
 int KVD_SetWifiState(int state) {
-  WIFI_LOG("KVD_SetWifiState enter\n");
-  if (state != 0 && state != 1) return 1;
-  int err = ja_wifi_rr_set_wifi_state(state);
-  WIFI_LOG("KVD_SetWifiState istate=%d,err=%d\n", state, err);
-  return kvd::wifi::Result(err);
+  kvd::ApiCall call("KVD_SetWifiState");
+  if (state != 0 && state != 1) return call.Refused();
+  return call.Done(ja_wifi_rr_set_wifi_state(state), "istate", state);
 }
 
 int KVD_SetWifiBand(int band) {
   WIFI_LOG("KVD_SetWifiBand band=%d\n", band);
-  const char* letter = kvd::wifi::NumberToWord(kBandRows, band);
+  const char* letter = kBand.Word(band);
   if (letter == nullptr) {
     WIFI_LOG("unknown band\n");
     return 1;
   }
-  return kvd::wifi::Result(ja_wifi_rr_set_wifi_band(letter));
+  return kvd::ApiResult(ja_wifi_rr_set_wifi_band(letter));
 }
 
 int KVD_GetWifiCoverage(int* coverage) {
   if (coverage == nullptr) return 1;
   WIFI_LOG("KVD_GetWifiCoverage enter\n");
-  char text[32];
-  if (!ReadItem("wifi_coverage", text, 31)) {
+  char text[32] = {};
+  if (!kvd::ReadItem("wifi_coverage", text, 31)) {
     WIFI_LOG("KVD_GetWifiCoverage wifiCoverage=%d,err=%d\n", *coverage, JA_REFUSED);
     return 1;
   }
   WIFI_LOG("NV: wifi_coverage=%s\n", text);
-  *coverage = kvd::wifi::WordToNumber(kCoverageRows, text, kCoverageDefault);
+  *coverage = kCoverage.Number(text);
   WIFI_LOG("KVD_GetWifiCoverage wifiCoverage=%d,err=%d\n", *coverage, 0);
   return 0;
 }
@@ -97,11 +81,11 @@ int KVD_GetWifiCoverage(int* coverage) {
 int KVD_GetWifiSleepDuration(int* duration) {
   if (duration == nullptr) return 1;
   WIFI_LOG("KVD_GetWifiSleepDuration enter\n");
-  char text[32];
-  bool ok = ReadItem("sysIdleTimeToSleep", text, 31);
+  char text[32] = {};
+  bool ok = kvd::ReadItem("sysIdleTimeToSleep", text, 31);
   if (ok) {
     WIFI_LOG("NV: sysIdleTimeToSleep=%s\n", text);
-    kvd::wifi::LeadingDecimal(text, duration);
+    kvd::wifi::SetLeading(text, duration);
   }
   WIFI_LOG("KVD_GetWifiSleepDuration duration=%d,err=%d\n", *duration, ok ? 0 : JA_REFUSED);
   return ok ? 0 : 1;
@@ -110,8 +94,8 @@ int KVD_GetWifiSleepDuration(int* duration) {
 int KVD_GetWifiState(int* state) {
   WIFI_LOG("KVD_GetWifiState enter\n");
   if (state == nullptr) return 1;
-  char text[8];
-  if (!ReadItem("RadioOff", text, 7)) {
+  char text[8] = {};
+  if (!kvd::ReadItem("RadioOff", text, 7)) {
     WIFI_LOG("KVD_GetWifiState: nv read fail\n");
     return 1;
   }
@@ -125,8 +109,8 @@ int KVD_GetWifiState(int* state) {
 
 int _get_wifi_state(int* state) {
   if (state == nullptr) return 1;
-  char text[8];
-  if (!ReadItem("RadioOff", text, 7)) {
+  char text[8] = {};
+  if (!kvd::ReadItem("RadioOff", text, 7)) {
     WIFI_LOG("_get_wifi_state nv read fail\n");
     return 1;
   }
@@ -137,44 +121,43 @@ int _get_wifi_state(int* state) {
 int KVD_GetWifiDriverState(int* state) {
   WIFI_LOG("KVD_GetWifiDriverState enter\n");
   if (state == nullptr) return 1;
-  char text[32];
-  if (!ReadItem("wifi_driver_reload_flag", text, 31)) {
+  char text[32] = {};
+  if (!kvd::ReadItem("wifi_driver_reload_flag", text, 31)) {
     WIFI_LOG("KVD_GetWifiDriverState: nv read fail\n");
     return 1;
   }
   WIFI_LOG("KVD_GetWifiDriverState: wifi_driver_reload_flag=%s\n", text);
-  int position = DriverState(text);
-  if (position < 0) {
+  std::optional<int> position = kvd::FindPosition(wifi_driver_load_flag, text);
+  if (!position) {
     WIFI_LOG("error wifi_driver_reload_flag=%s\n", text);
     return 1;
   }
-  *state = position;
+  *state = *position;
   return 0;
 }
 
 int _get_wifi_driver_states(int* state) {
   if (state == nullptr) return 1;
-  char text[32];
-  if (!ReadItem("wifi_driver_reload_flag", text, 31)) {
+  char text[32] = {};
+  if (!kvd::ReadItem("wifi_driver_reload_flag", text, 31)) {
     WIFI_LOG("_get_wifi_driver_states read nv fail\n");
     return 1;
   }
   WIFI_LOG("_get_wifi_driver_states: wifi_driver_reload_flag=%s\n", text);
-  int position = DriverState(text);
-  *state = position < 0 ? WIFI_DRIVER_ENABLED : position;
+  *state = kvd::FindPosition(wifi_driver_load_flag, text).value_or(WIFI_DRIVER_ENABLED);
   return 0;
 }
 
 int KVD_GetWifiBand(int* band) {
   if (band == nullptr) return 1;
   WIFI_LOG("KVD_GetWifiBand enter\n");
-  char text[8];
-  if (!ReadItem("wifi_band", text, 7)) {
+  char text[8] = {};
+  if (!kvd::ReadItem("wifi_band", text, 7)) {
     WIFI_LOG("KVD_GetWifiBand band=%d,err=%d\n", *band, JA_REFUSED);
     return 1;
   }
   WIFI_LOG("NV: wifi_band=%s\n", text);
-  *band = kvd::wifi::WordToNumber(kBandRows, text, kBandUnknown);
+  *band = kBand.Number(text);
   WIFI_LOG("KVD_GetWifiBand band=%d,err=%d\n", *band, 0);
   return 0;
 }
@@ -182,8 +165,8 @@ int KVD_GetWifiBand(int* band) {
 int KVD_GetMaxConnectNum(int* limit) {
   WIFI_LOG("KVD_GetMaxConnectNum enter\n");
   if (limit == nullptr) return 1;
-  char text[16];
-  if (!ReadItem("WiFi_MAX_Access_Num", text, 15)) {
+  char text[16] = {};
+  if (!kvd::ReadItem("WiFi_MAX_Access_Num", text, 15)) {
     WIFI_LOG("KVD_GetMaxConnectNum nv read fail \n");
     return 1;
   }

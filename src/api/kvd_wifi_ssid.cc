@@ -5,8 +5,6 @@
 #include "api/kvd_wifi_util.h"
 #include "ja_wifi.h"
 
-using kvd::wifi::ReadItem;
-
 extern "C" {
 
 const char* const key_str[WIFI_WEP_KEY_COUNT] = {"Key1Str1", "Key2Str1", "Key3Str1", "Key4Str1"};
@@ -35,19 +33,10 @@ constexpr SsidItems kGuest{"KVD_GetGuestSSIDKey", true, "m_EncrypType", "m_AuthM
 
 // Which key an authentication mode calls for (letter case ignored), after
 // the WEP test.
-enum KeyKind { kNoKey, kPreShared };
-constexpr kvd::wifi::WordRow kAuthRows[] = {
+enum KeyKind { kUnknownMode = -1, kNoKey, kPreShared };
+constexpr kvd::WordRow kAuthRows[] = {
     {"OPEN", kNoKey}, {"WPAPSK", kPreShared}, {"WPA2PSK", kPreShared}, {"WPAPSKWPA2PSK", kPreShared}};
-
-bool IsWep(const char* auth, const char* encryption) {
-  return kvd::wifi::SameWord(auth, "SHARED") || kvd::wifi::SameWord(encryption, "WEP");
-}
-
-int KindOf(const char* auth) {
-  for (const auto& row : kAuthRows)
-    if (kvd::wifi::SameWord(row.word, auth)) return row.number;
-  return -1;
-}
+constexpr kvd::WordTable kAuth{kAuthRows, kUnknownMode, kvd::Letters::kAnyCase};
 
 // Reads key item `item` into the caller's buffer (size - 1); logs only the
 // read's result.
@@ -61,12 +50,12 @@ int ReadKey(const SsidItems& s, const char* item, char* buffer, int size) {
 int GetKey(const SsidItems& s, char* buffer, int size) {
   WIFI_LOG("%s enter\n", s.function);
   if (buffer == nullptr || size <= 0) return 1;
-  char encryption[32], auth[32], enable[8];
-  int res1 = ReadItem(s.encryption, encryption, 31) ? 1 : 0;
-  int res2 = ReadItem(s.auth, auth, 31) ? 1 : 0;
+  char encryption[32] = {}, auth[32] = {}, enable[8] = {};
+  int res1 = kvd::ReadItem(s.encryption, encryption, 31) ? 1 : 0;
+  int res2 = kvd::ReadItem(s.auth, auth, 31) ? 1 : 0;
   if (s.guest) {
     // The switch must be readable, though its value does not matter.
-    int res3 = ReadItem("m_ssid_enable", enable, 7) ? 1 : 0;
+    int res3 = kvd::ReadItem("m_ssid_enable", enable, 7) ? 1 : 0;
     WIFI_LOG("nv_res1=%d, nv_res2=%d,nv_res3=%d\n", res1, res2, res3);
     if (res1 != 1 || res2 != 1 || res3 != 1) {
       WIFI_LOG("read nv failed\n");
@@ -83,20 +72,20 @@ int GetKey(const SsidItems& s, char* buffer, int size) {
     WIFI_LOG("KVD_GetSSIDKey auth_mode=%s,encryp_type=%s\n", auth, encryption);
   }
 
-  if (IsWep(auth, encryption)) {
-    char index_text[8];
-    int res = ReadItem(s.key_index, index_text, 7) ? 1 : 0;
+  if (kvd::wifi::IsWep(auth, encryption)) {
+    char index_text[8] = {};
+    int res = kvd::ReadItem(s.key_index, index_text, 7) ? 1 : 0;
     if (s.guest)
       WIFI_LOG("m_DefaultKeyID=%s,nv_res1=%d\n", index_text, res);
     else
       WIFI_LOG("DefaultKeyID=%s,nv_res=%d\n", index_text, res);
-    int index = -1;
-    if (res != 1 || !kvd::wifi::LeadingDecimal(index_text, &index) || index < 0 ||
-        index >= WIFI_WEP_KEY_COUNT)
-      return 1;
-    return ReadKey(s, s.wep_keys[index], buffer, size);
+    const char* item = res == 1 ? kvd::WordAt(std::span(s.wep_keys, WIFI_WEP_KEY_COUNT),
+                                              kvd::LeadingInt32(index_text).value_or(-1))
+                                : nullptr;
+    if (item == nullptr) return 1;  // unreadable, empty, not 0..3
+    return ReadKey(s, item, buffer, size);
   }
-  switch (KindOf(auth)) {
+  switch (kAuth.Number(auth)) {
     case kNoKey:
       buffer[0] = '\0';
       return 0;
@@ -124,11 +113,11 @@ constexpr DisplayFlag kShowKey{"KVD_IfDisplaySSIDKey", "KVD_SetDisplaySSIDKey",
 int GetFlag(const DisplayFlag& f, char* buffer, int size) {
   if (buffer == nullptr) return 1;
   WIFI_LOG("%s enter\n", f.getter);
-  char text[8];
-  if (!ReadItem(f.item, text, 7)) return 1;
+  char text[8] = {};
+  if (!kvd::ReadItem(f.item, text, 7)) return 1;
   WIFI_LOG("%s: nv %s=%s\n", f.getter, f.item, text);
   if (size < 2) return 1;
-  kvd::wifi::CopyText(buffer, size, text[0] != '\0' ? text : "1");  // shown by default
+  kvd::CopyText(buffer, size, text[0] != '\0' ? text : "1");  // shown by default
   WIFI_LOG("%s: pBuf=%s\n", f.getter, buffer);
   return 0;
 }
@@ -140,11 +129,11 @@ int SetFlag(const DisplayFlag& f, const char* flag) {
     WIFI_LOG("%s inparam error,pBuf=%s\n", f.setter, flag);
     return 1;
   }
-  if (kiv_nvconfig_write(f.item, flag, 1) != 1) {
+  if (!kvd::WriteItem(f.item, flag)) {
     WIFI_LOG("%s: write the nv [%s] failure.", f.setter, f.item);
     return 1;
   }
-  kiv_nvconfig_save();
+  kvd::SaveItems();
   return 0;
 }
 
@@ -166,16 +155,16 @@ int KVD_GetSSID(char* buffer, int size) {
 int KVD_GetGuestSSID(char* buffer, int size) {
   if (buffer == nullptr || size <= 0) return 1;
   WIFI_LOG("KVD_GetGuestSSID enter\n");
-  char ssid[128], enable[8];
-  int res1 = ReadItem("m_SSID", ssid, 127) ? 1 : 0;
-  int res2 = ReadItem("m_ssid_enable", enable, 7) ? 1 : 0;
+  char ssid[128] = {}, enable[8] = {};
+  int res1 = kvd::ReadItem("m_SSID", ssid, 127) ? 1 : 0;
+  int res2 = kvd::ReadItem("m_ssid_enable", enable, 7) ? 1 : 0;
   WIFI_LOG("KVD_GetGuestSSID nv_res1=%d,nv_res2=%d\n", res1, res2);
   WIFI_LOG("KVD_GetGuestSSID NV guest ssid=%s,multi_ssid_enable=%s\n", ssid, enable);
   if (res1 != 1) {
     WIFI_LOG("kiv_nvconfig_read failed \n");
     return 1;
   }
-  kvd::wifi::CopyText(buffer, size, ssid);
+  kvd::CopyText(buffer, size, ssid);
   return 0;
 }
 
@@ -186,8 +175,8 @@ int KVD_GetGuestSSIDKey(char* buffer, int size) { return GetKey(kGuest, buffer, 
 int KVD_GetGuestSSIDEnableState(int* state) {
   WIFI_LOG("KVD_GetGuestSSIDEnableState enter\n");
   if (state == nullptr) return 1;
-  char text[8];
-  if (!ReadItem("m_ssid_enable", text, 7)) {
+  char text[8] = {};
+  if (!kvd::ReadItem("m_ssid_enable", text, 7)) {
     WIFI_LOG("KVD_GetGuestSSIDEnableState enableState=%d,err=%d\n", *state, JA_REFUSED);
     return 1;
   }
@@ -195,7 +184,7 @@ int KVD_GetGuestSSIDEnableState(int* state) {
   if (text[0] == '\0')
     *state = 1;  // an empty switch counts as on
   else
-    kvd::wifi::LeadingDecimal(text, state);
+    kvd::wifi::SetLeading(text, state);
   WIFI_LOG("KVD_GetGuestSSIDEnableState enableState=%d,err=%d\n", *state, 0);
   return 0;
 }
@@ -206,7 +195,7 @@ int KVD_SetGuestSSIDEnableState(int state) {
     WIFI_LOG("KVD_SetGuestSSIDEnableState enableState=%d, error\n", state);
     return 1;
   }
-  return kvd::wifi::Result(ja_wifi_rr_set_multi_ssid_enable_state(state));
+  return kvd::ApiResult(ja_wifi_rr_set_multi_ssid_enable_state(state));
 }
 
 int KVD_IfDisplaySSID(char* buffer, int size) { return GetFlag(kShowSsid, buffer, size); }
@@ -220,13 +209,13 @@ int KVD_SetDisplaySSIDKey(const char* flag) { return SetFlag(kShowKey, flag); }
 int KVD_GetSSIDWebKeyShownState(int* state) {
   WIFI_LOG("KVD_GetSSIDWebKeyShownState enter\n");
   if (state == nullptr) return 1;
-  char text[128];
-  if (!ReadItem("wifikey_display_enable", text, 128)) {
+  char text[128] = {};
+  if (!kvd::ReadItem("wifikey_display_enable", text, 128)) {
     *state = -1;
     return 1;
   }
   WIFI_LOG("KVD_GetSSIDWebKeyShownState: pBuf=%s\n", text);
-  kvd::wifi::LeadingDecimal(text, state);
+  kvd::wifi::SetLeading(text, state);
   return 0;
 }
 

@@ -6,19 +6,21 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string>
+#include <span>
 
 #include "bindings/exchange.h"
+#include "common/body.h"
+#include "common/fields.h"
+#include "common/lists.h"
+#include "common/words.h"
 #include "ja_json.h"
-#include "web/form_value.h"
 #include "web/json_answer.h"
 #include "web/secrets.h"
 
-// The keys: the server's encoded forms in the basic-information answer, and
-// the store names of the keys themselves should an answer ever carry them.
+// The keys: the server's encoded forms in the basic-information answer (also
+// marked in its field table), and the store names of the keys themselves
+// should an answer ever carry them.
 KVD_SECRET_NAMES(wifi_keys, "WPAPSK1_encode", "m_WPAPSK1_encode", "WPAPSK1", "m_WPAPSK1",
                  "Key1Str1", "Key2Str1", "Key3Str1", "Key4Str1", "m_Key1Str1", "m_Key2Str1",
                  "m_Key3Str1", "m_Key4Str1");
@@ -34,154 +36,95 @@ const char* const wifi_coverage_type[WIFI_COVERAGE_TYPE_COUNT] = {"short_mode", 
 
 namespace {
 
-constexpr const char* kGet = "cmd=";
-constexpr const char* kSet = "goformId=";
-constexpr int kBodySize = 1000;
+constexpr kvd::BodySize kBodySize = 1000;
 
 const kvd::Exchange kRead{};
 const kvd::Exchange kWrite{.kind = HTTP_REQUEST_SET};
 
-// ---- Record fields: member name, where it goes, how it is read -------------
+// ---- Record fields: one table fills the record and names the members -------
 
-enum class Kind { kNumber, kText };
+#define NUMBER(record, name) KVD_NUMBER_FIELD(record, name)
+#define TEXT(record, name) KVD_TEXT_FIELD(record, name)
+#define SECRET_TEXT(record, name) \
+  kvd::Field { KVD_FIELD(record, name), kvd::FieldKind::kText, sizeof(record::name), {}, nullptr, true, true, true }
 
-struct Field {
-  const char* member;
-  size_t offset;
-  Kind kind;
-  int size;  // text fields
-};
-
-#define NUMBER(record, name) {#name, offsetof(record, name), Kind::kNumber, 0}
-#define TEXT(record, name) {#name, offsetof(record, name), Kind::kText, sizeof(record::name)}
-
-const Field kBasicFields[] = {
-    NUMBER(wifi_basic_info, m_ssid_enable),   TEXT(wifi_basic_info, SSID1),
-    TEXT(wifi_basic_info, AuthMode),          NUMBER(wifi_basic_info, HideSSID),
-    TEXT(wifi_basic_info, WPAPSK1_encode),    NUMBER(wifi_basic_info, MAX_Access_num),
-    TEXT(wifi_basic_info, EncrypType),        TEXT(wifi_basic_info, m_SSID),
-    TEXT(wifi_basic_info, m_AuthMode),        NUMBER(wifi_basic_info, m_HideSSID),
-    TEXT(wifi_basic_info, m_WPAPSK1_encode),  NUMBER(wifi_basic_info, m_MAX_Access_num),
+const kvd::Field kBasicFields[] = {
+    NUMBER(wifi_basic_info, m_ssid_enable),       TEXT(wifi_basic_info, SSID1),
+    TEXT(wifi_basic_info, AuthMode),              NUMBER(wifi_basic_info, HideSSID),
+    SECRET_TEXT(wifi_basic_info, WPAPSK1_encode), NUMBER(wifi_basic_info, MAX_Access_num),
+    TEXT(wifi_basic_info, EncrypType),            TEXT(wifi_basic_info, m_SSID),
+    TEXT(wifi_basic_info, m_AuthMode),            NUMBER(wifi_basic_info, m_HideSSID),
+    SECRET_TEXT(wifi_basic_info, m_WPAPSK1_encode), NUMBER(wifi_basic_info, m_MAX_Access_num),
     TEXT(wifi_basic_info, m_EncrypType),
 };
 
-const Field kAdvanceFields[] = {
+const kvd::Field kAdvanceFields[] = {
     NUMBER(wifi_advance_info, WirelessMode), TEXT(wifi_advance_info, CountryCode),
     NUMBER(wifi_advance_info, Channel),      NUMBER(wifi_advance_info, HT_MCS),
     TEXT(wifi_advance_info, wifi_band),      NUMBER(wifi_advance_info, wifi_11n_cap),
 };
 
-const Field kFilterFields[] = {
+const kvd::Field kFilterFields[] = {
     NUMBER(wifi_mac_filter_info, ACL_mode),
     TEXT(wifi_mac_filter_info, wifi_mac_white_list),
     TEXT(wifi_mac_filter_info, wifi_mac_black_list),
 };
 
-const Field kStationFields[] = {
+const kvd::Field kStationFields[] = {
     TEXT(wifi_station, ssid),    TEXT(wifi_station, mac_addr),    TEXT(wifi_station, hostname),
     TEXT(wifi_station, ip_addr), TEXT(wifi_station, whitch_ssid),
 };
 
-const Field kBlackHostFields[] = {
+const kvd::Field kBlackHostFields[] = {
     TEXT(wifi_black_list_host, HostName),
     TEXT(wifi_black_list_host, HostMAC),
 };
 
+#undef SECRET_TEXT
 #undef TEXT
 #undef NUMBER
 
-// The read body's member list, from the same table that fills the record.
-template <size_t N>
-std::string MemberList(const Field (&fields)[N]) {
-  std::string list;
-  for (const Field& f : fields) {
-    if (!list.empty()) list += ",";
-    list += f.member;
-  }
-  return list;
+int BuildRecordRead(char* buffer, int size, std::span<const kvd::Field> fields) {
+  kvd::Body body(buffer, size);
+  kvd::GetFields(body, fields).Raw("multi_data", "1");
+  return body.length();
 }
 
-// Fills every field of `record` from `object`; true when every member was
-// found. A member that is missing leaves its field as it was.
-template <size_t N>
-bool ReadFields(json_object* object, void* record, const Field (&fields)[N]) {
-  bool all = true;
-  char* base = static_cast<char*>(record);
-  for (const Field& f : fields) {
-    char* at = base + f.offset;
-    int found;
-    if (f.kind == Kind::kText) {
-      found = kvd::MemberText(object, f.member, at, f.size);
-    } else {
-      char area[50] = {0};
-      found = kvd::MemberText(object, f.member, area, sizeof area);
-      if (found && area[0] != '\0') {
-        int32_t v = kvd::LeadingNumber(area);
-        std::memcpy(at, &v, sizeof v);
-      }
-    }
-    if (!found) all = false;
-  }
-  return all;
-}
-
-template <size_t N>
-int ParseRecord(void* record, const char* text, const Field (&fields)[N]) {
+int ParseRecord(void* record, const char* text, std::span<const kvd::Field> fields) {
   if (record == nullptr) return JA_REFUSED;
   kvd::JsonAnswer answer(text);
-  return answer.ok() && ReadFields(answer.root(), record, fields) ? JA_OK : JA_REFUSED;
+  return answer.ok() && kvd::ReadFields(answer, record, fields) ? JA_OK : JA_REFUSED;
 }
 
-template <size_t N>
-int BuildRecordRead(char* buffer, int size, const Field (&fields)[N]) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s", kGet, MemberList(fields).c_str(),
-                       "multi_data=", "1");
-}
-
-// ---- One-block lists ----------------------------------------------------------
-
-// Builds the list block of `array`'s elements: count, then the entries, each
-// filled from one element. Null when the size overflows or memory is short.
-template <class List, class Entry, size_t N>
-List* BuildList(json_object* array, size_t entries_at, const Field (&fields)[N]) {
-  size_t n = json_object_array_length(array);
-  if (n > static_cast<size_t>(INT32_MAX) || n > (SIZE_MAX - entries_at) / sizeof(Entry))
-    return nullptr;
-  void* block = std::calloc(1, entries_at + n * sizeof(Entry));
-  if (block == nullptr) return nullptr;
-  List* list = static_cast<List*>(block);
-  list->count = static_cast<int32_t>(n);
-  auto* entries = reinterpret_cast<Entry*>(static_cast<char*>(block) + entries_at);
-  for (size_t i = 0; i < n; ++i)
-    ReadFields(json_object_array_get_idx(array, i), &entries[i], fields);
-  return list;
-}
-
-// The list of array member `member`: no such member (or null) gives 0 and
-// no list; a member that is not an array, or no memory, gives 1001.
-template <class List, class Entry, size_t N>
-int ParseList(List** out, const kvd::JsonAnswer& answer, const char* member, size_t entries_at,
-              const Field (&fields)[N]) {
-  json_object* array = nullptr;
-  if (!json_object_object_get_ex(answer.root(), member, &array) || array == nullptr) return JA_OK;
-  if (!json_object_is_type(array, json_type_array)) return JA_REFUSED;
-  List* list = BuildList<List, Entry>(array, entries_at, fields);
+// The one-block list of array member `member`: no such member (or JSON
+// null) gives 0 and no list; a member that is not an array, or no memory,
+// gives 1001 and no list.
+template <class List>
+int ParseList(List** out, const kvd::JsonAnswer& answer, const char* member,
+              std::span<const kvd::Field> fields) {
+  json_object* value = nullptr;
+  if (!json_object_object_get_ex(answer.root(), member, &value) || value == nullptr) return JA_OK;
+  json_object* array = kvd::Array(answer, member);
+  if (array == nullptr) return JA_REFUSED;
+  List* list = kvd::ReadBlockList<List>(array, fields);
   if (list == nullptr) return JA_REFUSED;
   *out = list;
   return JA_OK;
 }
 
-// ---- Single members --------------------------------------------------------------
+// ---- Single members --------------------------------------------------------
 
 int NumberMember(int* out, const char* text, const char* key) {
   return kvd::JsonAnswer(text).Number(key, out) ? JA_OK : JA_REFUSED;
 }
 
 int BuildSingleRead(char* buffer, int size, const char* member) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s", kGet, member, "multi_data=", "1");
+  kvd::Body body(buffer, size);
+  body.Get(member).Raw("multi_data", "1");
+  return body.length();
 }
 
-// ---- Writes ------------------------------------------------------------------------
+// ---- Writes ----------------------------------------------------------------
 
 int ReturnCode(const char* text) { return ja_get_return_code(text); }
 
@@ -192,24 +135,30 @@ int RunWrite(kvd::FunctionRef<int(char*, int)> build) { return kWrite.Run(build,
 // shortened value as if it were the whole one).
 int RunCallerWrite(const char* value, kvd::FunctionRef<int(char*, int)> build) {
   if (value == nullptr) return JA_REFUSED;
-  char probe[kBodySize] = {0};
-  int n = build(probe, sizeof probe);
-  if (n < 0 || n >= kBodySize) return JA_REFUSED;
+  int n = build(nullptr, 0);  // the length alone
+  if (n < 0 || n >= kBodySize.value) return JA_REFUSED;
   return RunWrite(build);
 }
 
 // An already URL-encoded text holds no "&", which would start a parameter.
 bool SafeEncoded(const char* text) { return text != nullptr && std::strchr(text, '&') == nullptr; }
 
+// An empty body for arguments that cannot be sent; -1.
+int NoBody(char* buffer, int size) {
+  kvd::Body body(buffer, size);
+  return -1;
+}
+
 }  // namespace
 
 extern "C" {
 
-// ---- Write commands -----------------------------------------------------------------
+// ---- Write commands ----------------------------------------------------------
 
 int ja_wifi_request_set_sleep_duration(char* buffer, int size, int duration) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%d", kSet, "SET_WIFI_SLEEP_INFO",
-                       "sysIdleTimeToSleep=", duration);
+  kvd::Body body(buffer, size);
+  body.Set("SET_WIFI_SLEEP_INFO").Int("sysIdleTimeToSleep", duration);
+  return body.length();
 }
 
 int ja_wifi_rr_set_sleep_duration(int duration) {
@@ -217,22 +166,22 @@ int ja_wifi_rr_set_sleep_duration(int duration) {
 }
 
 int ja_wifi_request_set_coverage(char* buffer, int size, int coverage) {
-  if (coverage < 0 || coverage >= WIFI_COVERAGE_TYPE_COUNT) {
-    if (buffer != nullptr && size > 0) buffer[0] = '\0';
-    return -1;
-  }
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s", kSet, "SET_WIFI_COVERAGE",
-                       "wifi_coverage=", wifi_coverage_type[coverage]);
+  const char* word = kvd::WordAt(wifi_coverage_type, coverage);
+  if (word == nullptr) return NoBody(buffer, size);
+  kvd::Body body(buffer, size);
+  body.Set("SET_WIFI_COVERAGE").Raw("wifi_coverage", word);
+  return body.length();
 }
 
 int ja_wifi_rr_set_coverage(int coverage) {
-  if (coverage < 0 || coverage >= WIFI_COVERAGE_TYPE_COUNT) return JA_REFUSED;
+  if (kvd::WordAt(wifi_coverage_type, coverage) == nullptr) return JA_REFUSED;
   return RunWrite([=](char* b, int n) { return ja_wifi_request_set_coverage(b, n, coverage); });
 }
 
 int ja_wifi_request_set_wifi_state(char* buffer, int size, int state) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s&%s%d", kSet, "SET_WIFI_INFO",
-                       "isTest=false", "wifiEnabled=", state);
+  kvd::Body body(buffer, size);
+  body.Set("SET_WIFI_INFO").Raw("isTest", "false").Int("wifiEnabled", state);
+  return body.length();
 }
 
 int ja_wifi_rr_set_wifi_state(int state) {
@@ -240,8 +189,9 @@ int ja_wifi_rr_set_wifi_state(int state) {
 }
 
 int ja_request_set_wifi_multi_ssid_state(char* buffer, int size, int state) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s&%s%d", kSet, "SET_WIFI_INFO",
-                       "isTest=false", "m_ssid_enable=", state);
+  kvd::Body body(buffer, size);
+  body.Set("SET_WIFI_INFO").Raw("isTest", "false").Int("m_ssid_enable", state);
+  return body.length();
 }
 
 int ja_wifi_rr_set_multi_ssid_enable_state(int state) {
@@ -249,9 +199,9 @@ int ja_wifi_rr_set_multi_ssid_enable_state(int state) {
 }
 
 int ja_wifi_request_set_SSID1_Max_Device(char* buffer, int size, const char* ssid, int limit) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s&%s%d", kSet,
-                       "SET_WIFI_SSID1_SETTINGS", "ssid=", kvd::FormValue(ssid).c_str(),
-                       "MAX_Access_num=", limit);
+  kvd::Body body(buffer, size);
+  body.Set("SET_WIFI_SSID1_SETTINGS").Param("ssid", ssid).Int("MAX_Access_num", limit);
+  return body.length();
 }
 
 int ja_wifi_rr_set_ssid1_max_connect_device(const char* ssid, int limit) {
@@ -260,9 +210,9 @@ int ja_wifi_rr_set_ssid1_max_connect_device(const char* ssid, int limit) {
 }
 
 int ja_wifi_request_set_SSID2_Max_Device(char* buffer, int size, const char* ssid, int limit) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s&%s%d", kSet,
-                       "SET_WIFI_SSID2_SETTINGS", "m_SSID=", kvd::FormValue(ssid).c_str(),
-                       "m_MAX_Access_num=", limit);
+  kvd::Body body(buffer, size);
+  body.Set("SET_WIFI_SSID2_SETTINGS").Param("m_SSID", ssid).Int("m_MAX_Access_num", limit);
+  return body.length();
 }
 
 int ja_wifi_rr_set_ssid2_max_connect_device(const char* ssid, int limit) {
@@ -271,12 +221,11 @@ int ja_wifi_rr_set_ssid2_max_connect_device(const char* ssid, int limit) {
 }
 
 int ja_wifi_request_set_wps_pbc_enable(char* buffer, int size, const char* encoded_ssid) {
-  if (!SafeEncoded(encoded_ssid)) {
-    if (buffer != nullptr && size > 0) buffer[0] = '\0';
-    return -1;
-  }
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s&%s%s&%s", kSet, "WIFI_WPS_SET",
-                       "WPS_SSID=", encoded_ssid, "wps_mode=", "PBC", "wps_pin=");
+  if (!SafeEncoded(encoded_ssid)) return NoBody(buffer, size);
+  kvd::Body body(buffer, size);
+  // Already URL-encoded by the caller: placed as it is.
+  body.Set("WIFI_WPS_SET").Raw("WPS_SSID", encoded_ssid).Raw("wps_mode", "PBC").Raw("wps_pin", "");
+  return body.length();
 }
 
 int ja_wifi_rr_set_wps_pbc_enable(const char* encoded_ssid) {
@@ -287,9 +236,12 @@ int ja_wifi_rr_set_wps_pbc_enable(const char* encoded_ssid) {
 }
 
 int ja_wifi_request_set_black_list(char* buffer, int size, const char* black_list) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s&%s%s&%s", kSet, "WIFI_MAC_FILTER",
-                       "macFilteringMode=", "2", "black_list=", kvd::FormValue(black_list).c_str(),
-                       "white_list=");
+  kvd::Body body(buffer, size);
+  body.Set("WIFI_MAC_FILTER")
+      .Raw("macFilteringMode", "2")
+      .Param("black_list", black_list)
+      .Raw("white_list", "");
+  return body.length();
 }
 
 int ja_wifi_rr_set_block_black_list(const char* black_list) {
@@ -299,9 +251,11 @@ int ja_wifi_rr_set_block_black_list(const char* black_list) {
 
 int ja_wifi_request_set_main_guest_ssid_access_device_num(char* buffer, int size, int main_limit,
                                                           int guest_limit) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%d&%s%d", kSet,
-                       "SET_WIFI_MAXACCESS_MAIN_GUEST", "MAX_Access_num=", main_limit,
-                       "m_MAX_Access_num=", guest_limit);
+  kvd::Body body(buffer, size);
+  body.Set("SET_WIFI_MAXACCESS_MAIN_GUEST")
+      .Int("MAX_Access_num", main_limit)
+      .Int("m_MAX_Access_num", guest_limit);
+  return body.length();
 }
 
 int ja_wifi_rr_set_main_guest_ssid_connect_device_num(int main_limit, int guest_limit) {
@@ -311,8 +265,9 @@ int ja_wifi_rr_set_main_guest_ssid_connect_device_num(int main_limit, int guest_
 }
 
 int ja_wifi_request_set_wifi_max_access_device_num(char* buffer, int size, int total_limit) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%d", kSet,
-                       "SET_WIFI_MAXACCESS_MAIN_GUEST", "WiFi_MAX_Access_Num=", total_limit);
+  kvd::Body body(buffer, size);
+  body.Set("SET_WIFI_MAXACCESS_MAIN_GUEST").Int("WiFi_MAX_Access_Num", total_limit);
+  return body.length();
 }
 
 int ja_wifi_rr_set_max_connect_device_num(int total_limit) {
@@ -321,15 +276,16 @@ int ja_wifi_rr_set_max_connect_device_num(int total_limit) {
 }
 
 int ja_wifi_request_set_wifi_band(char* buffer, int size, const char* band) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s", kSet, "SET_WIFI_INFO",
-                       "wifi_band=", kvd::FormValue(band).c_str());
+  kvd::Body body(buffer, size);
+  body.Set("SET_WIFI_INFO").Param("wifi_band", band);
+  return body.length();
 }
 
 int ja_wifi_rr_set_wifi_band(const char* band) {
   return RunCallerWrite(band, [=](char* b, int n) { return ja_wifi_request_set_wifi_band(b, n, band); });
 }
 
-// ---- Single-member reads ---------------------------------------------------------------
+// ---- Single-member reads -----------------------------------------------------
 
 int ja_wifi_request_get_wifi_state(char* buffer, int size) {
   return BuildSingleRead(buffer, size, "RadioOff");
@@ -352,7 +308,7 @@ int ja_wifi_response_read_coverage(int* coverage, const char* text) {
   if (coverage == nullptr) return JA_REFUSED;
   char word[50] = {0};
   int found = kvd::JsonAnswer(text).Text("wifi_coverage", word, sizeof word);
-  *coverage = _get_mode_index(wifi_coverage_type, WIFI_COVERAGE_TYPE_COUNT, word);
+  *coverage = kvd::PositionOf(wifi_coverage_type, word);  // also when missing: 0
   return found ? JA_OK : JA_REFUSED;
 }
 
@@ -415,7 +371,7 @@ int ja_wifi_rr_get_total_access_device_num(int* limit) {
   });
 }
 
-// ---- Record reads -------------------------------------------------------------------------
+// ---- Record reads --------------------------------------------------------------
 
 int ja_request_get_wifi_basic_params(char* buffer, int size) {
   return BuildRecordRead(buffer, size, kBasicFields);
@@ -456,18 +412,19 @@ int ja_rr_get_wifi_advance_info(wifi_advance_info* info) {
                    [=](const char* t) { return ja_response_get_wifi_advance_info(info, t); });
 }
 
-// ---- Lists --------------------------------------------------------------------------------------
+// ---- Lists ------------------------------------------------------------------------
 
 int ja_request_get_wifi_black_list_add_hostname(char* buffer, int size) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s", kGet, "black_list_add_hostname");
+  kvd::Body body(buffer, size);
+  body.Get("black_list_add_hostname");
+  return body.length();
 }
 
 int ja_wifi_response_get_wifi_black_list_add_hostname(wifi_black_list** list, const char* text) {
   if (list == nullptr) return JA_REFUSED;
   kvd::JsonAnswer answer(text);
   if (!answer.ok()) return JA_REFUSED;
-  return ParseList<wifi_black_list, wifi_black_list_host>(
-      list, answer, "BlackList", offsetof(wifi_black_list, host), kBlackHostFields);
+  return ParseList(list, answer, "BlackList", kBlackHostFields);
 }
 
 int ja_wifi_rr_get_black_list_add_hostname(wifi_black_list** list) {
@@ -477,7 +434,9 @@ int ja_wifi_rr_get_black_list_add_hostname(wifi_black_list** list) {
 }
 
 int ja_request_get_wifi_station_list(char* buffer, int size) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s", kGet, "station_list_add_ssid");
+  kvd::Body body(buffer, size);
+  body.Get("station_list_add_ssid");
+  return body.length();
 }
 
 int ja_wifi_response_get_station_list(wifi_station_list** list, const char* text) {
@@ -489,8 +448,7 @@ int ja_wifi_response_get_station_list(wifi_station_list** list, const char* text
   for (const char* name : {"station_list_add_ssid", "station_list"})
     if (check_json_array_name_equal(text, name) == 0) member = name;
   if (member == nullptr) return JA_REFUSED;
-  return ParseList<wifi_station_list, wifi_station>(
-      list, answer, member, offsetof(wifi_station_list, station), kStationFields);
+  return ParseList(list, answer, member, kStationFields);
 }
 
 int ja_wifi_rr_get_station_list(wifi_station_list** list) {
@@ -498,7 +456,7 @@ int ja_wifi_rr_get_station_list(wifi_station_list** list) {
                    [=](const char* t) { return ja_wifi_response_get_station_list(list, t); });
 }
 
-// ---- Helpers ------------------------------------------------------------------------------------
+// ---- Helpers ------------------------------------------------------------------------
 
 int check_json_array_name_equal(const char* text, const char* name) {
   if (text == nullptr || name == nullptr) return -1;

@@ -332,13 +332,13 @@ TEST(JaWifiBindings, StationListIsOneBlockOfEntries) {
   Stations list(raw);
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->count, 2);
-  EXPECT_STREQ(list->station[0].ssid, "s1");
-  EXPECT_STREQ(list->station[0].mac_addr, "aa:bb");
-  EXPECT_STREQ(list->station[0].hostname, "pc");
-  EXPECT_STREQ(list->station[0].ip_addr, "1.2.3.4");
-  EXPECT_STREQ(list->station[0].whitch_ssid, "ssid1");
-  EXPECT_STREQ(list->station[1].hostname, "");  // missing member
-  EXPECT_STREQ(list->station[1].whitch_ssid, "ssid2");
+  EXPECT_STREQ(list->entries[0].ssid, "s1");
+  EXPECT_STREQ(list->entries[0].mac_addr, "aa:bb");
+  EXPECT_STREQ(list->entries[0].hostname, "pc");
+  EXPECT_STREQ(list->entries[0].ip_addr, "1.2.3.4");
+  EXPECT_STREQ(list->entries[0].whitch_ssid, "ssid1");
+  EXPECT_STREQ(list->entries[1].hostname, "");  // missing member
+  EXPECT_STREQ(list->entries[1].whitch_ssid, "ssid2");
 
   std::string renamed = answer;
   renamed.replace(2, 12, "stations");
@@ -386,12 +386,12 @@ TEST(JaWifiBindings, StationListOfOddElementsStaysInsideItsBlock) {
   ASSERT_EQ(ja_wifi_response_get_station_list(&raw, answer.c_str()), JA_OK);
   Stations list(raw);
   ASSERT_EQ(list->count, 10000);
-  EXPECT_EQ(std::string(list->station[0].ssid), "\"" + std::string(126, 'y'));
-  EXPECT_EQ(std::string(list->station[0].mac_addr), "\"" + std::string(62, 'y'));
-  EXPECT_STREQ(list->station[0].whitch_ssid, "[ 1, 2 ]");
-  EXPECT_STREQ(list->station[1].ssid, "");
-  EXPECT_STREQ(list->station[3].mac_addr, "");
-  EXPECT_STREQ(list->station[9999].ip_addr, "10.0.0.1");
+  EXPECT_EQ(std::string(list->entries[0].ssid), "\"" + std::string(126, 'y'));
+  EXPECT_EQ(std::string(list->entries[0].mac_addr), "\"" + std::string(62, 'y'));
+  EXPECT_STREQ(list->entries[0].whitch_ssid, "[ 1, 2 ]");
+  EXPECT_STREQ(list->entries[1].ssid, "");
+  EXPECT_STREQ(list->entries[3].mac_addr, "");
+  EXPECT_STREQ(list->entries[9999].ip_addr, "10.0.0.1");
 }
 
 TEST(JaWifiBindings, BlackListedHosts) {
@@ -401,9 +401,9 @@ TEST(JaWifiBindings, BlackListedHosts) {
             JA_OK);
   Hosts hosts(raw);
   ASSERT_EQ(hosts->count, 2);
-  EXPECT_STREQ(hosts->host[0].HostName, "tv");
-  EXPECT_STREQ(hosts->host[0].HostMAC, "00:11:22:33:44:55");
-  EXPECT_STREQ(hosts->host[1].HostName, "");
+  EXPECT_STREQ(hosts->entries[0].HostName, "tv");
+  EXPECT_STREQ(hosts->entries[0].HostMAC, "00:11:22:33:44:55");
+  EXPECT_STREQ(hosts->entries[1].HostName, "");
 
   const struct {
     const char* answer;
@@ -430,12 +430,12 @@ TEST(JaWifiBindings, ListsThroughTheServer) {
   ASSERT_EQ(ja_wifi_rr_get_station_list(&stations), JA_OK);
   Stations s(stations);
   ASSERT_EQ(s->count, 1);
-  EXPECT_STREQ(s->station[0].mac_addr, "aa");
+  EXPECT_STREQ(s->entries[0].mac_addr, "aa");
   wifi_black_list* hosts = nullptr;
   ASSERT_EQ(ja_wifi_rr_get_black_list_add_hostname(&hosts), JA_OK);
   Hosts h(hosts);
   ASSERT_EQ(h->count, 1);
-  EXPECT_STREQ(h->host[0].HostName, "h");
+  EXPECT_STREQ(h->entries[0].HostName, "h");
 }
 
 TEST(JaWifiBindings, ArrayNameCheck) {
