@@ -43,14 +43,14 @@ extern const char *const wifi_coverage_type[WIFI_COVERAGE_TYPE_COUNT];
 
 /* The access point's basic settings, each field named after its member. */
 typedef struct wifi_basic_info {
-  int32_t m_ssid_enable;     /* guest network switch, 0 or 1 */
-  char SSID1[128];           /* main SSID */
-  char AuthMode[32];         /* e.g. "WPA2PSK" */
-  int32_t HideSSID;          /* 1: main SSID hidden */
-  char WPAPSK1_encode[128];  /* the server's encoded main key (secret) */
-  int32_t MAX_Access_num;    /* client limit of the main SSID */
-  char EncrypType[32];       /* e.g. "AES", "WEP" */
-  char m_SSID[128];          /* guest SSID */
+  int32_t m_ssid_enable;    /* guest network switch, 0 or 1 */
+  char SSID1[128];          /* main SSID */
+  char AuthMode[32];        /* e.g. "WPA2PSK" */
+  int32_t HideSSID;         /* 1: main SSID hidden */
+  char WPAPSK1_encode[128]; /* the server's encoded main key (secret) */
+  int32_t MAX_Access_num;   /* client limit of the main SSID */
+  char EncrypType[32];      /* e.g. "AES", "WEP" */
+  char m_SSID[128];         /* guest SSID */
   char m_AuthMode[32];
   int32_t m_HideSSID;
   char m_WPAPSK1_encode[128]; /* the server's encoded guest key (secret) */
@@ -83,7 +83,7 @@ typedef struct wifi_mac_filter_info {
 
 /* One connected client. */
 typedef struct wifi_station {
-  char ssid[128];        /* the SSID it uses (KVD_ lists: the device's name) */
+  char ssid[128]; /* the SSID it uses (KVD_ lists: the device's name) */
   char mac_addr[64];
   char hostname[128];
   char ip_addr[64];

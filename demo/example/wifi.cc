@@ -38,7 +38,8 @@ void ShowCredentials() {
     std::printf("\n");
   }
   KVD_GetGuestSSIDEnableState(&guest_on);
-  if (guest_on == 1 && Allowed(KVD_IfDisplayGuestSSID) && KVD_GetGuestSSID(ssid, sizeof ssid) == 0) {
+  if (guest_on == 1 && Allowed(KVD_IfDisplayGuestSSID) &&
+      KVD_GetGuestSSID(ssid, sizeof ssid) == 0) {
     std::printf("guest SSID \"%s\"", ssid);
     if (Allowed(KVD_IfDisplaySSIDKey) && KVD_GetGuestSSIDKey(guest_key, sizeof guest_key) == 0)
       std::printf("  key \"%s\"", guest_key);
@@ -57,11 +58,14 @@ void ShowRadio() {
   KVD_GetWifiSleepDuration(&sleep);
   KVD_GetMaxConnectNum(&total);
   const char* coverages[] = {"short", "medium", "long"};
-  std::printf("radio %d, coverage %s, band %s, driver %s, sleep after %d, device limit %d\n", radio,
-              coverage >= 0 && coverage <= 2 ? coverages[coverage] : "?",
-              band == 0 ? "b" : band == 1 ? "a" : "?",
-              driver >= 0 && driver < WIFI_DRIVER_LOAD_FLAG_COUNT ? wifi_driver_load_flag[driver] : "?",
-              sleep, total);
+  std::printf(
+      "radio %d, coverage %s, band %s, driver %s, sleep after %d, device limit %d\n", radio,
+      coverage >= 0 && coverage <= 2 ? coverages[coverage] : "?",
+      band == 0   ? "b"
+      : band == 1 ? "a"
+                  : "?",
+      driver >= 0 && driver < WIFI_DRIVER_LOAD_FLAG_COUNT ? wifi_driver_load_flag[driver] : "?",
+      sleep, total);
 }
 
 void ShowClients() {

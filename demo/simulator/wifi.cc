@@ -118,9 +118,9 @@ std::string Stations(const WifiState& s) {
   for (size_t i = 0; i < s.clients.size(); ++i) {
     const Client& c = s.clients[i];
     const Ssid& on = c.which == "ssid1" ? s.main : s.guest;
-    out += (i ? "," : "") + std::string(R"({"ssid":)") + Quoted(on.name) +
-           R"(,"mac_addr":)" + Quoted(c.mac) + R"(,"hostname":)" + Quoted(c.host) +
-           R"(,"ip_addr":)" + Quoted(c.ip) + R"(,"whitch_ssid":)" + Quoted(c.which) + "}";
+    out += (i ? "," : "") + std::string(R"({"ssid":)") + Quoted(on.name) + R"(,"mac_addr":)" +
+           Quoted(c.mac) + R"(,"hostname":)" + Quoted(c.host) + R"(,"ip_addr":)" + Quoted(c.ip) +
+           R"(,"whitch_ssid":)" + Quoted(c.which) + "}";
   }
   return out + "]}";
 }
@@ -136,8 +136,8 @@ std::string BlackHosts(const WifiState& s) {
       std::string host = mac == "11:22:33:44:55:66" ? "old-tablet" : "";
       for (const Client& c : s.clients)
         if (c.mac == mac) host = c.host;
-      out += (first ? "" : ",") + std::string(R"({"HostName":)") + Quoted(host) +
-             R"(,"HostMAC":)" + Quoted(mac) + "}";
+      out += (first ? "" : ",") + std::string(R"({"HostName":)") + Quoted(host) + R"(,"HostMAC":)" +
+             Quoted(mac) + "}";
       first = false;
     }
     if (end == std::string::npos) break;

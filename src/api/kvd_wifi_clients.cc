@@ -131,7 +131,7 @@ int SetLimit(bool guest, int limit) {
     return 1;
   }
   return kvd::ApiResult(guest ? ja_wifi_rr_set_ssid2_max_connect_device(ssid, limit)
-                                 : ja_wifi_rr_set_ssid1_max_connect_device(ssid, limit));
+                              : ja_wifi_rr_set_ssid1_max_connect_device(ssid, limit));
 }
 
 // ---- WPS -------------------------------------------------------------------------
@@ -303,7 +303,8 @@ int KVD_SetGuestSSIDMaxConnectDevice(int limit) {
 }
 
 int KVD_SetMainGuestSSIDConnectDeviceNum(int main_limit, int guest_limit) {
-  WIFI_LOG("KVD_SetMainGuestSSIDConnectDeviceNum mainNum=%d,guestNum=%d\n", main_limit, guest_limit);
+  WIFI_LOG("KVD_SetMainGuestSSIDConnectDeviceNum mainNum=%d,guestNum=%d\n", main_limit,
+           guest_limit);
   return kvd::ApiResult(ja_wifi_rr_set_main_guest_ssid_connect_device_num(main_limit, guest_limit));
 }
 

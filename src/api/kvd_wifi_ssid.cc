@@ -26,16 +26,18 @@ struct SsidItems {
   const char* const* wep_keys;
 };
 
-constexpr SsidItems kMain{"KVD_GetSSIDKey", false, "EncrypType", "AuthMode", "DefaultKeyID",
-                          "WPAPSK1", key_str};
-constexpr SsidItems kGuest{"KVD_GetGuestSSIDKey", true, "m_EncrypType", "m_AuthMode",
-                           "m_DefaultKeyID", "m_WPAPSK1", m_key_str};
+constexpr SsidItems kMain{"KVD_GetSSIDKey", false,     "EncrypType", "AuthMode",
+                          "DefaultKeyID",   "WPAPSK1", key_str};
+constexpr SsidItems kGuest{"KVD_GetGuestSSIDKey", true,        "m_EncrypType", "m_AuthMode",
+                           "m_DefaultKeyID",      "m_WPAPSK1", m_key_str};
 
 // Which key an authentication mode calls for (letter case ignored), after
 // the WEP test.
 enum KeyKind { kUnknownMode = -1, kNoKey, kPreShared };
-constexpr kvd::WordRow kAuthRows[] = {
-    {"OPEN", kNoKey}, {"WPAPSK", kPreShared}, {"WPA2PSK", kPreShared}, {"WPAPSKWPA2PSK", kPreShared}};
+constexpr kvd::WordRow kAuthRows[] = {{"OPEN", kNoKey},
+                                      {"WPAPSK", kPreShared},
+                                      {"WPA2PSK", kPreShared},
+                                      {"WPAPSKWPA2PSK", kPreShared}};
 constexpr kvd::WordTable kAuth{kAuthRows, kUnknownMode, kvd::Letters::kAnyCase};
 
 // Reads key item `item` into the caller's buffer (size - 1); logs only the
@@ -104,7 +106,8 @@ struct DisplayFlag {
   const char* item;
 };
 
-constexpr DisplayFlag kShowSsid{"KVD_IfDisplaySSID", "KVD_SetDisplaySSID", "display_ssid_on_touchUI"};
+constexpr DisplayFlag kShowSsid{"KVD_IfDisplaySSID", "KVD_SetDisplaySSID",
+                                "display_ssid_on_touchUI"};
 constexpr DisplayFlag kShowGuestSsid{"KVD_IfDisplayGuestSSID", "KVD_SetDisplayGuestSSID",
                                      "display_ssid2_on_touchUI"};
 constexpr DisplayFlag kShowKey{"KVD_IfDisplaySSIDKey", "KVD_SetDisplaySSIDKey",

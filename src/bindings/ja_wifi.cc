@@ -30,7 +30,7 @@ static_assert(sizeof(int) == sizeof(int32_t), "record numbers are read as int");
 extern "C" {
 
 const char* const wifi_coverage_type[WIFI_COVERAGE_TYPE_COUNT] = {"short_mode", "medium_mode",
-                                                                   "long_mode"};
+                                                                  "long_mode"};
 
 }  // extern "C"
 
@@ -45,16 +45,25 @@ const kvd::Exchange kWrite{.kind = HTTP_REQUEST_SET};
 
 #define NUMBER(record, name) KVD_NUMBER_FIELD(record, name)
 #define TEXT(record, name) KVD_TEXT_FIELD(record, name)
-#define SECRET_TEXT(record, name) \
-  kvd::Field { KVD_FIELD(record, name), kvd::FieldKind::kText, sizeof(record::name), {}, nullptr, true, true, true }
+#define SECRET_TEXT(record, name)                                                                  \
+  kvd::Field {                                                                                     \
+    KVD_FIELD(record, name), kvd::FieldKind::kText, sizeof(record::name), {}, nullptr, true, true, \
+        true                                                                                       \
+  }
 
 const kvd::Field kBasicFields[] = {
-    NUMBER(wifi_basic_info, m_ssid_enable),       TEXT(wifi_basic_info, SSID1),
-    TEXT(wifi_basic_info, AuthMode),              NUMBER(wifi_basic_info, HideSSID),
-    SECRET_TEXT(wifi_basic_info, WPAPSK1_encode), NUMBER(wifi_basic_info, MAX_Access_num),
-    TEXT(wifi_basic_info, EncrypType),            TEXT(wifi_basic_info, m_SSID),
-    TEXT(wifi_basic_info, m_AuthMode),            NUMBER(wifi_basic_info, m_HideSSID),
-    SECRET_TEXT(wifi_basic_info, m_WPAPSK1_encode), NUMBER(wifi_basic_info, m_MAX_Access_num),
+    NUMBER(wifi_basic_info, m_ssid_enable),
+    TEXT(wifi_basic_info, SSID1),
+    TEXT(wifi_basic_info, AuthMode),
+    NUMBER(wifi_basic_info, HideSSID),
+    SECRET_TEXT(wifi_basic_info, WPAPSK1_encode),
+    NUMBER(wifi_basic_info, MAX_Access_num),
+    TEXT(wifi_basic_info, EncrypType),
+    TEXT(wifi_basic_info, m_SSID),
+    TEXT(wifi_basic_info, m_AuthMode),
+    NUMBER(wifi_basic_info, m_HideSSID),
+    SECRET_TEXT(wifi_basic_info, m_WPAPSK1_encode),
+    NUMBER(wifi_basic_info, m_MAX_Access_num),
     TEXT(wifi_basic_info, m_EncrypType),
 };
 
@@ -162,7 +171,8 @@ int ja_wifi_request_set_sleep_duration(char* buffer, int size, int duration) {
 }
 
 int ja_wifi_rr_set_sleep_duration(int duration) {
-  return RunWrite([=](char* b, int n) { return ja_wifi_request_set_sleep_duration(b, n, duration); });
+  return RunWrite(
+      [=](char* b, int n) { return ja_wifi_request_set_sleep_duration(b, n, duration); });
 }
 
 int ja_wifi_request_set_coverage(char* buffer, int size, int coverage) {
@@ -195,7 +205,8 @@ int ja_request_set_wifi_multi_ssid_state(char* buffer, int size, int state) {
 }
 
 int ja_wifi_rr_set_multi_ssid_enable_state(int state) {
-  return RunWrite([=](char* b, int n) { return ja_request_set_wifi_multi_ssid_state(b, n, state); });
+  return RunWrite(
+      [=](char* b, int n) { return ja_request_set_wifi_multi_ssid_state(b, n, state); });
 }
 
 int ja_wifi_request_set_SSID1_Max_Device(char* buffer, int size, const char* ssid, int limit) {
@@ -205,8 +216,9 @@ int ja_wifi_request_set_SSID1_Max_Device(char* buffer, int size, const char* ssi
 }
 
 int ja_wifi_rr_set_ssid1_max_connect_device(const char* ssid, int limit) {
-  return RunCallerWrite(
-      ssid, [=](char* b, int n) { return ja_wifi_request_set_SSID1_Max_Device(b, n, ssid, limit); });
+  return RunCallerWrite(ssid, [=](char* b, int n) {
+    return ja_wifi_request_set_SSID1_Max_Device(b, n, ssid, limit);
+  });
 }
 
 int ja_wifi_request_set_SSID2_Max_Device(char* buffer, int size, const char* ssid, int limit) {
@@ -216,8 +228,9 @@ int ja_wifi_request_set_SSID2_Max_Device(char* buffer, int size, const char* ssi
 }
 
 int ja_wifi_rr_set_ssid2_max_connect_device(const char* ssid, int limit) {
-  return RunCallerWrite(
-      ssid, [=](char* b, int n) { return ja_wifi_request_set_SSID2_Max_Device(b, n, ssid, limit); });
+  return RunCallerWrite(ssid, [=](char* b, int n) {
+    return ja_wifi_request_set_SSID2_Max_Device(b, n, ssid, limit);
+  });
 }
 
 int ja_wifi_request_set_wps_pbc_enable(char* buffer, int size, const char* encoded_ssid) {
@@ -271,8 +284,9 @@ int ja_wifi_request_set_wifi_max_access_device_num(char* buffer, int size, int t
 }
 
 int ja_wifi_rr_set_max_connect_device_num(int total_limit) {
-  return RunWrite(
-      [=](char* b, int n) { return ja_wifi_request_set_wifi_max_access_device_num(b, n, total_limit); });
+  return RunWrite([=](char* b, int n) {
+    return ja_wifi_request_set_wifi_max_access_device_num(b, n, total_limit);
+  });
 }
 
 int ja_wifi_request_set_wifi_band(char* buffer, int size, const char* band) {
@@ -282,7 +296,8 @@ int ja_wifi_request_set_wifi_band(char* buffer, int size, const char* band) {
 }
 
 int ja_wifi_rr_set_wifi_band(const char* band) {
-  return RunCallerWrite(band, [=](char* b, int n) { return ja_wifi_request_set_wifi_band(b, n, band); });
+  return RunCallerWrite(band,
+                        [=](char* b, int n) { return ja_wifi_request_set_wifi_band(b, n, band); });
 }
 
 // ---- Single-member reads -----------------------------------------------------
@@ -326,8 +341,9 @@ int ja_wifi_response_read_sleep_duration(int* duration, const char* text) {
 }
 
 int ja_wifi_rr_read_sleep_duration(int* duration) {
-  return kRead.Run(ja_wifi_request_read_sleep_duration,
-                   [=](const char* t) { return ja_wifi_response_read_sleep_duration(duration, t); });
+  return kRead.Run(ja_wifi_request_read_sleep_duration, [=](const char* t) {
+    return ja_wifi_response_read_sleep_duration(duration, t);
+  });
 }
 
 int ja_request_get_connected_wifi_station(char* buffer, int size) {

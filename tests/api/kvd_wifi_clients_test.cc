@@ -28,10 +28,10 @@ constexpr const char* kBasicMembers =
 // Values are JSON texts.
 std::string BasicAnswer(const std::map<std::string, std::string>& changes = {}) {
   std::map<std::string, std::string> m = {
-      {"m_ssid_enable", "\"1\""},   {"SSID1", "\"HomeNet\""},    {"AuthMode", "\"WPA2PSK\""},
-      {"HideSSID", "\"0\""},        {"WPAPSK1_encode", "\"\""},  {"MAX_Access_num", "\"8\""},
-      {"EncrypType", "\"AES\""},    {"m_SSID", "\"Guest\""},     {"m_AuthMode", "\"WPA2PSK\""},
-      {"m_HideSSID", "\"0\""},      {"m_WPAPSK1_encode", "\"\""}, {"m_MAX_Access_num", "\"4\""},
+      {"m_ssid_enable", "\"1\""},  {"SSID1", "\"HomeNet\""},     {"AuthMode", "\"WPA2PSK\""},
+      {"HideSSID", "\"0\""},       {"WPAPSK1_encode", "\"\""},   {"MAX_Access_num", "\"8\""},
+      {"EncrypType", "\"AES\""},   {"m_SSID", "\"Guest\""},      {"m_AuthMode", "\"WPA2PSK\""},
+      {"m_HideSSID", "\"0\""},     {"m_WPAPSK1_encode", "\"\""}, {"m_MAX_Access_num", "\"4\""},
       {"m_EncrypType", "\"AES\""},
   };
   for (auto& [k, v] : changes) m[k] = v;
@@ -73,8 +73,8 @@ TEST(KvdWifiClients, StationListCarriesTheDevicesSsidNames) {
   EXPECT_STREQ(list->entries[1].hostname, "tv");
   for (const char* line :
        {"KVD_GetConnectedWifiStationList enter", "correct_wifi_station_list_ssid nCount=3",
-        "KVD_GetConnectedWifiStationList nCount=3", "ssid=Guest", "mac_addr=aa:02",
-        "host_name=tv", "ip_addr=10.0.0.3", "***********************************************",
+        "KVD_GetConnectedWifiStationList nCount=3", "ssid=Guest", "mac_addr=aa:02", "host_name=tv",
+        "ip_addr=10.0.0.3", "***********************************************",
         "KVD_GetConnectedWifiStationList err=0"})
     EXPECT_TRUE(LogHas(line)) << line;
   for (const auto& m : kvdtest::LogMessages()) EXPECT_EQ(m.find("whitch_ssid="), std::string::npos);
@@ -238,7 +238,8 @@ TEST(KvdWifiClients, BothLimitsAndTheDeviceLimit) {
             "goformId=SET_WIFI_MAXACCESS_MAIN_GUEST&MAX_Access_num=10&m_MAX_Access_num=5");
   EXPECT_TRUE(LogHas("KVD_SetMainGuestSSIDConnectDeviceNum mainNum=10,guestNum=5"));
   ASSERT_EQ(KVD_SetWifiMaxConnectDeviceNum(32), 0);
-  EXPECT_EQ(server.LastRequest().body, "goformId=SET_WIFI_MAXACCESS_MAIN_GUEST&WiFi_MAX_Access_Num=32");
+  EXPECT_EQ(server.LastRequest().body,
+            "goformId=SET_WIFI_MAXACCESS_MAIN_GUEST&WiFi_MAX_Access_Num=32");
   EXPECT_TRUE(LogHas("KVD_SetWifiMaxConnectDeviceNum maxNum=32"));
   server.OnAny([](const kvdtest::WebRequest&) { return kvdtest::Failure(); });
   EXPECT_EQ(KVD_SetMainGuestSSIDConnectDeviceNum(1, 1), 1);
@@ -317,7 +318,8 @@ TEST(KvdWifiClients, WpsStartsOnASuitableSsid) {
   FakeWebServer server;
   WpsReady(server);
   ASSERT_EQ(KVD_SetWPSEnble(), 0);
-  EXPECT_EQ(server.LastRequest().body, "goformId=WIFI_WPS_SET&WPS_SSID=My+Net&wps_mode=PBC&wps_pin=");
+  EXPECT_EQ(server.LastRequest().body,
+            "goformId=WIFI_WPS_SET&WPS_SSID=My+Net&wps_mode=PBC&wps_pin=");
   EXPECT_TRUE(LogHas("urlSSID=My+Net"));
   EXPECT_TRUE(LogHas("_get_wifi_driver_states wifi_driver_state=1,err=0"));
   EXPECT_TRUE(LogHas("auth_mode=WPA2PSK,encryp_type=AES,hide_ssid=0,err=0"));
@@ -349,24 +351,60 @@ TEST(KvdWifiClients, WpsPreconditionsInTheirOrder) {
     const char* line;  // the refusal written
     bool reads_basic;  // whether the basic read happened
   } rows[] = {
-      {"driver unloading", false, "unloading", {{"AuthMode", R"("SHARED")"}},
-       "KVD_SetWPSEnble wifi driver not ok,set wps failed", false},
-      {"guest driver loading", true, "loading", {},
-       "KVD_SetWPSEnble wifi driver not ok,set wps failed", false},
-      {"shared key before hidden", false, "enabled", {{"AuthMode", R"("shared")"}, {"HideSSID", "1"}},
-       "WIFI auth SHARED or encryp WEP,can not enable wps", true},
-      {"wep", false, "enabled", {{"EncrypType", R"("WEP")"}},
-       "WIFI auth SHARED or encryp WEP,can not enable wps", true},
-      {"hidden", false, "enabled", {{"HideSSID", R"("1")"}}, "WIFI hide ssid1,can not enable wps",
+      {"driver unloading",
+       false,
+       "unloading",
+       {{"AuthMode", R"("SHARED")"}},
+       "KVD_SetWPSEnble wifi driver not ok,set wps failed",
+       false},
+      {"guest driver loading",
+       true,
+       "loading",
+       {},
+       "KVD_SetWPSEnble wifi driver not ok,set wps failed",
+       false},
+      {"shared key before hidden",
+       false,
+       "enabled",
+       {{"AuthMode", R"("shared")"}, {"HideSSID", "1"}},
+       "WIFI auth SHARED or encryp WEP,can not enable wps",
        true},
-      {"guest wep", true, "enabled", {{"m_EncrypType", R"("wep")"}, {"m_ssid_enable", "0"}},
-       "WIFI auth SHARED or encryp WEP,can not enable wps", true},
-      {"guest hidden before off", true, "enabled", {{"m_HideSSID", "1"}, {"m_ssid_enable", "0"}},
-       "WIFI hide ssid2,can not enable guest wps", true},
-      {"guest off", true, "enabled", {{"m_ssid_enable", R"("0")"}},
-       "WIFI multi_ssid_enable is 0,can not enable guest wps", true},
-      {"main ignores the guest switch and the guest security", false, "enabled",
-       {{"m_ssid_enable", "0"}, {"m_EncrypType", R"("WEP")"}}, nullptr, true},
+      {"wep",
+       false,
+       "enabled",
+       {{"EncrypType", R"("WEP")"}},
+       "WIFI auth SHARED or encryp WEP,can not enable wps",
+       true},
+      {"hidden",
+       false,
+       "enabled",
+       {{"HideSSID", R"("1")"}},
+       "WIFI hide ssid1,can not enable wps",
+       true},
+      {"guest wep",
+       true,
+       "enabled",
+       {{"m_EncrypType", R"("wep")"}, {"m_ssid_enable", "0"}},
+       "WIFI auth SHARED or encryp WEP,can not enable wps",
+       true},
+      {"guest hidden before off",
+       true,
+       "enabled",
+       {{"m_HideSSID", "1"}, {"m_ssid_enable", "0"}},
+       "WIFI hide ssid2,can not enable guest wps",
+       true},
+      {"guest off",
+       true,
+       "enabled",
+       {{"m_ssid_enable", R"("0")"}},
+       "WIFI multi_ssid_enable is 0,can not enable guest wps",
+       true},
+      {"main ignores the guest switch and the guest security",
+       false,
+       "enabled",
+       {{"m_ssid_enable", "0"}, {"m_EncrypType", R"("WEP")"}},
+       nullptr,
+       true},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);

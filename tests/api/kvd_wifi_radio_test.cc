@@ -25,15 +25,18 @@ TEST(KvdWifiRadio, SettersSendTheirCommand) {
     const char* line;
   } cases[] = {
       {"coverage", [] { return KVD_SetWifiCoverage(0); },
-       "goformId=SET_WIFI_COVERAGE&wifi_coverage=short_mode", "KVD_SetWifiCoverage wifiCoverage=0,err=0"},
+       "goformId=SET_WIFI_COVERAGE&wifi_coverage=short_mode",
+       "KVD_SetWifiCoverage wifiCoverage=0,err=0"},
       {"coverage long", [] { return KVD_SetWifiCoverage(2); },
-       "goformId=SET_WIFI_COVERAGE&wifi_coverage=long_mode", "KVD_SetWifiCoverage wifiCoverage=2,err=0"},
+       "goformId=SET_WIFI_COVERAGE&wifi_coverage=long_mode",
+       "KVD_SetWifiCoverage wifiCoverage=2,err=0"},
       {"sleep", [] { return KVD_SetWifiSleepDuration(15); },
-       "goformId=SET_WIFI_SLEEP_INFO&sysIdleTimeToSleep=15", "KVD_SetWifiSleepDuration duration=15,err=0"},
-      {"on", [] { return KVD_SetWifiState(1); }, "goformId=SET_WIFI_INFO&isTest=false&wifiEnabled=1",
-       "KVD_SetWifiState istate=1,err=0"},
-      {"off", [] { return KVD_SetWifiState(0); }, "goformId=SET_WIFI_INFO&isTest=false&wifiEnabled=0",
-       "KVD_SetWifiState istate=0,err=0"},
+       "goformId=SET_WIFI_SLEEP_INFO&sysIdleTimeToSleep=15",
+       "KVD_SetWifiSleepDuration duration=15,err=0"},
+      {"on", [] { return KVD_SetWifiState(1); },
+       "goformId=SET_WIFI_INFO&isTest=false&wifiEnabled=1", "KVD_SetWifiState istate=1,err=0"},
+      {"off", [] { return KVD_SetWifiState(0); },
+       "goformId=SET_WIFI_INFO&isTest=false&wifiEnabled=0", "KVD_SetWifiState istate=0,err=0"},
       {"band b", [] { return KVD_SetWifiBand(0); }, "goformId=SET_WIFI_INFO&wifi_band=b",
        "KVD_SetWifiBand band=0"},
       {"band a", [] { return KVD_SetWifiBand(1); }, "goformId=SET_WIFI_INFO&wifi_band=a",
@@ -101,10 +104,16 @@ void CheckGetter(const char* item, int (*get)(int*), const std::vector<GetterRow
 TEST(KvdWifiRadio, GettersConvertTheStoreWords) {
   // Missing rows first: items are only ever added.
   CheckGetter("wifi_coverage", KVD_GetWifiCoverage,
-              {{nullptr, 1, -7}, {"short_mode", 0, 0}, {"medium_mode", 0, 1}, {"long_mode", 0, 2},
-               {"auto", 0, 2}, {"", 0, 2}, {"Short_Mode", 0, 2}});
-  CheckGetter("wifi_band", KVD_GetWifiBand,
-              {{nullptr, 1, -7}, {"b", 0, 0}, {"a", 0, 1}, {"bg", 0, -1}, {"ab", 0, -1}, {"", 0, -1}});
+              {{nullptr, 1, -7},
+               {"short_mode", 0, 0},
+               {"medium_mode", 0, 1},
+               {"long_mode", 0, 2},
+               {"auto", 0, 2},
+               {"", 0, 2},
+               {"Short_Mode", 0, 2}});
+  CheckGetter(
+      "wifi_band", KVD_GetWifiBand,
+      {{nullptr, 1, -7}, {"b", 0, 0}, {"a", 0, 1}, {"bg", 0, -1}, {"ab", 0, -1}, {"", 0, -1}});
   CheckGetter("RadioOff", KVD_GetWifiState,
               {{nullptr, 1, -7}, {"1", 0, 1}, {"0", 0, 0}, {"", 1, 0}, {"x", 0, 0}});
   CheckGetter("WiFi_MAX_Access_Num", KVD_GetMaxConnectNum,
@@ -112,8 +121,13 @@ TEST(KvdWifiRadio, GettersConvertTheStoreWords) {
   CheckGetter("sysIdleTimeToSleep", KVD_GetWifiSleepDuration,
               {{nullptr, 1, -7}, {"30", 0, 30}, {"-5min", 0, -5}, {"never", 0, -7}});
   CheckGetter("wifi_driver_reload_flag", KVD_GetWifiDriverState,
-              {{nullptr, 1, -7}, {"loading", 0, 0}, {"enabled", 0, 1}, {"unloading", 0, 2},
-               {"disabled", 0, 3}, {"restarting", 1, -7}, {"Enabled", 1, -7}});
+              {{nullptr, 1, -7},
+               {"loading", 0, 0},
+               {"enabled", 0, 1},
+               {"unloading", 0, 2},
+               {"disabled", 0, 3},
+               {"restarting", 1, -7},
+               {"Enabled", 1, -7}});
   EXPECT_TRUE(LogHas("error wifi_driver_reload_flag=restarting"));
   EXPECT_TRUE(LogHas("KVD_GetWifiCoverage wifiCoverage=2,err=0"));
   EXPECT_TRUE(LogHas("NV: wifi_band=bg"));

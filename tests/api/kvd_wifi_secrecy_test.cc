@@ -27,11 +27,11 @@ struct Key {
 
 // Distinctive keys with characters that encodings change.
 const Key kKeys[] = {
-    {"WPAPSK1", "Qx7!main psk&=1"},   {"m_WPAPSK1", "Gz4#guest psk+2"},
-    {"Key1Str1", "Wq1wepMain0"},      {"Key2Str1", "Wq2wepMain1"},
-    {"Key3Str1", "Wq3wepMain2"},      {"Key4Str1", "Wq4wepMain3"},
-    {"m_Key1Str1", "Vr1wepGuest0"},   {"m_Key2Str1", "Vr2wepGuest1"},
-    {"m_Key3Str1", "Vr3wepGuest2"},   {"m_Key4Str1", "Vr4wepGuest3"},
+    {"WPAPSK1", "Qx7!main psk&=1"}, {"m_WPAPSK1", "Gz4#guest psk+2"},
+    {"Key1Str1", "Wq1wepMain0"},    {"Key2Str1", "Wq2wepMain1"},
+    {"Key3Str1", "Wq3wepMain2"},    {"Key4Str1", "Wq4wepMain3"},
+    {"m_Key1Str1", "Vr1wepGuest0"}, {"m_Key2Str1", "Vr2wepGuest1"},
+    {"m_Key3Str1", "Vr3wepGuest2"}, {"m_Key4Str1", "Vr4wepGuest3"},
 };
 
 std::string Base64(const std::string& s) {
@@ -73,11 +73,12 @@ kvdtest::WebAnswer Answer(const kvdtest::WebRequest& r, bool accept) {
   out += R"(,"m_WPAPSK1_encode":")" + Base64(guest_psk) + "\"";
   for (const Key& k : kKeys) out += std::string(",\"") + k.item + "\":\"" + k.value + "\"";
   if (accept) {
-    for (const char* m : {"m_ssid_enable", "HideSSID", "m_HideSSID", "MAX_Access_num",
-                          "m_MAX_Access_num", "RadioOff", "sysIdleTimeToSleep", "WscModeOption",
-                          "WiFi_MAX_Access_Num", "ACL_mode", "WirelessMode", "Channel", "HT_MCS",
-                          "wifi_11n_cap"})
-      out += std::string(",\"") + m + "\":\"" + (std::string(m) == "m_ssid_enable" ? "1" : "0") + "\"";
+    for (const char* m :
+         {"m_ssid_enable", "HideSSID", "m_HideSSID", "MAX_Access_num", "m_MAX_Access_num",
+          "RadioOff", "sysIdleTimeToSleep", "WscModeOption", "WiFi_MAX_Access_Num", "ACL_mode",
+          "WirelessMode", "Channel", "HT_MCS", "wifi_11n_cap"})
+      out +=
+          std::string(",\"") + m + "\":\"" + (std::string(m) == "m_ssid_enable" ? "1" : "0") + "\"";
     out += R"(,"SSID1":"Net","m_SSID":"Guest","AuthMode":"WPA2PSK","EncrypType":"AES",)"
            R"("m_AuthMode":"WPA2PSK","m_EncrypType":"AES","wifi_coverage":"long_mode",)"
            R"("station_mac":"aa:bb","wifi_mac_white_list":"","wifi_mac_black_list":"00:11",)"

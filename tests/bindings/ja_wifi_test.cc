@@ -80,7 +80,8 @@ TEST(JaWifiBindings, EveryExchangeSendsItsBodyToItsEndpoint) {
        "goformId=WIFI_MAC_FILTER&macFilteringMode=2&black_list=00%3A11%3A22%3A33%3A44%3A55"
        "&white_list=",
        kSetPath},
-      {"main and guest limits", [] { return ja_wifi_rr_set_main_guest_ssid_connect_device_num(6, 4); },
+      {"main and guest limits",
+       [] { return ja_wifi_rr_set_main_guest_ssid_connect_device_num(6, 4); },
        "goformId=SET_WIFI_MAXACCESS_MAIN_GUEST&MAX_Access_num=6&m_MAX_Access_num=4", kSetPath},
       {"total limit", [] { return ja_wifi_rr_set_max_connect_device_num(20); },
        "goformId=SET_WIFI_MAXACCESS_MAIN_GUEST&WiFi_MAX_Access_Num=20", kSetPath},
@@ -143,11 +144,16 @@ TEST(JaWifiBindings, WriteCommandsJudgeTheResultMember) {
   }
   // Each write command's parser is the result check under its own name.
   int (*const parsers[])(const char*) = {
-      ja_wifi_response_duration,          ja_wifi_response_coverage,
-      ja_wifi_response_set_wifi_state,    ja_wifi_response_multi_ssid_state,
-      ja_wifi_response_set_ssid_max_device, ja_wifi_response_set_wps_pbc,
-      ja_wifi_response_set_black_list,    ja_wifi_response_set_main_guest_ssid_connect_device_num,
-      ja_wifi_response_set_wifi_max_access_device_num, ja_wifi_response_set_wifi_band,
+      ja_wifi_response_duration,
+      ja_wifi_response_coverage,
+      ja_wifi_response_set_wifi_state,
+      ja_wifi_response_multi_ssid_state,
+      ja_wifi_response_set_ssid_max_device,
+      ja_wifi_response_set_wps_pbc,
+      ja_wifi_response_set_black_list,
+      ja_wifi_response_set_main_guest_ssid_connect_device_num,
+      ja_wifi_response_set_wifi_max_access_device_num,
+      ja_wifi_response_set_wifi_band,
   };
   for (auto parse : parsers) {
     EXPECT_EQ(parse(R"({"result":"successful"})"), JA_OK);
@@ -188,7 +194,8 @@ TEST(JaWifiBindings, UnsendableCommandsAreRefusedBeforeAnyRequest) {
       {"ssid null", [] { return ja_wifi_rr_set_ssid1_max_connect_device(nullptr, 1); }},
       {"band null", [] { return ja_wifi_rr_set_wifi_band(nullptr); }},
       {"black list null", [] { return ja_wifi_rr_set_block_black_list(nullptr); }},
-      {"black list cut by the buffer", [&] { return ja_wifi_rr_set_block_black_list(long_list.c_str()); }},
+      {"black list cut by the buffer",
+       [&] { return ja_wifi_rr_set_block_black_list(long_list.c_str()); }},
   };
   for (auto& [name, run] : cases) EXPECT_EQ(run(), JA_REFUSED) << name;
   EXPECT_EQ(server.RequestCount(), 0u);
@@ -213,8 +220,8 @@ TEST(JaWifiBindings, SingleNumberReads) {
     const char* value;  // JSON text of the member, nullptr: member missing
     int code, out;
   } rows[] = {
-      {R"("12")", JA_OK, 12}, {"12", JA_OK, 12},        {R"("-3x")", JA_OK, -3},
-      {R"("")", JA_OK, -7},   {R"("abc")", JA_OK, 0},   {"[1,2]", JA_OK, 0},
+      {R"("12")", JA_OK, 12},   {"12", JA_OK, 12},         {R"("-3x")", JA_OK, -3},
+      {R"("")", JA_OK, -7},     {R"("abc")", JA_OK, 0},    {"[1,2]", JA_OK, 0},
       {"null", JA_REFUSED, -7}, {nullptr, JA_REFUSED, -7},
   };
   for (const auto& p : parsers) {
@@ -300,8 +307,8 @@ TEST(JaWifiBindings, BasicInformationFillsEveryField) {
 TEST(JaWifiBindings, FilterAndAdvancedRecords) {
   wifi_mac_filter_info filter{};
   std::string list(3000, 'm');
-  std::string answer = R"({"ACL_mode":"2","wifi_mac_white_list":"","wifi_mac_black_list":")" +
-                       list + "\"}";
+  std::string answer =
+      R"({"ACL_mode":"2","wifi_mac_white_list":"","wifi_mac_black_list":")" + list + "\"}";
   ASSERT_EQ(ja_wifi_response_get_wifi_black_list(&filter, answer.c_str()), JA_OK);
   EXPECT_EQ(filter.ACL_mode, 2);
   EXPECT_STREQ(filter.wifi_mac_white_list, "");
@@ -358,12 +365,12 @@ TEST(JaWifiBindings, StationListAnswersThatBuildNoList) {
     const char* answer;
     int code;
   } rows[] = {
-      {R"({"station_list":null})", JA_OK},                 // no array: no list
-      {R"({"station_list":"none"})", JA_REFUSED},          // a text where the array belongs
+      {R"({"station_list":null})", JA_OK},         // no array: no list
+      {R"({"station_list":"none"})", JA_REFUSED},  // a text where the array belongs
       {R"({"station_list":{"ssid":"x"}})", JA_REFUSED},
       {R"({"result":"failure"})", JA_REFUSED},
-      {R"({"other":1,"station_list":[]})", JA_REFUSED},   // the array must come first
-      {"station_list", JA_REFUSED},                        // not JSON
+      {R"({"other":1,"station_list":[]})", JA_REFUSED},  // the array must come first
+      {"station_list", JA_REFUSED},                      // not JSON
       {"", JA_REFUSED},
   };
   for (const auto& r : rows) {
@@ -474,7 +481,8 @@ TEST(JaWifiBindings, ModeIndexAndCoverageTable) {
 
 TEST(JaWifiBindings, EncodedKeysAreMaskedInTheLog) {
   FakeWebServer server;
-  server.On(kBasicMembers, Json(R"({"WPAPSK1_encode":"UXVpZXRLZXk5","m_WPAPSK1_encode":"R3Vlc3RLZXk3"})"));
+  server.On(kBasicMembers,
+            Json(R"({"WPAPSK1_encode":"UXVpZXRLZXk5","m_WPAPSK1_encode":"R3Vlc3RLZXk3"})"));
   wifi_basic_info info{};
   EXPECT_EQ(ja_rr_get_wifi_basic_info(&info), JA_REFUSED);
   EXPECT_STREQ(info.WPAPSK1_encode, "UXVpZXRLZXk5");
