@@ -18,9 +18,8 @@
 #include "web/json_answer.h"
 #include "web/secrets.h"
 
-// The keys: the server's encoded forms in the basic-information answer (also
-// marked in its field table), and the store names of the keys themselves
-// should an answer ever carry them.
+// Registered at load: any answer, to any request, may carry them. The
+// server's encoded keys, and the store names of the keys themselves.
 KVD_SECRET_NAMES(wifi_keys, "WPAPSK1_encode", "m_WPAPSK1_encode", "WPAPSK1", "m_WPAPSK1",
                  "Key1Str1", "Key2Str1", "Key3Str1", "Key4Str1", "m_Key1Str1", "m_Key2Str1",
                  "m_Key3Str1", "m_Key4Str1");
