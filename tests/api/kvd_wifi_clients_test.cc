@@ -214,11 +214,16 @@ TEST(KvdWifiClients, PerSsidLimitNamesTheSsidItself) {
 TEST(KvdWifiClients, PerSsidLimitSendsNothingItCannotNameExactly) {
   FakeWebServer server;
   server.On("SET_WIFI_SSID1_SETTINGS", kvdtest::Success());
-  // Cut by the 128-byte field: the read keeps the opening quote.
   std::string escaped;
   for (int i = 0; i < 30; ++i) escaped += "\\u0001";
-  server.On(kBasicMembers, Json(BasicAnswer({{"SSID1", "\"" + escaped + "\""}})));
-  EXPECT_EQ(KVD_SetMainSSIDMaxConnectDevice(5), 1);
+  const std::string unnameable[] = {
+      "\"" + escaped + "\"",  // cut by the 128-byte field: the read keeps the opening quote
+      R"("a\u0000b")",        // a NUL the name cannot hold
+  };
+  for (const std::string& ssid : unnameable) {
+    server.On(kBasicMembers, Json(BasicAnswer({{"SSID1", ssid}})));
+    EXPECT_EQ(KVD_SetMainSSIDMaxConnectDevice(5), 1) << ssid;
+  }
   // A basic read that fails.
   server.On(kBasicMembers, Json(R"({"SSID1":"x"})"));
   EXPECT_EQ(KVD_SetMainSSIDMaxConnectDevice(5), 1);
