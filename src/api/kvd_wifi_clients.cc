@@ -1,6 +1,7 @@
 // Who is on the hotspot and who may join: the connected clients, the client
 // limits, the MAC black list, and WPS push-button pairing for either SSID.
 #include <cstdlib>
+#include <cstring>
 
 #include "Device_UI_SDK.h"
 #include "api/kvd_wifi_util.h"
