@@ -16,13 +16,6 @@
 #include "common/words.h"
 #include "ja_json.h"
 #include "web/json_answer.h"
-#include "web/secrets.h"
-
-// Registered at load: any answer, to any request, may carry them. The
-// server's encoded keys, and the store names of the keys themselves.
-KVD_SECRET_NAMES(wifi_keys, "WPAPSK1_encode", "m_WPAPSK1_encode", "WPAPSK1", "m_WPAPSK1",
-                 "Key1Str1", "Key2Str1", "Key3Str1", "Key4Str1", "m_Key1Str1", "m_Key2Str1",
-                 "m_Key3Str1", "m_Key4Str1");
 
 static_assert(sizeof(int) == sizeof(int32_t), "record numbers are read as int");
 
@@ -40,28 +33,34 @@ constexpr kvd::BodySize kBodySize = 1000;
 const kvd::Exchange kRead{};
 const kvd::Exchange kWrite{.kind = HTTP_REQUEST_SET};
 
+// Secrets, registered at load since any answer, to any request, may carry
+// them: the server's encoded keys of the basic information, and the store
+// names of the keys themselves.
+const kvd::SecretName kMainKeyEncoded("WPAPSK1_encode");
+const kvd::SecretName kGuestKeyEncoded("m_WPAPSK1_encode");
+const kvd::SecretName kKeyItems[] = {kvd::SecretName("WPAPSK1"),    kvd::SecretName("m_WPAPSK1"),
+                                     kvd::SecretName("Key1Str1"),   kvd::SecretName("Key2Str1"),
+                                     kvd::SecretName("Key3Str1"),   kvd::SecretName("Key4Str1"),
+                                     kvd::SecretName("m_Key1Str1"), kvd::SecretName("m_Key2Str1"),
+                                     kvd::SecretName("m_Key3Str1"), kvd::SecretName("m_Key4Str1")};
+
 // ---- Record fields: one table fills the record and names the members -------
 
 #define NUMBER(record, name) KVD_NUMBER_FIELD(record, name)
 #define TEXT(record, name) KVD_TEXT_FIELD(record, name)
-#define SECRET_TEXT(record, name)                                                                  \
-  kvd::Field {                                                                                     \
-    KVD_FIELD(record, name), kvd::FieldKind::kText, sizeof(record::name), {}, nullptr, true, true, \
-        true                                                                                       \
-  }
 
 const kvd::Field kBasicFields[] = {
     NUMBER(wifi_basic_info, m_ssid_enable),
     TEXT(wifi_basic_info, SSID1),
     TEXT(wifi_basic_info, AuthMode),
     NUMBER(wifi_basic_info, HideSSID),
-    SECRET_TEXT(wifi_basic_info, WPAPSK1_encode),
+    TEXT(wifi_basic_info, WPAPSK1_encode),  // secret: kMainKeyEncoded
     NUMBER(wifi_basic_info, MAX_Access_num),
     TEXT(wifi_basic_info, EncrypType),
     TEXT(wifi_basic_info, m_SSID),
     TEXT(wifi_basic_info, m_AuthMode),
     NUMBER(wifi_basic_info, m_HideSSID),
-    SECRET_TEXT(wifi_basic_info, m_WPAPSK1_encode),
+    TEXT(wifi_basic_info, m_WPAPSK1_encode),  // secret: kGuestKeyEncoded
     NUMBER(wifi_basic_info, m_MAX_Access_num),
     TEXT(wifi_basic_info, m_EncrypType),
 };
@@ -88,7 +87,6 @@ const kvd::Field kBlackHostFields[] = {
     TEXT(wifi_black_list_host, HostMAC),
 };
 
-#undef SECRET_TEXT
 #undef TEXT
 #undef NUMBER
 
