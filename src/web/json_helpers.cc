@@ -51,8 +51,12 @@ int ja_wifi_response_multi_ssid_state(const char* text) { return ja_get_return_c
 int ja_wifi_response_set_ssid_max_device(const char* text) { return ja_get_return_code(text); }
 int ja_wifi_response_set_wps_pbc(const char* text) { return ja_get_return_code(text); }
 int ja_wifi_response_set_black_list(const char* text) { return ja_get_return_code(text); }
-int ja_wifi_response_set_main_guest_ssid_connect_device_num(const char* text) { return ja_get_return_code(text); }
-int ja_wifi_response_set_wifi_max_access_device_num(const char* text) { return ja_get_return_code(text); }
+int ja_wifi_response_set_main_guest_ssid_connect_device_num(const char* text) {
+  return ja_get_return_code(text);
+}
+int ja_wifi_response_set_wifi_max_access_device_num(const char* text) {
+  return ja_get_return_code(text);
+}
 int ja_wifi_response_set_wifi_band(const char* text) { return ja_get_return_code(text); }
 
 int checkJsonStr(const char* text) { return kvd::JsonAnswer(text).ok() ? 1 : 0; }
