@@ -231,6 +231,84 @@ def web_seeds():
     return seeds
 
 
+# ---- the families' list answers ------------------------------------------------------
+WIFI = {
+    "coverage_medium": '{"wifi_coverage":"medium_mode"}',
+    "coverage_auto": '{"wifi_coverage":"auto"}',
+    "stations_two": '{"station_list":[{"ssid":"Home","mac_addr":"00:11:22:33:44:55","hostname":"a",'
+                    '"ip_addr":"192.168.0.2","whitch_ssid":"ssid1"},{"ssid":"Guest","mac_addr":"66:77",'
+                    '"ip_addr":"192.168.0.3","whitch_ssid":"ssid2"}]}',
+    "stations_misnamed": '{"stations":[{"ssid":"x"}]}',
+    "stations_empty": '{"station_list_add_ssid":[]}',
+    "station_long_ssid": '{"station_list_add_ssid":[{"ssid":"' + "S" * 200 + '"}]}',
+    "black_list": '{"BlackList":[{"HostName":"pc","HostMAC":"00:11:22:33:44:55"},{"HostName":3}]}',
+    "black_list_absent": '{"other":1}',
+    "basic_no_guest_encryption": '{"m_ssid_enable":"1","SSID1":"My Net","AuthMode":"WPA2PSK",'
+                                 '"HideSSID":"0","WPAPSK1_encode":"c2VjcmV0","MAX_Access_num":"10",'
+                                 '"EncrypType":"AES","m_SSID":"Guest","m_AuthMode":"OPEN",'
+                                 '"m_HideSSID":"0","m_WPAPSK1_encode":"","m_MAX_Access_num":"5"}',
+    "advance": '{"WirelessMode":"4","CountryCode":"DE","Channel":"6","HT_MCS":"1","wifi_band":"b",'
+               '"wifi_11n_cap":"1"}',
+    "mac_filter": '{"ACL_mode":"2","wifi_mac_white_list":"","wifi_mac_black_list":"00:11:22:33:44:55;"}',
+}
+SMS = {
+    "messages_empty": '{"messages":[]}',
+    "messages_absent": '{"other":[]}',
+    "message": '{"messages":[{"id":"12","tag":"1","content":"004100420043","number":"+4912345",'
+               '"received_all_concat_sms":"1","concat_sms_total":"0","concat_sms_received":"0",'
+               '"date":"21,3,9,14,5,0,32"},{"id":"99999999","content":"D83DDE00"}]}',
+    "cell_broadcast": '{"cb_msg":[{"content":"Alert","id":"1","channel":"4370"}]}',
+    "db_ids": '{"sms_current_db_id":"12;15;"}',
+    "db_ids_unended": '{"sms_current_db_id":"12;15"}',
+    "capacity_short": '{"sms_nv_total":"100","sms_sim_total":"20","sms_nv_rev_total":"1",'
+                      '"sms_nv_send_total":"2","sms_nv_draftbox_total":"3","sms_sim_rev_total":"4",'
+                      '"sms_sim_send_total":"5"}',
+    "unread": '{"sms_unread_num":"3","sms_dev_unread_num":"2","sms_sim_unread_num":"1"}',
+    "parameters": '{"sms_para_sca":"+491710760000","sms_para_validity_period":"2",'
+                  '"sms_para_status_report":"0","sms_para_mem_store":"1"}',
+    "operate_status": '{"sms_cmd_status_result":"3"}',
+}
+NETSD = {
+    "scan_two": '{"m_netselect_contents":"2,NetA,123,7;1,NetB,456,2;"}',
+    "scan_empty_name": '{"m_netselect_contents":"1,,123,7"}',
+    "scan_double_semicolon": '{"m_netselect_contents":"3,X,1,2;;4,Y,5,6"}',
+    "scan_long_name": '{"m_netselect_contents":"1,' + "N" * 80 + ',123,7"}',
+    "preference_empty": '{"net_select":""}',
+    "status_unknown": '{"m_netselect_status":"sideways"}',
+    "selection_other": '{"net_select_mode":"half_select"}',
+    "files_two": '{"result":{"totalRecord":"12","fileInfo":[{"fileName":"a.txt","attribute":"document",'
+                 '"size":"12","lastUpdateTime":"20210309"},{"fileName":"b","attribute":"folder",'
+                 '"size":"4294967296","lastUpdateTime":"x"}]}}',
+    "files_no_info": '{"result":{"totalRecord":"3"}}',
+    "files_noexist": '{"result":"noexist"}',
+    "check_exist": '{"result":"exist"}',
+    "sd_info": '{"sdcard_mode_option":"1","sd_card_state":"1","HTTP_SHARE_STATUS":"enabled",'
+               '"HTTP_SHARE_WR_AUTH":"readWrite","HTTP_SHARE_FILE":"/mmc2"}',
+}
+
+
+def family_seeds(answers, values):
+    seeds = {}
+    for i, (name, text) in enumerate(answers.items()):
+        a, b = values[i % len(values)]
+        seeds[name] = bytes([[250, 0, 1, 10, 80][i % 5]]) + a + b"\n" + b + b"\n" + text.encode()
+    return seeds
+
+
+def sms_seeds():
+    seeds = {}
+    for i, (name, text) in enumerate(SMS.items()):
+        ids = [5, 1234, 7][: i % 4]
+        seeds[name] = bytes([[250, 0, 1, 10, 80][i % 5], len(ids)]) + struct.pack(
+            "<" + "i" * len(ids), *ids) + text.encode()
+    return seeds
+
+
+VALUES = [(b"My Net", b"b"), (b"a&b=c", b"../x"), (b"", b""), (b"00:11:22:33:44:55", b".."),
+          (b"/mmc2/dir", b"file name.txt")]
+write("wifi_fuzz", family_seeds(WIFI, VALUES))
+write("sms_fuzz", sms_seeds())
+write("netsd_fuzz", family_seeds(NETSD, VALUES))
 write("json_helpers_fuzz", json_seeds())
 write("web_answers_fuzz", web_seeds())
 write("bindings_fuzz", binding_seeds())

@@ -4,6 +4,7 @@
 #ifndef KVD_TESTS_RELIABILITY_FAULT_PROBES_H
 #define KVD_TESTS_RELIABILITY_FAULT_PROBES_H
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -50,7 +51,24 @@ struct Probe {
   // The first number after a documented failure: as it was, or a value the
   // function stores even when it fails.
   int first_after_failure = Outputs::kUntouched;
+  // Whether a documented failure leaves the text empty (its first byte 0).
+  bool empties_text_on_failure = false;
 };
+
+// A probe of a function that hands over a heap list: the list pointer
+// starts at a mark, so that a failure that sets it shows as a touched
+// output; a list handed over is released as its caller releases it.
+template <class List>
+int ListProbe(Outputs& o, int (*get)(List**), void (*release)(List*)) {
+  List* const mark = reinterpret_cast<List*>(&o);
+  List* list = mark;
+  int r = get(&list);
+  if (list != mark) {
+    o.numbers[0] = 1;
+    if (list) release(list);
+  }
+  return r;
+}
 
 // What a fault row expects of a probe.
 enum class Expect {
@@ -88,6 +106,8 @@ inline std::vector<std::string> Check(const std::vector<Probe>& probes,
         Outputs expected = r.out;
         if (expected.numbers[0] == probes[i].first_after_failure)
           expected.numbers[0] = Outputs::kUntouched;
+        if (probes[i].empties_text_on_failure && expected.area[0] == '\0')
+          expected.area[0] = 0x5a;
         ok = r.result == 1 && expected.Untouched();
         break;
       }

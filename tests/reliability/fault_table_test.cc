@@ -26,6 +26,7 @@
 #include "Device_UI_SDK.h"
 #include "harness/fake_web_server.h"
 #include "harness/harness.h"
+#include "ja_wifi.h"
 #include "kiv_platform.h"
 #include "mmi_main.h"
 #include "reliability/fault_probes.h"
@@ -61,6 +62,16 @@ const std::vector<Probe>& WebProbes() {
       {"network", "KVD_GetLanguage",
        [](Outputs& o) { return KVD_GetLanguage(o.text(), Outputs::kText); }},
       {"data call", "KVD_Connect", [](Outputs&) { return KVD_Connect(); }},
+      {"Wi-Fi", "KVD_SetWifiCoverage", [](Outputs&) { return KVD_SetWifiCoverage(1); }},
+      // The client MAC text is copied (empty) after a failed exchange too.
+      {"Wi-Fi", "KVD_GetConnectedWifiStation",
+       [](Outputs& o) { return KVD_GetConnectedWifiStation(o.text(), Outputs::kText); },
+       Outputs::kUntouched, true},
+      {"Wi-Fi", "KVD_GetConnectedWifiStationList",
+       [](Outputs& o) {
+         return ListProbe<wifi_station_list>(o, KVD_GetConnectedWifiStationList,
+                                             [](wifi_station_list* l) { std::free(l); });
+       }},
   };
   return probes;
 }
@@ -72,6 +83,11 @@ const std::vector<Probe>& StoreProbes() {
        [](Outputs& o) { return KVD_GetBatteryInf(&o.numbers[0], &o.numbers[1], &o.numbers[2]); }},
       {"events", "KVD_read_nv_item",
        [](Outputs& o) { return KVD_read_nv_item("battery_value", o.text(), Outputs::kText); }},
+      // The SSID read empties the text before it reads.
+      {"Wi-Fi", "KVD_GetSSID", [](Outputs& o) { return KVD_GetSSID(o.text(), Outputs::kText); },
+       Outputs::kUntouched, true},
+      {"Wi-Fi", "KVD_GetSSIDKey", [](Outputs& o) { return KVD_GetSSIDKey(o.text(), Outputs::kText); }},
+      {"Wi-Fi", "KVD_GetWifiCoverage", [](Outputs& o) { return KVD_GetWifiCoverage(&o.numbers[0]); }},
   };
   return probes;
 }
@@ -82,6 +98,11 @@ void SeedStore() {
   SetItem("battery_value", "3900");
   SetItem("battery_pers", "80");
   SetItem("battery_charging", "1");
+  SetItem("SSID1", "Home Net");
+  SetItem("AuthMode", "WPA2PSK");
+  SetItem("EncrypType", "AES");
+  SetItem("WPAPSK1", "wifi-soak-key");
+  SetItem("wifi_coverage", "medium_mode");
 }
 
 const char* const kKernelFiles[] = {
@@ -310,9 +331,11 @@ TEST(FaultTable, StoreLockedByAnotherProcess) {
                              "UPDATE nvconfig SET value='0' WHERE name='battery_pers';",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
-  auto start = Clock::now();
   EXPECT_ROW(StoreProbes(), Expect::kFailure);
-  // One wait of the store's busy time (5 s) per call, not more.
+  // One wait of the store's busy time (5 s) per store read, not more.
+  char value[16];
+  auto start = Clock::now();
+  EXPECT_EQ(KVD_read_nv_item("battery_value", value, sizeof value), 1);
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(7500));
   sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
   sqlite3_close(db);

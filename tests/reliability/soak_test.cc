@@ -22,6 +22,7 @@
 #include "harness/fake_web_server.h"
 #include "kiv_base64_url.h"
 #include "ja_json.h"
+#include "ja_wifi.h"
 #include "reliability/fault_probes.h"
 
 namespace kvdtest {
@@ -56,6 +57,11 @@ class Soak : public EventHarness {
     WriteFile(Root() + "/fs/sys/devices/virtual/mp2617/mp2617/boot", "0xbb\n");
     WriteFile(Root() + "/fs/sys/class/mp2617/mp2617/charger", "charging\n");
     WriteFile(Root() + "/fs/dev/mp2617", "charge_type=16\nbattery_level=80\n");
+    SetItem("SSID1", "Home Net");
+    SetItem("AuthMode", "WPA2PSK");
+    SetItem("EncrypType", "AES");
+    SetItem("WPAPSK1", "soak-wifi-key");
+    SetItem("wifi_coverage", "medium_mode");
     StartService(CallbackThatCallsBack);
   }
 };
@@ -80,6 +86,18 @@ const Call kCalls[] = {
     {"KVD_GetChargeType", [] { int t = -1; return KVD_GetChargeType(&t) == 0; }},
     {"KVD_read_nv_item",
      [] { char b[16]; return KVD_read_nv_item("battery_pers", b, sizeof b) == 0 && std::string(b) == "80"; }},
+    {"KVD_GetSSID",
+     [] { char b[32]; return KVD_GetSSID(b, sizeof b) == 0 && std::string(b) == "Home Net"; }},
+    {"KVD_GetSSIDKey",
+     [] { char b[32]; return KVD_GetSSIDKey(b, sizeof b) == 0 && std::string(b) == "soak-wifi-key"; }},
+    {"KVD_GetWifiCoverage", [] { int c = -1; return KVD_GetWifiCoverage(&c) == 0 && c == 1; }},
+    {"KVD_SetWifiCoverage", [] { return KVD_SetWifiCoverage(2) == 0; }},
+    {"KVD_GetConnectedWifiStationList", [] {
+       wifi_station_list* list = nullptr;
+       bool ok = KVD_GetConnectedWifiStationList(&list) == 0 && list && list->count == 2;
+       std::free(list);
+       return ok;
+     }},
     {"base64", [] {
        char enc[16], dec[16];
        return base64_encode(enc, sizeof enc, "soak") == 8 && base64_decode(dec, sizeof dec, enc) == 6 &&
@@ -100,6 +118,10 @@ TEST_F(Soak, FamiliesAtOnceWithANumberedRecordFlood) {
   server.On("devui_get_sim_info", Json(R"({"devui_get_sim_info":"6"})"));
   server.On("pinnumber,pin_status,puknumber",
             Json(R"({"pinnumber":"3","pin_status":"1","puknumber":"10"})"));
+  server.On("wifi_coverage", Json(R"({"wifi_coverage":"medium_mode"})"));
+  server.On("station_list_add_ssid",
+            Json(R"({"station_list":[{"ssid":"a","mac_addr":"00:11","hostname":"h","ip_addr":"1",)"
+                 R"("whitch_ssid":"ssid1"},{"ssid":"b","mac_addr":"22:33","whitch_ssid":"ssid2"}]})"));
   server.SetDefault(Json(R"({"result":"success","signalbar":"4","wan_csq":"1","network_type":"LTE",)"
                          R"("network_provider":"Carrier","domain_stat":"CS_PS","simcard_roam":"Home"})"));
 
