@@ -1,8 +1,8 @@
-// KVD_ functions of the web families against a web server whose answers are
-// the fuzz input: a real HTTP exchange on 127.0.0.1:80 (in a private network
-// namespace of this process) through the HTTP client, the JSON check, the
-// binding's parser and the API's conversion, with caller buffers of a fuzzed
-// exact size.
+// KVD_ functions of the web families (SIM and PIN, network, data call,
+// Wi-Fi) against a web server whose answers are the fuzz input: a real HTTP
+// exchange on 127.0.0.1:80 (in a private network namespace of this process)
+// through the HTTP client, the JSON check, the binding's parser and the
+// API's conversion, with caller buffers of a fuzzed exact size.
 //
 // Input: <function byte> <size byte> <framing byte> <answer>
 // The framing byte's top bit sends the answer as it stands (status line and
@@ -25,6 +25,7 @@
 #include "fuzz_util.h"
 #include "ja_dev.h"
 #include "ja_polling.h"
+#include "ja_wifi.h"
 
 using kvdfuzz::Exact;
 
@@ -151,6 +152,20 @@ const std::function<void(int)> kCalls[] = {
     [](int) { CheckResult(KVD_SetInternationalRoamEnable(1)); },
     [](int) { CheckResult(KVD_Connect()); },
     [](int) { CheckResult(KVD_Disconnect()); },
+    [](int) { CheckResult(KVD_SetWifiState(1)); },
+    [](int) { CheckResult(KVD_SetWifiBlackList("00:11:22:33:44:55")); },
+    [](int n) { TextCall(n, [](char* b, int s) { return KVD_GetConnectedWifiStation(b, s); }); },
+    [](int) {
+      wifi_station_list* list = nullptr;
+      CheckResult(KVD_GetConnectedWifiStationList(&list));
+      std::free(list);
+    },
+    [](int) {
+      wifi_black_list* list = nullptr;
+      CheckResult(KVD_GetWifiBlackListAddHostname(&list));
+      std::free(list);
+    },
+    [](int) { NumberCall<1>([](int* o) { return KVD_GetCurrentWifiConnectNum(o); }); },
     [](int) {
       auto info = std::make_unique<ja_polling_info>();
       int r = ja_get_polling(info.get());
