@@ -287,6 +287,64 @@ int KVD_GetModemMainState(int *state);
 
 /* ==== Network selection and registration ================================== */
 
+/* A scan runs in the web server: start it with KVD_ScanNetwork, poll
+ * KVD_GetScanNetworkStatus until it leaves KVD_SCAN_SELECTING (one exchange
+ * per call, no waiting inside the library), then fetch the list. The
+ * registration likewise proceeds in the web server; read its outcome with
+ * KVD_GetNetworkRegistrationResult. Each call blocks for one exchange (at
+ * most 10 seconds). */
+
+/* A network found by a scan (fields in ja_network_select.h). */
+struct net_list_node;
+
+/* Scan status (positions in net_select_status; an unknown word gives 0). */
+enum { KVD_SCAN_SELECTING = 0, KVD_SCAN_SELECTED = 1, KVD_SCAN_FAILED = 2 };
+/* Registration result (positions in net_select_result). */
+enum { KVD_REGISTRATION_PENDING = 0, KVD_REGISTRATION_SUCCESS = 1, KVD_REGISTRATION_FAILED = 2 };
+/* Registration modes of KVD_SetNetworkRegistrationMode. */
+enum { KVD_REGISTRATION_AUTOMATIC = 0, KVD_REGISTRATION_MANUAL = 1 };
+
+int KVD_ScanNetwork(void);
+/* status: as above; stored even when the member is missing (0), then the
+ * result is 1. */
+int KVD_GetScanNetworkStatus(int *status);
+/* *head receives the chain of networks found (net_list_node, see
+ * ja_network_select.h): the caller releases every node with free(). An
+ * empty or missing list gives 1 and leaves *head as it was. The list is
+ * also written to the log (print_network_list). */
+int KVD_GetScanNetworkList(struct net_list_node **head);
+/* Mode 0 (automatic) sends the preference "NETWORK_auto" (code and AcT
+ * unused); mode 1 (manual) registers on network `code` (at most 15
+ * characters) with radio technology `act`. A NULL code, a longer code or any
+ * other mode gives 1 and sends nothing. `status` is only logged. */
+int KVD_SetNetworkRegistrationMode(int mode, const char *code, int status, int act);
+int KVD_GetNetworkRegistrationResult(int *result);
+/* Technology preference: position in network_mode, 0 to 9 (5 to 8 send an
+ * empty word; any other value gives 1 and sends nothing). */
+int KVD_SetNetworkPreference(int preference);
+/* An unknown word gives 0, an empty one 5; stored even when the member is
+ * missing (0, result 1). */
+int KVD_GetNetworkPreference(int *preference);
+/* Selection mode: 0 automatic, 5 manual; any other word leaves *mode as it
+ * was. */
+int KVD_GetNetworkSelectionMode(int *mode);
+
+/* From the store. Reject codes: an empty item stores 0, otherwise the
+ * item's leading decimal number (a text without one leaves the output
+ * alone). */
+int KVD_GetNetworkRejectCode(int *code);
+int KVD_GetNetworkPSRejectCode(int *code);
+/* The current network's country and network codes into the two buffers
+ * (each at least 1 byte). */
+int KVD_GetRmccRmncCode(char *mcc, int mcc_size, char *mnc, int mnc_size);
+/* The item's leading decimal number; an empty item or one without a number
+ * leaves the output alone. */
+int KVD_GetNetworkUnlockLeftTimes(int *count);
+int KVD_GetPLMNModeBit(int *bit);
+
+/* Writes the list to the log, six lines per network. NULL logs nothing. */
+void print_network_list(const struct net_list_node *head);
+
 /* ==== SD card and HTTP share ============================================== */
 
 /* ==== Wi-Fi =============================================================== */
