@@ -347,6 +347,67 @@ void print_network_list(const struct net_list_node *head);
 
 /* ==== SD card and HTTP share ============================================== */
 
+/* The card is either a USB mass-storage device or a network share offered
+ * by the device's web server (switch, authority, folder). Every function is
+ * one exchange (KVD_SetTcardSharedEnable two), nothing is kept between
+ * calls, and every failure gives 1 with the outputs as the caller set them
+ * (stated otherwise below). */
+
+/* One entry of a listed page (the fields of file_list_node, ja_sdcard.h). */
+typedef struct shared_document {
+  char fileName[64];
+  char attribute[64]; /* the web server's kind word for the entry */
+  int32_t size;
+  char lastUpdateTime[64];
+} shared_document;
+
+/* The largest page KVD_GetSharedDocumentList writes: the caller's array
+ * must hold this many entries. Entries of a page past this number are not
+ * written (the count says how many were). */
+#define KVD_SHARED_DOCUMENT_PAGE_MAX 100
+
+/* Share switch, share authority, card use mode and path check values. */
+enum { KVD_SHARE_DISABLED = 0, KVD_SHARE_ENABLED = 1 };
+enum { KVD_SHARE_READ_ONLY = 0, KVD_SHARE_READ_WRITE = 1 };
+enum { KVD_TCARD_USB_MODE = 0, KVD_TCARD_HTTP_SHARE_MODE = 1 };
+enum { KVD_SHARE_PATH_NO_CARD = 0, KVD_SHARE_PATH_MISSING = 1, KVD_SHARE_PATH_EXISTS = 2 };
+
+/* One page (`page`, as the web server counts pages) of folder `path`:
+ * *total receives the number of entries of the whole folder, *count the
+ * number written to documents (at most KVD_SHARED_DOCUMENT_PAGE_MAX), in
+ * the answer's order. An empty page gives 0 with count 0. No card, no such
+ * folder, a refused or malformed answer or no answer give 1 with total and
+ * count 0 and documents untouched. NULL arguments give 1 and send nothing. */
+int KVD_GetSharedDocumentList(const char *path, int page, int *total, int *count,
+                              shared_document *documents);
+/* Deletes file `name` of folder `path`. */
+int KVD_DeleteDocument(const char *path, const char *name);
+/* Share switch (0/1), authority (0/1) and folder in one command; other
+ * values or a NULL folder give 1 and send nothing. */
+int KVD_SetHttpShareAuth(int share_switch, int authority, const char *folder);
+/* *result: KVD_SHARE_PATH_ as above (any other answer word gives 0); it is
+ * written whenever the web server answered in JSON. */
+int KVD_CheckHttpShareExist(const char *path, int *result);
+/* The card information's share switch, authority, use mode (the web
+ * server's "sdcard_mode_option") and card state ("sd_card_state"). */
+int KVD_GetTcardSharedEnable(int *share_switch);
+int KVD_GetTcardSharedAuthority(int *authority);
+int KVD_GetTcardUsedMode(int *mode);
+int KVD_GetSDCardStates(int *state);
+/* Switches sharing (0/1) and sends back the current authority and folder
+ * (the folder as the web server holds it, JSON escapes resolved). A folder
+ * that could not be read whole gives 1 and sends nothing. */
+int KVD_SetTcardSharedEnable(int share_switch);
+/* KVD_TCARD_USB_MODE or KVD_TCARD_HTTP_SHARE_MODE; other values give 1. */
+int KVD_SetTcardUsedMode(int mode);
+
+/* Copies a chain into consecutive records, at most
+ * KVD_SHARED_DOCUMENT_PAGE_MAX of them, and stores how many it copied in
+ * *count (0 for a NULL list). A NULL documents array does nothing at all. */
+struct file_list_node;
+void _KVD_ParseFileList(const struct file_list_node *list, int *count,
+                        shared_document *documents);
+
 /* ==== Wi-Fi =============================================================== */
 
 /* ==== SMS ================================================================= */
