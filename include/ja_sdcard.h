@@ -86,8 +86,8 @@ void file_list_free(file_list_node *list);
  * whose "result" is missing or not an object (a refusal), gives 1001.
  * *total receives the leading number of "totalRecord" (0 when none); a
  * missing or empty "fileInfo" leaves *list NULL with 0. A node allocation
- * failure gives 1001 with the nodes built so far in *list: release whatever
- * *list holds. */
+ * failure gives 1001 with *list NULL (no node stays allocated). On 0 the
+ * chain is the caller's: release it with file_list_free. */
 int ja_file_list_request_get_shared_list(char *buffer, int size, const char *path, int page);
 int ja_file_list_response_read_data(file_list_node **list, int *total, const char *text);
 int ja_rr_get_shared_document_list(const char *path, int page, int *total, file_list_node **list);

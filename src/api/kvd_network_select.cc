@@ -3,30 +3,19 @@
 // mode (over the network selection bindings), and the reject codes, current
 // network codes, network unlock attempts and PLMN mode bit read from the
 // store.
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "Device_UI_SDK.h"
+#include "common/api.h"
+#include "common/numbers.h"
+#include "common/store.h"
 #include "ja_network_select.h"
-#include "kiv_platform.h"
 #include "kvd_log.h"
 
 namespace {
 
-constexpr const char* kModule = "Device_UI_SDK";
-
-// The text's leading decimal number (leading blanks skipped, held in the
-// 32-bit range); false when the text holds none.
-bool LeadingDecimal(const char* text, int* out) {
-  char* end = nullptr;
-  errno = 0;
-  long v = std::strtol(text, &end, 10);
-  if (end == text) return false;
-  *out = v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
-  return true;
-}
+constexpr const char* kModule = kvd::kApiModule;
 
 // ---- Getters over one binding: enter line, binding, outcome line ----------
 
@@ -48,13 +37,11 @@ constexpr BindingGetter kSelectionMode{"KVD_GetNetworkSelectionMode", "mode", tr
 
 int RunGetter(const BindingGetter& g, int* out) {
   if (out == nullptr) return 1;
-  KVD_LOG(kModule, "%s enter\n", g.name);
+  kvd::ApiCall call(g.name);
   int err = g.binding(out);
-  if (g.with_code)
-    KVD_LOG(kModule, "%s %s=%d,err=%d\n", g.name, g.value, *out, err);
-  else
-    KVD_LOG(kModule, "%s %s=%d\n", g.name, g.value, *out);
-  return err != 0 ? 1 : 0;
+  if (g.with_code) return call.Done(err, g.value, *out);
+  KVD_LOG(kModule, "%s %s=%d\n", g.name, g.value, *out);
+  return kvd::ApiResult(err);
 }
 
 // ---- Getters over one store item -----------------------------------------
@@ -80,19 +67,18 @@ constexpr ItemGetter kPlmnModeBit{"KVD_GetPLMNMode", "csp_plmn_mode_bit", 128, f
 
 int RunItemGetter(const ItemGetter& g, int* out) {
   if (out == nullptr && g.null_before_log) return 1;
-  KVD_LOG(kModule, "%s enter\n", g.name);
-  if (out == nullptr) return 1;
-  char area[128] = {0};
-  if (kiv_nvconfig_read(g.item, area, g.read_size) != 1) {
+  kvd::ApiCall call(g.name);
+  if (out == nullptr) return call.Refused();
+  char area[128];
+  if (!kvd::ReadItem(g.item, area, g.read_size)) {
     KVD_LOG(kModule, "%s%s\n", g.name, g.failed_line);
     return 1;
   }
-  area[sizeof area - 1] = '\0';
   KVD_LOG(kModule, "%s: %s=%s\n", g.name, g.value_label, area);
   if (area[0] == '\0') {
     if (g.empty_is_zero) *out = 0;
-  } else {
-    LeadingDecimal(area, out);
+  } else if (std::optional<int32_t> value = kvd::LeadingInt32(area)) {
+    *out = *value;
   }
   return 0;
 }
@@ -115,15 +101,15 @@ void print_network_list(const net_list_node* head) {
 }
 
 int KVD_ScanNetwork(void) {
-  KVD_LOG(kModule, "KVD_ScanNetwork enter\n");
-  return ja_net_rr_scan_network() != 0 ? 1 : 0;
+  kvd::ApiCall call("KVD_ScanNetwork");
+  return kvd::ApiResult(ja_net_rr_scan_network());
 }
 
 int KVD_GetScanNetworkStatus(int* status) { return RunGetter(kScanStatus, status); }
 
 int KVD_GetScanNetworkList(net_list_node** head) {
-  KVD_LOG(kModule, "KVD_GetScanNetworkList enter\n");
-  if (head == nullptr) return 1;
+  kvd::ApiCall call("KVD_GetScanNetworkList");
+  if (head == nullptr) return call.Refused();
   net_list_node* list = nullptr;
   if (ja_net_rr_scan_network_result(&list) != 0) return 1;
   *head = list;
@@ -154,7 +140,7 @@ int KVD_SetNetworkRegistrationMode(int mode, const char* code, int status, int a
     default:
       return 1;
   }
-  return err != 0 ? 1 : 0;
+  return kvd::ApiResult(err);
 }
 
 int KVD_GetNetworkRegistrationResult(int* result) { return RunGetter(kRegistrationResult, result); }
@@ -162,7 +148,7 @@ int KVD_GetNetworkRegistrationResult(int* result) { return RunGetter(kRegistrati
 int KVD_SetNetworkPreference(int preference) {
   KVD_LOG(kModule, "KVD_SetNetworkPreference technologyPref=%d\n", preference);
   if (preference < 0 || preference >= NETWORK_MODE_COUNT) return 1;
-  return ja_net_rr_set_network_mode(preference) != 0 ? 1 : 0;
+  return kvd::ApiResult(ja_net_rr_set_network_mode(preference));
 }
 
 int KVD_GetNetworkPreference(int* preference) { return RunGetter(kPreference, preference); }
@@ -174,12 +160,9 @@ int KVD_GetNetworkRejectCode(int* code) { return RunItemGetter(kRejectCode, code
 int KVD_GetNetworkPSRejectCode(int* code) { return RunItemGetter(kPsRejectCode, code); }
 
 int KVD_GetRmccRmncCode(char* mcc, int mcc_size, char* mnc, int mnc_size) {
-  KVD_LOG(kModule, "KVD_GetRmccRmncCode enter\n");
-  if (mcc == nullptr || mnc == nullptr || mcc_size < 1 || mnc_size < 1) return 1;
-  if (kiv_nvconfig_read("rmcc", mcc, mcc_size) != 1) return 1;
-  if (kiv_nvconfig_read("rmnc", mnc, mnc_size) != 1) return 1;
-  mcc[mcc_size - 1] = '\0';
-  mnc[mnc_size - 1] = '\0';
+  kvd::ApiCall call("KVD_GetRmccRmncCode");
+  if (mcc == nullptr || mnc == nullptr || mcc_size < 1 || mnc_size < 1) return call.Refused();
+  if (!kvd::ReadItem("rmcc", mcc, mcc_size) || !kvd::ReadItem("rmnc", mnc, mnc_size)) return 1;
   KVD_LOG(kModule, "rmcc=%s,rmnc=%s\n", mcc, mnc);
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Device_UI_SDK.h"
+#include "common/api.h"
 #include "ja_sdcard.h"
 #include "kvd_log.h"
 
@@ -19,7 +20,7 @@ static_assert(sizeof(shared_document::fileName) == sizeof(file_list_node::fileNa
 
 namespace {
 
-constexpr const char* kModule = "Device_UI_SDK";
+constexpr const char* kModule = kvd::kApiModule;
 
 const char* Shown(const char* text) { return text != nullptr ? text : ""; }
 
@@ -134,14 +135,14 @@ int KVD_GetSharedDocumentList(const char* path, int page, int* total, int* count
 int KVD_DeleteDocument(const char* path, const char* name) {
   KVD_LOG(kModule, "KVD_DeleteDocument path=%s,fileName=%s\n", Shown(path), Shown(name));
   if (path == nullptr || name == nullptr) return 1;
-  return ja_rr_delete_document(path, name) != 0 ? 1 : 0;
+  return kvd::ApiResult(ja_rr_delete_document(path, name));
 }
 
 int KVD_SetHttpShareAuth(int share_switch, int authority, const char* folder) {
   KVD_LOG(kModule, "KVD_SetHttpShareAuth enable=%d,readwrite=%d,name=%s\n", share_switch, authority,
           Shown(folder));
   if (!IsFlag(share_switch) || !IsFlag(authority) || folder == nullptr) return 1;
-  return ja_rr_set_http_share_status(share_switch, authority, folder) != 0 ? 1 : 0;
+  return kvd::ApiResult(ja_rr_set_http_share_status(share_switch, authority, folder));
 }
 
 int KVD_CheckHttpShareExist(const char* path, int* result) {
@@ -149,7 +150,7 @@ int KVD_CheckHttpShareExist(const char* path, int* result) {
   KVD_LOG(kModule, "KVD_CheckHttpShareExist path=%s\n", path);
   int err = ja_rr_set_http_share_check_file(path, result);
   KVD_LOG(kModule, "KVD_CheckHttpShareExist checkResult=%d\n", *result);
-  return err != 0 ? 1 : 0;
+  return kvd::ApiResult(err);
 }
 
 int KVD_GetTcardSharedEnable(int* share_switch) { return RunInfoGetter(kShareSwitch, share_switch); }
@@ -178,7 +179,7 @@ int KVD_SetTcardSharedEnable(int share_switch) {
           static_cast<int>(info.http_share_wr_auth), folder.c_str());
   err = ja_rr_set_http_share_status(share_switch, info.http_share_wr_auth, folder.c_str());
   KVD_LOG(kModule, "KVD_SetTcardSharedEnable return =%d ", err);
-  return err != 0 ? 1 : 0;
+  return kvd::ApiResult(err);
 }
 
 int KVD_SetTcardUsedMode(int mode) {
@@ -186,7 +187,7 @@ int KVD_SetTcardUsedMode(int mode) {
   if (!IsFlag(mode)) return 1;
   int err = ja_rr_set_SD_mode(mode);
   KVD_LOG(kModule, "KVD_SetTcardUsedMode return code =%d\n", err);
-  return err != 0 ? 1 : 0;
+  return kvd::ApiResult(err);
 }
 
 }  // extern "C"

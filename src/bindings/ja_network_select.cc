@@ -4,14 +4,16 @@
 
 #include <json-c/json.h>
 
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <span>
 
 #include "bindings/exchange.h"
+#include "common/body.h"
+#include "common/lists.h"
+#include "common/numbers.h"
+#include "common/words.h"
 #include "ja_json.h"
-#include "web/form_value.h"
 #include "web/json_answer.h"
 
 extern "C" {
@@ -28,9 +30,6 @@ const char* const net_select_result[NET_SELECT_RESULT_COUNT] = {
 
 namespace {
 
-constexpr const char* kGet = "cmd=";
-constexpr const char* kSet = "goformId=";
-
 const kvd::Exchange kRead{};
 const kvd::Exchange kWrite{.kind = HTTP_REQUEST_SET};
 
@@ -40,7 +39,20 @@ int RunWrite(kvd::FunctionRef<int(char*, int)> build) {
 
 // A read body: "cmd=" member "&multi_data=1".
 int ReadBody(char* buffer, int size, const char* member) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s", kGet, member, "multi_data=", "1");
+  kvd::Body body(buffer, size);
+  return body.Get(member).Raw("multi_data", "1").length();
+}
+
+// A write body of one command and nothing else.
+int CommandBody(char* buffer, int size, const char* command) {
+  kvd::Body body(buffer, size);
+  return body.Set(command).length();
+}
+
+// A builder that refuses: an empty body and -1.
+int Refuse(char* buffer, int size) {
+  kvd::Body body(buffer, size);
+  return -1;
 }
 
 // A word member's position in `table`, read through a 24-byte area. The
@@ -50,7 +62,7 @@ int PositionMember(int* out, const char* text, const char* member, const char* c
                    int count) {
   char word[24] = {0};
   bool found = kvd::JsonAnswer(text).Text(member, word, sizeof word) != 0;
-  if (out != nullptr) *out = found ? _get_mode_index(table, count, word) : 0;
+  if (out != nullptr) *out = found ? kvd::PositionOf(std::span(table, count), word) : 0;
   return found ? JA_OK : JA_REFUSED;
 }
 
@@ -60,19 +72,15 @@ constexpr size_t kContentsArea = 2048;  // at most 2,047 characters
 constexpr size_t kEntryArea = 128;      // at most 127 characters per entry
 
 // A decimal number as the formatted-scan "%d" reads it (leading blanks,
-// optional sign, at least one digit), held inside the 32-bit range.
+// optional sign, at least one digit), held inside the 32-bit range; p moves
+// past it.
 bool ReadDecimal(const char*& p, int32_t* out) {
-  const char* q = p;
-  while (*q == ' ' || (*q >= '\t' && *q <= '\r')) ++q;
-  bool negative = *q == '-';
-  if (*q == '-' || *q == '+') ++q;
-  if (*q < '0' || *q > '9') return false;
-  long long v = 0;
-  for (; *q >= '0' && *q <= '9'; ++q)
-    if (v <= INT_MAX) v = v * 10 + (*q - '0');
-  if (negative) v = -v;
-  *out = static_cast<int32_t>(v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : v);
-  p = q;
+  std::optional<int32_t> value = kvd::LeadingInt32(p);
+  if (!value) return false;
+  *out = *value;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  if (*p == '-' || *p == '+') ++p;
+  while (*p >= '0' && *p <= '9') ++p;
   return true;
 }
 
@@ -105,14 +113,6 @@ void FillNode(net_list_node* node, const char* entry) {
       ReadDecimal(p, &node->networkType));
 }
 
-void FreeChain(net_list_node* node) {
-  while (node != nullptr) {
-    net_list_node* next = node->next;
-    std::free(node);
-    node = next;
-  }
-}
-
 // The member's string as sent (escapes resolved) into a zeroed area of
 // kContentsArea bytes; a member that is not a string gives its JSON text.
 bool ContentsMember(const char* text, char (&area)[kContentsArea]) {
@@ -137,8 +137,8 @@ extern "C" {
 
 int _parse_net_list(const char* text, net_list_node** head) {
   if (text == nullptr || head == nullptr || *text == '\0') return JA_REFUSED;
-  net_list_node* first = nullptr;
-  net_list_node* last = nullptr;
+  // Released whole when a node cannot be had; handed over only complete.
+  kvd::NodeChain<net_list_node> chain;
   const char* p = text;
   for (;;) {
     const char* end = std::strchr(p, ';');
@@ -146,29 +146,21 @@ int _parse_net_list(const char* text, net_list_node** head) {
     char entry[kEntryArea] = {0};
     std::memcpy(entry, p, length < sizeof entry ? length : sizeof entry - 1);
 
-    auto* node = static_cast<net_list_node*>(std::calloc(1, sizeof(net_list_node)));
-    if (node == nullptr) {
-      FreeChain(first);
-      return JA_REFUSED;
-    }
+    net_list_node* node = chain.Append();
+    if (node == nullptr) return JA_REFUSED;
     FillNode(node, entry);
-    if (last == nullptr)
-      first = node;
-    else
-      last->next = node;
-    last = node;
 
     if (end == nullptr || end[1] == '\0') break;
     p = end + 1;
   }
-  *head = first;
+  *head = chain.Take();
   return JA_OK;
 }
 
 // ---- Scan ---------------------------------------------------------------------
 
 int ja_network_request_scan_network(char* buffer, int size) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s", kSet, "SCAN_NETWORK");
+  return CommandBody(buffer, size, "SCAN_NETWORK");
 }
 
 int ja_network_response_scan_network(const char* text) { return ja_get_return_code(text); }
@@ -218,13 +210,10 @@ bool ValidRequest(const net_register_request* request) {
 }  // namespace
 
 int ja_network_request_set_network(char* buffer, int size, const net_register_request* request) {
-  if (!ValidRequest(request)) {
-    if (buffer != nullptr && size > 0) buffer[0] = '\0';
-    return -1;
-  }
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s&%s%d", kSet, "SET_NETWORK",
-                       "NetworkNumber=", kvd::FormValue(request->NetworkNumber).c_str(), "Rat=",
-                       static_cast<int>(request->Rat));
+  if (!ValidRequest(request)) return Refuse(buffer, size);
+  kvd::Body body(buffer, size);
+  body.Set("SET_NETWORK").Param("NetworkNumber", request->NetworkNumber).Int("Rat", request->Rat);
+  return body.length();
 }
 
 int ja_network_response_set_network(const char* text) { return ja_get_return_code(text); }
@@ -251,18 +240,16 @@ int ja_net_rr_set_network_result(int* result) {
 // ---- Technology preference ----------------------------------------------------
 
 int ja_network_request_set_network_mode(char* buffer, int size, int position) {
-  if (position < 0 || position >= NETWORK_MODE_COUNT) {
-    if (buffer != nullptr && size > 0) buffer[0] = '\0';
-    return -1;
-  }
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s", kSet, "SET_BEARER_PREFERENCE",
-                       "BearerPreference=", network_mode[position]);
+  const char* word = kvd::WordAt(network_mode, position);
+  if (word == nullptr) return Refuse(buffer, size);
+  kvd::Body body(buffer, size);
+  return body.Set("SET_BEARER_PREFERENCE").Raw("BearerPreference", word).length();
 }
 
 int ja_network_response_set_network_mode(const char* text) { return ja_get_return_code(text); }
 
 int ja_net_rr_set_network_mode(int position) {
-  if (position < 0 || position >= NETWORK_MODE_COUNT) return JA_REFUSED;
+  if (kvd::WordAt(network_mode, position) == nullptr) return JA_REFUSED;
   return RunWrite([position](char* b, int n) { return ja_network_request_set_network_mode(b, n, position); });
 }
 

@@ -4,13 +4,16 @@
 
 #include <json-c/json.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <cstddef>
 #include <cstring>
+#include <span>
 
 #include "bindings/exchange.h"
+#include "common/body.h"
+#include "common/fields.h"
+#include "common/lists.h"
+#include "common/words.h"
 #include "ja_json.h"
-#include "web/form_value.h"
 #include "web/json_answer.h"
 
 extern "C" {
@@ -25,7 +28,6 @@ const char* const http_share_check_file_type[HTTP_SHARE_CHECK_FILE_TYPE_COUNT] =
 
 namespace {
 
-constexpr const char* kSet = "goformId=";
 constexpr int kBody = 1000;
 constexpr int kListingBody = 4096;
 
@@ -33,14 +35,9 @@ const kvd::Exchange kRead{};
 const kvd::Exchange kWrite{.kind = HTTP_REQUEST_SET};
 const kvd::Exchange kListing{.kind = HTTP_REQUEST_SET, .body_size = kListingBody};
 
-// The word at `position` of a table of `count`, or null outside it.
-const char* Word(const char* const* table, int count, int position) {
-  return position >= 0 && position < count ? table[position] : nullptr;
-}
-
 // A builder that refuses: an empty body and -1.
 int Refuse(char* buffer, int size) {
-  if (buffer != nullptr && size > 0) buffer[0] = '\0';
+  kvd::Body body(buffer, size);
   return -1;
 }
 
@@ -87,52 +84,49 @@ bool NoCardOrFolder(const char* text, const kvd::JsonAnswer& answer) {
   return named;
 }
 
-// A member's leading decimal number, read through an area of `area` bytes
-// (at most 20); 0 when missing or without digits.
-int NumberThrough(json_object* object, const char* key, int area) {
-  char text[20] = {0};
-  kvd::MemberText(object, key, text, area);
+// "totalRecord" read through a 10-byte area (at most 9 characters); its
+// leading decimal number, 0 when missing or without digits.
+int TotalRecord(json_object* result) {
+  char text[10] = {0};
+  kvd::MemberText(result, "totalRecord", text, sizeof text);
   return kvd::LeadingNumber(text);
 }
 
-void FillEntry(file_list_node* node, json_object* entry) {
-  ja_get_value_by_key_from_object(node->fileName, sizeof node->fileName, entry, "fileName");
-  ja_get_value_by_key_from_object(node->attribute, sizeof node->attribute, entry, "attribute");
-  ja_get_value_by_key_from_object(node->lastUpdateTime, sizeof node->lastUpdateTime, entry,
-                                  "lastUpdateTime");
-  node->size = NumberThrough(entry, "size", 20);
-}
+// One listed entry; missing members leave the zeroed node's fields empty.
+using Node = file_list_node;
+const kvd::Field kEntryFields[] = {
+    KVD_TEXT_FIELD(Node, fileName),
+    KVD_TEXT_FIELD(Node, attribute),
+    KVD_NUMBER_FIELD(Node, size),
+    KVD_TEXT_FIELD(Node, lastUpdateTime),
+};
 
 // ---- Card information -------------------------------------------------------
 
-// A word member's position in a two-entry table; exact comparison, a
-// missing member or other word give 0. True when the member was found.
-bool SwitchMember(const kvd::JsonAnswer& answer, const char* member, const char* const* table,
-                  int count, int32_t* out) {
-  char word[50] = {0};
-  bool found = answer.Text(member, word, sizeof word) != 0;
-  *out = found ? _get_mode_index(table, count, word) : 0;
-  return found;
-}
+using Info = sd_card_info;
+const kvd::Field kInfoFields[] = {
+    KVD_NUMBER_FIELD(Info, sdcard_mode_option),
+    KVD_NUMBER_FIELD(Info, sd_card_state),
+    {"HTTP_SHARE_STATUS", offsetof(Info, http_share_status), kvd::FieldKind::kPosition, 50,
+     http_share_status},
+    {"HTTP_SHARE_WR_AUTH", offsetof(Info, http_share_wr_auth), kvd::FieldKind::kPosition, 50,
+     http_share_WR_type},
+    {"HTTP_SHARE_FILE", offsetof(Info, http_share_file), kvd::FieldKind::kText,
+     sizeof(Info::http_share_file)},
+};
 
 }  // namespace
 
 extern "C" {
 
-void file_list_free(file_list_node* list) {
-  while (list != nullptr) {
-    file_list_node* next = list->next;
-    std::free(list);
-    list = next;
-  }
-}
+void file_list_free(file_list_node* list) { kvd::FreeChain(list); }
 
 // ---- Listing -------------------------------------------------------------------
 
 int ja_file_list_request_get_shared_list(char* buffer, int size, const char* path, int page) {
   if (path == nullptr) return Refuse(buffer, size);
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s&%s%d", kSet, "HTTPSHARE_ENTERFOLD",
-                       "path_SD_CARD=", kvd::FormValue(path).c_str(), "indexPage=", page);
+  kvd::Body body(buffer, size);
+  return body.Set("HTTPSHARE_ENTERFOLD").Param("path_SD_CARD", path).Int("indexPage", page).length();
 }
 
 int ja_file_list_response_read_data(file_list_node** list, int* total, const char* text) {
@@ -146,24 +140,18 @@ int ja_file_list_response_read_data(file_list_node** list, int* total, const cha
     return JA_REFUSED;
   // A refusal names a word where the listing's object belongs.
   if (!json_object_is_type(result, json_type_object)) return JA_REFUSED;
-  if (total != nullptr) *total = NumberThrough(result, "totalRecord", 10);
+  if (total != nullptr) *total = TotalRecord(result);
 
   json_object* entries = nullptr;
-  if (list == nullptr || !json_object_object_get_ex(result, "fileInfo", &entries) ||
-      !json_object_is_type(entries, json_type_array))
-    return JA_OK;
-  size_t count = json_object_array_length(entries);
-  file_list_node* last = nullptr;
-  for (size_t i = 0; i < count; ++i) {
-    auto* node = static_cast<file_list_node*>(std::calloc(1, sizeof(file_list_node)));
-    if (node == nullptr) return JA_REFUSED;  // the caller releases *list
-    if (last == nullptr)
-      *list = node;
-    else
-      last->next = node;
-    last = node;
-    FillEntry(node, json_object_array_get_idx(entries, i));
-  }
+  if (list == nullptr || !json_object_object_get_ex(result, "fileInfo", &entries)) return JA_OK;
+  // Released whole when a node cannot be had.
+  kvd::NodeChain<file_list_node> chain(file_list_free);
+  bool built = kvd::AppendElements(chain, entries, [](json_object* entry, file_list_node* node) {
+    kvd::ReadFields(entry, node, kEntryFields);
+    return true;
+  });
+  if (!built) return JA_REFUSED;
+  *list = chain.Take();
   return JA_OK;
 }
 
@@ -177,9 +165,8 @@ int ja_rr_get_shared_document_list(const char* path, int page, int* total, file_
 
 int ja_request_delete_document(char* buffer, int size, const char* path, const char* name) {
   if (path == nullptr || name == nullptr) return Refuse(buffer, size);
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s&%s%s", kSet, "HTTPSHARE_DEL",
-                       "path_SD_CARD=", kvd::FormValue(path).c_str(), "name_SD_CARD=",
-                       kvd::FormValue(name).c_str());
+  kvd::Body body(buffer, size);
+  return body.Set("HTTPSHARE_DEL").Param("path_SD_CARD", path).Param("name_SD_CARD", name).length();
 }
 
 int ja_response_delete_document(const char* text) { return ja_get_return_code(text); }
@@ -192,12 +179,15 @@ int ja_rr_delete_document(const char* path, const char* name) {
 
 int ja_request_set_http_share_status(char* buffer, int size, int share_switch, int authority,
                                      const char* folder) {
-  const char* on = Word(http_share_status, HTTP_SHARE_STATUS_COUNT, share_switch);
-  const char* rw = Word(http_share_WR_type, HTTP_SHARE_WR_TYPE_COUNT, authority);
+  const char* on = kvd::WordAt(http_share_status, share_switch);
+  const char* rw = kvd::WordAt(http_share_WR_type, authority);
   if (on == nullptr || rw == nullptr || folder == nullptr) return Refuse(buffer, size);
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s&%s%s&%s%s", kSet,
-                       "HTTPSHARE_AUTH_SET", "HTTP_SHARE_STATUS=", on, "HTTP_SHARE_WR_AUTH=", rw,
-                       "HTTP_SHARE_FILE=", kvd::FormValue(folder).c_str());
+  kvd::Body body(buffer, size);
+  body.Set("HTTPSHARE_AUTH_SET")
+      .Raw("HTTP_SHARE_STATUS", on)
+      .Raw("HTTP_SHARE_WR_AUTH", rw)
+      .Param("HTTP_SHARE_FILE", folder);
+  return body.length();
 }
 
 int ja_response_set_http_share_status(const char* text) { return ja_get_return_code(text); }
@@ -212,17 +202,14 @@ int ja_rr_set_http_share_status(int share_switch, int authority, const char* fol
 
 int ja_request_set_http_share_check_file(char* buffer, int size, const char* path) {
   if (path == nullptr) return Refuse(buffer, size);
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s", kSet, "GOFORM_HTTPSHARE_CHECK_FILE",
-                       "path_SD_CARD=", kvd::FormValue(path).c_str());
+  kvd::Body body(buffer, size);
+  return body.Set("GOFORM_HTTPSHARE_CHECK_FILE").Param("path_SD_CARD", path).length();
 }
 
 int ja_response_set_http_share_check_file(int* result, const char* text) {
   char word[50] = {0};
   bool found = kvd::JsonAnswer(text).Text("result", word, sizeof word) != 0;
-  int position = 0;
-  for (int i = 0; found && i < HTTP_SHARE_CHECK_FILE_TYPE_COUNT; ++i)
-    if (std::strcmp(word, http_share_check_file_type[i]) == 0) position = i;
-  if (result != nullptr) *result = position;
+  if (result != nullptr) *result = found ? kvd::PositionOf(http_share_check_file_type, word) : 0;
   return found ? JA_OK : JA_REFUSED;
 }
 
@@ -235,10 +222,10 @@ int ja_rr_set_http_share_check_file(const char* path, int* result) {
 // ---- Card use mode -------------------------------------------------------------
 
 int ja_request_set_SD_mode(char* buffer, int size, int mode) {
-  const char* word = Word(SD_mode, SD_MODE_COUNT, mode);
+  const char* word = kvd::WordAt(SD_mode, mode);
   if (word == nullptr) return Refuse(buffer, size);
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s", kSet, "HTTPSHARE_MODE_SET",
-                       "mode_set=", word);
+  kvd::Body body(buffer, size);
+  return body.Set("HTTPSHARE_MODE_SET").Raw("mode_set", word).length();
 }
 
 int ja_response_set_SD_mode(const char* text) { return ja_get_return_code(text); }
@@ -250,27 +237,16 @@ int ja_rr_set_SD_mode(int mode) {
 // ---- Card information ----------------------------------------------------------
 
 int ja_request_get_SD_info(char* buffer, int size) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s,%s,%s,%s,%s&%s%s", "cmd=",
-                       "sdcard_mode_option", "sd_card_state", "HTTP_SHARE_STATUS",
-                       "HTTP_SHARE_WR_AUTH", "HTTP_SHARE_FILE", "multi_data=", "1");
+  kvd::Body body(buffer, size);
+  return kvd::GetFields(body, kInfoFields).Raw("multi_data", "1").length();
 }
 
 int ja_response_SD_card_info(sd_card_info* info, const char* text) {
   if (info == nullptr) return JA_REFUSED;
-  kvd::JsonAnswer answer(text);
-  int mode = info->sdcard_mode_option;
-  int state = info->sd_card_state;
-  bool all = answer.Number("sdcard_mode_option", &mode) != 0;
-  all = answer.Number("sd_card_state", &state) != 0 && all;
-  info->sdcard_mode_option = mode;
-  info->sd_card_state = state;
-  all = SwitchMember(answer, "HTTP_SHARE_STATUS", http_share_status, HTTP_SHARE_STATUS_COUNT,
-                     &info->http_share_status) && all;
-  all = SwitchMember(answer, "HTTP_SHARE_WR_AUTH", http_share_WR_type, HTTP_SHARE_WR_TYPE_COUNT,
-                     &info->http_share_wr_auth) && all;
-  all = answer.Text("HTTP_SHARE_FILE", info->http_share_file, sizeof info->http_share_file) != 0 &&
-        all;
-  return all ? JA_OK : JA_REFUSED;
+  // The two share fields are written in every case: 0 when missing.
+  info->http_share_status = 0;
+  info->http_share_wr_auth = 0;
+  return kvd::ReadFields(kvd::JsonAnswer(text), info, kInfoFields) ? JA_OK : JA_REFUSED;
 }
 
 int ja_rr_get_SD_info(sd_card_info* info) {
