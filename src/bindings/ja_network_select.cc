@@ -12,6 +12,7 @@
 #include "common/body.h"
 #include "common/lists.h"
 #include "common/numbers.h"
+#include "common/text.h"
 #include "common/words.h"
 #include "ja_json.h"
 #include "web/json_answer.h"
@@ -124,10 +125,7 @@ bool ContentsMember(const char* text, char (&area)[kContentsArea]) {
     return false;
   if (!json_object_is_type(member, json_type_string))
     return answer.Text("m_netselect_contents", area, sizeof area) != 0;
-  const char* s = json_object_get_string(member);
-  size_t n = std::strlen(s);
-  if (n > sizeof area - 1) n = sizeof area - 1;
-  std::memcpy(area, s, n);
+  kvd::CopyText(area, json_object_get_string(member));
   return true;
 }
 
