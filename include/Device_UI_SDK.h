@@ -380,7 +380,8 @@ enum { KVD_SHARE_PATH_NO_CARD = 0, KVD_SHARE_PATH_MISSING = 1, KVD_SHARE_PATH_EX
  * count 0 and documents untouched. NULL arguments give 1 and send nothing. */
 int KVD_GetSharedDocumentList(const char *path, int page, int *total, int *count,
                               shared_document *documents);
-/* Deletes file `name` of folder `path`. */
+/* Deletes entry `name` of folder `path`. A name that is empty, holds "/"
+ * or is "." or ".." gives 1 and sends nothing. */
 int KVD_DeleteDocument(const char *path, const char *name);
 /* Share switch (0/1), authority (0/1) and folder in one command; other
  * values or a NULL folder give 1 and send nothing. */

@@ -92,7 +92,9 @@ int ja_file_list_request_get_shared_list(char *buffer, int size, const char *pat
 int ja_file_list_response_read_data(file_list_node **list, int *total, const char *text);
 int ja_rr_get_shared_document_list(const char *path, int page, int *total, file_list_node **list);
 
-/* ---- Delete ("HTTPSHARE_DEL": folder path and file name) ------------------- */
+/* ---- Delete ("HTTPSHARE_DEL": folder path and file name) -------------------
+ * The name must name one entry of the folder: an empty name, one holding
+ * "/", and "." or ".." are refused (1001, nothing sent). */
 int ja_request_delete_document(char *buffer, int size, const char *path, const char *name);
 int ja_response_delete_document(const char *text);
 int ja_rr_delete_document(const char *path, const char *name);

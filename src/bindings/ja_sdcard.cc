@@ -56,6 +56,13 @@ int RunWrite(kvd::FunctionRef<int(char*, int)> build) {
   return kWrite.Run(build, [](const char* text) { return ja_get_return_code(text); });
 }
 
+// A file name that names one entry of its folder: not empty, no "/", not
+// "." or "..". Any other name would point the delete outside the entry.
+bool OneEntry(const char* name) {
+  return name != nullptr && *name != '\0' && std::strchr(name, '/') == nullptr &&
+         std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+}
+
 // ---- Listing answer ---------------------------------------------------------
 
 constexpr const char* kNoCard = "no_sdcad";
@@ -164,7 +171,7 @@ int ja_rr_get_shared_document_list(const char* path, int page, int* total, file_
 // ---- Delete --------------------------------------------------------------------
 
 int ja_request_delete_document(char* buffer, int size, const char* path, const char* name) {
-  if (path == nullptr || name == nullptr) return Refuse(buffer, size);
+  if (path == nullptr || !OneEntry(name)) return Refuse(buffer, size);
   kvd::Body body(buffer, size);
   return body.Set("HTTPSHARE_DEL").Param("path_SD_CARD", path).Param("name_SD_CARD", name).length();
 }
