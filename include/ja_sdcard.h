@@ -52,10 +52,10 @@ extern const char *const http_share_check_file_type[HTTP_SHARE_CHECK_FILE_TYPE_C
  * folder is the member's JSON text form (a "/" arrives as "\/"), at most 127
  * characters; a text that was cut keeps its opening double quote. */
 typedef struct sd_card_info {
-  int32_t sdcard_mode_option; /* card use mode, the server's number */
-  int32_t sd_card_state;      /* card state, the server's number */
-  int32_t http_share_status;  /* share switch, position in http_share_status */
-  int32_t http_share_wr_auth; /* share authority, position in http_share_WR_type */
+  int32_t sdcard_mode_option;               /* card use mode, the server's number */
+  int32_t sd_card_state;                    /* card state, the server's number */
+  int32_t http_share_status;                /* share switch, position in http_share_status */
+  int32_t http_share_wr_auth;               /* share authority, position in http_share_WR_type */
   char http_share_file[SD_SHARE_FILE_SIZE]; /* shared folder */
 } sd_card_info;
 

@@ -30,7 +30,8 @@ void Run() {
   KVD_GetNetworkSelectionMode(&mode);
   KVD_GetNetworkPreference(&preference);
   std::printf("selection mode %d (0 automatic, 5 manual), preference %d (\"%s\")\n", mode,
-              preference, preference >= 0 && preference < NETWORK_MODE_COUNT ? network_mode[preference] : "?");
+              preference,
+              preference >= 0 && preference < NETWORK_MODE_COUNT ? network_mode[preference] : "?");
 
   std::printf("\nKVD_ScanNetwork() -> %d\n", KVD_ScanNetwork());
   int status = WaitWhile(KVD_GetScanNetworkStatus, KVD_SCAN_SELECTING, "KVD_GetScanNetworkStatus");
@@ -77,8 +78,9 @@ void Run() {
   KVD_GetRmccRmncCode(mcc, sizeof mcc, mnc, sizeof mnc);
   KVD_GetNetworkUnlockLeftTimes(&unlock);
   KVD_GetPLMNModeBit(&plmn);
-  std::printf("\nreject code %d, PS reject code %d, network %s-%s, unlock attempts %d, PLMN mode bit %d\n",
-              reject, ps_reject, mcc, mnc, unlock, plmn);
+  std::printf(
+      "\nreject code %d, PS reject code %d, network %s-%s, unlock attempts %d, PLMN mode bit %d\n",
+      reject, ps_reject, mcc, mnc, unlock, plmn);
 }
 
 example::Section section(50, "Network selection and registration", Run);

@@ -50,8 +50,8 @@ int NetworkState(const std::string& code) {
 }
 
 bool IsPreference(const std::string& word) {
-  for (const char* w : {"NETWORK_auto", "GSM_preferred", "WCDMA_preferred", "Only_GSM", "Only_WCDMA",
-                        "Only_LTE"})
+  for (const char* w :
+       {"NETWORK_auto", "GSM_preferred", "WCDMA_preferred", "Only_GSM", "Only_WCDMA", "Only_LTE"})
     if (word == w) return true;
   return false;
 }
@@ -67,7 +67,7 @@ bool Handle(const sim::Form& form, std::string& answer) {
     s.scan_started = now;
     answer = Result(true);
   } else if (cmd == "m_netselect_status") {
-    const char* word = !s.scanned                          ? ""
+    const char* word = !s.scanned                         ? ""
                        : now - s.scan_started < kScanTime ? "manual_selecting"
                                                           : "manual_selected";
     answer = Word("m_netselect_status", word);
@@ -84,10 +84,10 @@ bool Handle(const sim::Form& form, std::string& answer) {
     }
     answer = Result(ok);
   } else if (cmd == "m_netselect_result") {
-    const char* word = !s.registering                              ? ""
+    const char* word = !s.registering                             ? ""
                        : now - s.register_started < kRegisterTime ? "manual_registing"
-                       : s.forbidden                               ? "manual_fail"
-                                                                   : "manual_success";
+                       : s.forbidden                              ? "manual_fail"
+                                                                  : "manual_success";
     answer = Word("m_netselect_result", word);
   } else if (cmd == "net_select_mode") {
     answer = Word("net_select_mode", s.registering ? "manual_select" : "auto_select");

@@ -87,9 +87,10 @@ bool Handle(const sim::Form& form, std::string& answer) {
     Card& c = State();
     if (id == "HTTPSHARE_ENTERFOLD") {
       auto it = c.folders.find(path);
-      answer = !c.present                ? Result("no_sdcad")
-               : it == c.folders.end()   ? Result("noexist")
-                                         : Listing(it->second, std::atoi(form.Param("indexPage").c_str()));
+      answer = !c.present ? Result("no_sdcad")
+               : it == c.folders.end()
+                   ? Result("noexist")
+                   : Listing(it->second, std::atoi(form.Param("indexPage").c_str()));
       return true;
     }
     if (id == "GOFORM_HTTPSHARE_CHECK_FILE") {
@@ -147,7 +148,8 @@ sim::Setup setup([] {
     for (int i = 1; i <= 25; ++i) {
       char name[32];
       std::snprintf(name, sizeof name, "IMG_%04d.jpg", i);
-      photos.push_back({name, "document", 2000000LL + i * 1000, "2026-12-0" + std::to_string(1 + i % 9) + " 08:00"});
+      photos.push_back({name, "document", 2000000LL + i * 1000,
+                        "2026-12-0" + std::to_string(1 + i % 9) + " 08:00"});
     }
     c.folders["/mmc2/Music"];
     copy = c;

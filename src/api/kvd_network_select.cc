@@ -47,23 +47,28 @@ int RunGetter(const BindingGetter& g, int* out) {
 // ---- Getters over one store item -----------------------------------------
 
 struct ItemGetter {
-  const char* name;          // function name of the log lines
-  const char* item;          // store item
-  int read_size;             // bytes handed to the store read
-  bool null_before_log;      // a null output gives 1 before the enter line
-  const char* failed_line;   // "%s<failed_line>" after a failed read
-  const char* value_label;   // "%s: <label>=%s" after a read
-  bool empty_is_zero;        // an empty text stores 0
+  const char* name;         // function name of the log lines
+  const char* item;         // store item
+  int read_size;            // bytes handed to the store read
+  bool null_before_log;     // a null output gives 1 before the enter line
+  const char* failed_line;  // "%s<failed_line>" after a failed read
+  const char* value_label;  // "%s: <label>=%s" after a read
+  bool empty_is_zero;       // an empty text stores 0
 };
 
-constexpr ItemGetter kRejectCode{"KVD_GetNetworkRejectCode", "reject_code", 8, true,
-                                 " return error", "reject_code", true};
-constexpr ItemGetter kPsRejectCode{"KVD_GetNetworkPSRejectCode", "ps_reject_code", 8, true,
-                                   " return error", "ps_reject_code", true};
-constexpr ItemGetter kUnlockLeft{"KVD_GetNetworkUnlockLeftTimes", "unlock_nck_time", 128, false,
-                                 " failed ", "pBuf", false};
-constexpr ItemGetter kPlmnModeBit{"KVD_GetPLMNMode", "csp_plmn_mode_bit", 128, false, " failed ",
-                                  "pBuf", false};
+constexpr ItemGetter kRejectCode{
+    "KVD_GetNetworkRejectCode", "reject_code", 8, true, " return error", "reject_code", true};
+constexpr ItemGetter kPsRejectCode{"KVD_GetNetworkPSRejectCode",
+                                   "ps_reject_code",
+                                   8,
+                                   true,
+                                   " return error",
+                                   "ps_reject_code",
+                                   true};
+constexpr ItemGetter kUnlockLeft{
+    "KVD_GetNetworkUnlockLeftTimes", "unlock_nck_time", 128, false, " failed ", "pBuf", false};
+constexpr ItemGetter kPlmnModeBit{
+    "KVD_GetPLMNMode", "csp_plmn_mode_bit", 128, false, " failed ", "pBuf", false};
 
 int RunItemGetter(const ItemGetter& g, int* out) {
   if (out == nullptr && g.null_before_log) return 1;

@@ -48,9 +48,9 @@ constexpr InfoGetter kShareSwitch{"KVD_GetTcardSharedEnable enter",
 constexpr InfoGetter kShareAuthority{"KVD_GetTcardSharedAuthority enter",
                                      "sd card share authrity return failed \n",
                                      "sd card share authrity", &sd_card_info::http_share_wr_auth};
-constexpr InfoGetter kUsedMode{"KVD_GetTcardUsedMode enter", "KVD_GetTcardUsedMode return failed! \n",
-                               "KVD_GetTcardUsedMode sd card mode",
-                               &sd_card_info::sdcard_mode_option};
+constexpr InfoGetter kUsedMode{
+    "KVD_GetTcardUsedMode enter", "KVD_GetTcardUsedMode return failed! \n",
+    "KVD_GetTcardUsedMode sd card mode", &sd_card_info::sdcard_mode_option};
 constexpr InfoGetter kCardState{"KVD_GetSDCardStates enter", nullptr, "sd card state",
                                 &sd_card_info::sd_card_state};
 
@@ -76,7 +76,8 @@ bool FolderValue(const char* text_form, std::string& folder) {
   std::string quoted = std::string("\"") + text_form + "\"";
   json_tokener* tokener = json_tokener_new();
   if (tokener == nullptr) return false;
-  json_object* value = json_tokener_parse_ex(tokener, quoted.c_str(), static_cast<int>(quoted.size()));
+  json_object* value =
+      json_tokener_parse_ex(tokener, quoted.c_str(), static_cast<int>(quoted.size()));
   bool whole = value != nullptr && json_tokener_get_error(tokener) == json_tokener_success &&
                json_tokener_get_parse_end(tokener) == quoted.size() &&
                json_object_is_type(value, json_type_string);
@@ -126,7 +127,8 @@ int KVD_GetSharedDocumentList(const char* path, int page, int* total, int* count
     int entries = 0;
     for (const file_list_node* n = list; n != nullptr; n = n->next) ++entries;
     if (entries > *count)
-      KVD_LOG(kModule, "KVD_GetSharedDocumentList page of %d entries, %d written\n", entries, *count);
+      KVD_LOG(kModule, "KVD_GetSharedDocumentList page of %d entries, %d written\n", entries,
+              *count);
   }
   file_list_free(list);
   return 0;
@@ -153,9 +155,13 @@ int KVD_CheckHttpShareExist(const char* path, int* result) {
   return kvd::ApiResult(err);
 }
 
-int KVD_GetTcardSharedEnable(int* share_switch) { return RunInfoGetter(kShareSwitch, share_switch); }
+int KVD_GetTcardSharedEnable(int* share_switch) {
+  return RunInfoGetter(kShareSwitch, share_switch);
+}
 
-int KVD_GetTcardSharedAuthority(int* authority) { return RunInfoGetter(kShareAuthority, authority); }
+int KVD_GetTcardSharedAuthority(int* authority) {
+  return RunInfoGetter(kShareAuthority, authority);
+}
 
 int KVD_GetTcardUsedMode(int* mode) { return RunInfoGetter(kUsedMode, mode); }
 

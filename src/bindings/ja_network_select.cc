@@ -20,12 +20,12 @@
 extern "C" {
 
 const char* const network_mode[NETWORK_MODE_COUNT] = {
-    "NETWORK_auto", "GSM_preferred", "WCDMA_preferred", "Only_GSM", "Only_WCDMA",
-    "",             "",              "",                "",         "Only_LTE"};
+    "NETWORK_auto", "GSM_preferred", "WCDMA_preferred", "Only_GSM", "Only_WCDMA", "", "", "", "",
+    "Only_LTE"};
 const char* const net_select_status[NET_SELECT_STATUS_COUNT] = {
     "manual_selecting", "manual_selected", "manual_search_fail"};
-const char* const net_select_result[NET_SELECT_RESULT_COUNT] = {
-    "manual_registing", "manual_success", "manual_fail"};
+const char* const net_select_result[NET_SELECT_RESULT_COUNT] = {"manual_registing",
+                                                                "manual_success", "manual_fail"};
 
 }  // extern "C"
 
@@ -109,9 +109,9 @@ bool Comma(const char*& p) {
 void FillNode(net_list_node* node, const char* entry) {
   const char* p = entry;
   (void)(ReadDecimal(p, &node->networkState) && Comma(p) &&
-      ReadPart(p, node->plmn, sizeof node->plmn) && Comma(p) &&
-      ReadPart(p, node->mccmnc, sizeof node->mccmnc) && Comma(p) &&
-      ReadDecimal(p, &node->networkType));
+         ReadPart(p, node->plmn, sizeof node->plmn) && Comma(p) &&
+         ReadPart(p, node->mccmnc, sizeof node->mccmnc) && Comma(p) &&
+         ReadDecimal(p, &node->networkType));
 }
 
 // The member's string as sent (escapes resolved) into a zeroed area of
@@ -177,8 +177,9 @@ int ja_network_response_net_select_status(int* status, const char* text) {
 }
 
 int ja_net_rr_get_scan_network_status(int* status) {
-  return kRead.Run([](char* b, int n) { return ja_network_request_net_select_status(b, n); },
-                   [status](const char* t) { return ja_network_response_net_select_status(status, t); });
+  return kRead.Run(
+      [](char* b, int n) { return ja_network_request_net_select_status(b, n); },
+      [status](const char* t) { return ja_network_response_net_select_status(status, t); });
 }
 
 // ---- Scan list ----------------------------------------------------------------
@@ -194,8 +195,9 @@ int ja_network_response_net_select_contents(net_list_node** head, const char* te
 }
 
 int ja_net_rr_scan_network_result(net_list_node** head) {
-  return kRead.Run([](char* b, int n) { return ja_network_request_net_select_contents(b, n); },
-                   [head](const char* t) { return ja_network_response_net_select_contents(head, t); });
+  return kRead.Run(
+      [](char* b, int n) { return ja_network_request_net_select_contents(b, n); },
+      [head](const char* t) { return ja_network_response_net_select_contents(head, t); });
 }
 
 // ---- Manual registration ------------------------------------------------------
@@ -218,7 +220,8 @@ int ja_network_response_set_network(const char* text) { return ja_get_return_cod
 
 int ja_net_rr_set_network(const net_register_request* request) {
   if (!ValidRequest(request)) return JA_REFUSED;
-  return RunWrite([request](char* b, int n) { return ja_network_request_set_network(b, n, request); });
+  return RunWrite(
+      [request](char* b, int n) { return ja_network_request_set_network(b, n, request); });
 }
 
 int ja_network_request_net_select_result(char* buffer, int size) {
@@ -231,8 +234,9 @@ int ja_network_response_net_select_result(int* result, const char* text) {
 }
 
 int ja_net_rr_set_network_result(int* result) {
-  return kRead.Run([](char* b, int n) { return ja_network_request_net_select_result(b, n); },
-                   [result](const char* t) { return ja_network_response_net_select_result(result, t); });
+  return kRead.Run(
+      [](char* b, int n) { return ja_network_request_net_select_result(b, n); },
+      [result](const char* t) { return ja_network_response_net_select_result(result, t); });
 }
 
 // ---- Technology preference ----------------------------------------------------
@@ -248,7 +252,8 @@ int ja_network_response_set_network_mode(const char* text) { return ja_get_retur
 
 int ja_net_rr_set_network_mode(int position) {
   if (kvd::WordAt(network_mode, position) == nullptr) return JA_REFUSED;
-  return RunWrite([position](char* b, int n) { return ja_network_request_set_network_mode(b, n, position); });
+  return RunWrite(
+      [position](char* b, int n) { return ja_network_request_set_network_mode(b, n, position); });
 }
 
 int ja_network_request_get_network_mode(char* buffer, int size) {
@@ -260,8 +265,9 @@ int ja_network_response_get_network_mode(int* preference, const char* text) {
 }
 
 int ja_net_rr_get_network_mode(int* preference) {
-  return kRead.Run([](char* b, int n) { return ja_network_request_get_network_mode(b, n); },
-                   [preference](const char* t) { return ja_network_response_get_network_mode(preference, t); });
+  return kRead.Run(
+      [](char* b, int n) { return ja_network_request_get_network_mode(b, n); },
+      [preference](const char* t) { return ja_network_response_get_network_mode(preference, t); });
 }
 
 // ---- Selection mode -----------------------------------------------------------
@@ -281,8 +287,9 @@ int ja_network_response_get_selection_mode(int* mode, const char* text) {
 }
 
 int ja_net_rr_get_network_selection_mode(int* mode) {
-  return kRead.Run([](char* b, int n) { return ja_network_request_get_selection_mode(b, n); },
-                   [mode](const char* t) { return ja_network_response_get_selection_mode(mode, t); });
+  return kRead.Run(
+      [](char* b, int n) { return ja_network_request_get_selection_mode(b, n); },
+      [mode](const char* t) { return ja_network_response_get_selection_mode(mode, t); });
 }
 
 }  // extern "C"

@@ -133,7 +133,10 @@ void file_list_free(file_list_node* list) { kvd::FreeChain(list); }
 int ja_file_list_request_get_shared_list(char* buffer, int size, const char* path, int page) {
   if (path == nullptr) return Refuse(buffer, size);
   kvd::Body body(buffer, size);
-  return body.Set("HTTPSHARE_ENTERFOLD").Param("path_SD_CARD", path).Int("indexPage", page).length();
+  return body.Set("HTTPSHARE_ENTERFOLD")
+      .Param("path_SD_CARD", path)
+      .Int("indexPage", page)
+      .length();
 }
 
 int ja_file_list_response_read_data(file_list_node** list, int* total, const char* text) {
@@ -163,9 +166,12 @@ int ja_file_list_response_read_data(file_list_node** list, int* total, const cha
 }
 
 int ja_rr_get_shared_document_list(const char* path, int page, int* total, file_list_node** list) {
-  auto build = [=](char* b, int n) { return ja_file_list_request_get_shared_list(b, n, path, page); };
+  auto build = [=](char* b, int n) {
+    return ja_file_list_request_get_shared_list(b, n, path, page);
+  };
   if (!Fits(build, kListingBody)) return JA_REFUSED;
-  return kListing.Run(build, [=](const char* t) { return ja_file_list_response_read_data(list, total, t); });
+  return kListing.Run(
+      build, [=](const char* t) { return ja_file_list_response_read_data(list, total, t); });
 }
 
 // ---- Delete --------------------------------------------------------------------
@@ -223,7 +229,8 @@ int ja_response_set_http_share_check_file(int* result, const char* text) {
 int ja_rr_set_http_share_check_file(const char* path, int* result) {
   auto build = [path](char* b, int n) { return ja_request_set_http_share_check_file(b, n, path); };
   if (!Fits(build, kBody)) return JA_REFUSED;
-  return kWrite.Run(build, [result](const char* t) { return ja_response_set_http_share_check_file(result, t); });
+  return kWrite.Run(
+      build, [result](const char* t) { return ja_response_set_http_share_check_file(result, t); });
 }
 
 // ---- Card use mode -------------------------------------------------------------

@@ -131,12 +131,24 @@ TEST(KvdNetworkSelect, ListIsHandedOverAndLogged) {
   const std::string stars(47, '*');
   const std::vector<std::string> expected = {
       "KVD_GetScanNetworkList enter",
-      "print 0 network", "net_list: networkState =2", "net_list: networkType =7",
-      "net_list: mccmnc =26201", "net_list: plmn =NetA", stars,
-      "print 1 network", "net_list: networkState =1", "net_list: networkType =2",
-      "net_list: mccmnc =26202", "net_list: plmn =NetB", stars,
-      "print 2 network", "net_list: networkState =3", "net_list: networkType =0",
-      "net_list: mccmnc =26203", "net_list: plmn =NetC", stars,
+      "print 0 network",
+      "net_list: networkState =2",
+      "net_list: networkType =7",
+      "net_list: mccmnc =26201",
+      "net_list: plmn =NetA",
+      stars,
+      "print 1 network",
+      "net_list: networkState =1",
+      "net_list: networkType =2",
+      "net_list: mccmnc =26202",
+      "net_list: plmn =NetB",
+      stars,
+      "print 2 network",
+      "net_list: networkState =3",
+      "net_list: networkType =0",
+      "net_list: mccmnc =26203",
+      "net_list: plmn =NetC",
+      stars,
   };
   EXPECT_EQ(ApiLines(), expected);
 

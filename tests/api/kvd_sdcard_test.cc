@@ -138,10 +138,14 @@ TEST(KvdSdcard, RefusedArgumentsSendNothing) {
     const char* name;
     std::function<int()> run;
   } cases[] = {
-      {"listing null path", [&] { return KVD_GetSharedDocumentList(nullptr, 0, &total, &count, &doc); }},
-      {"listing null total", [&] { return KVD_GetSharedDocumentList("/", 0, nullptr, &count, &doc); }},
-      {"listing null count", [&] { return KVD_GetSharedDocumentList("/", 0, &total, nullptr, &doc); }},
-      {"listing null array", [&] { return KVD_GetSharedDocumentList("/", 0, &total, &count, nullptr); }},
+      {"listing null path",
+       [&] { return KVD_GetSharedDocumentList(nullptr, 0, &total, &count, &doc); }},
+      {"listing null total",
+       [&] { return KVD_GetSharedDocumentList("/", 0, nullptr, &count, &doc); }},
+      {"listing null count",
+       [&] { return KVD_GetSharedDocumentList("/", 0, &total, nullptr, &doc); }},
+      {"listing null array",
+       [&] { return KVD_GetSharedDocumentList("/", 0, &total, &count, nullptr); }},
       {"delete null path", [] { return KVD_DeleteDocument(nullptr, "a"); }},
       {"delete null name", [] { return KVD_DeleteDocument("/mmc2", nullptr); }},
       {"share auth switch 2", [] { return KVD_SetHttpShareAuth(2, 0, "/mmc2"); }},
@@ -241,8 +245,10 @@ TEST(KvdSdcard, CardInformationGetters) {
     const char* line;
   } cases[] = {
       {KVD_GetTcardSharedEnable, 1, "KVD_GetTcardSharedEnable enter", "HTTP_SHARE_STATUS=1"},
-      {KVD_GetTcardSharedAuthority, 1, "KVD_GetTcardSharedAuthority enter", "sd card share authrity=1"},
-      {KVD_GetTcardUsedMode, 1, "KVD_GetTcardUsedMode enter", "KVD_GetTcardUsedMode sd card mode=1"},
+      {KVD_GetTcardSharedAuthority, 1, "KVD_GetTcardSharedAuthority enter",
+       "sd card share authrity=1"},
+      {KVD_GetTcardUsedMode, 1, "KVD_GetTcardUsedMode enter",
+       "KVD_GetTcardUsedMode sd card mode=1"},
       {KVD_GetSDCardStates, 2, "KVD_GetSDCardStates enter", "sd card state=2"},
   };
   for (const auto& t : cases) {
@@ -289,13 +295,15 @@ TEST(KvdSdcard, SwitchingSharingKeepsAuthorityAndFolder) {
       {"on, read-write, /mmc2", Info("Disabled", "readWrite", "\\/mmc2"), 1, 0,
        "goformId=HTTPSHARE_AUTH_SET&HTTP_SHARE_STATUS=Enabled&HTTP_SHARE_WR_AUTH=readWrite"
        "&HTTP_SHARE_FILE=%2Fmmc2"},
-      {"off, read-only, escapes", Info("Enabled", "readOnly", "\\/mmc2\\/Caf\\u00e9 \\\"x\\\""), 0, 0,
+      {"off, read-only, escapes", Info("Enabled", "readOnly", "\\/mmc2\\/Caf\\u00e9 \\\"x\\\""), 0,
+       0,
        "goformId=HTTPSHARE_AUTH_SET&HTTP_SHARE_STATUS=Disabled&HTTP_SHARE_WR_AUTH=readOnly"
        "&HTTP_SHARE_FILE=%2Fmmc2%2FCaf%C3%A9%20%22x%22"},
       {"folder cut by its field", Info("Enabled", "readOnly", "\\/" + std::string(140, 'd')), 1, 1,
        nullptr},
-      {"no folder member", R"({"sdcard_mode_option":"1","sd_card_state":"2",)"
-                           R"("HTTP_SHARE_STATUS":"Enabled","HTTP_SHARE_WR_AUTH":"readOnly"})",
+      {"no folder member",
+       R"({"sdcard_mode_option":"1","sd_card_state":"2",)"
+       R"("HTTP_SHARE_STATUS":"Enabled","HTTP_SHARE_WR_AUTH":"readOnly"})",
        1, 1, nullptr},
   };
   for (const auto& t : cases) {

@@ -122,14 +122,14 @@ TEST(JaNetworkSelect, ContentsBecomeOneNodePerEntry) {
   } cases[] = {
       {"2,NetA,123,7;1,NetB,456,2;", {"2|NetA|123|7", "1|NetB|456|2"}},
       {"2,NetA,123,7", {"2|NetA|123|7"}},
-      {"1,,123,7", {"1|||0"}},                     // empty name stops the reading
+      {"1,,123,7", {"1|||0"}},  // empty name stops the reading
       {"3,X,1,2;;4,Y,5,6", {"3|X|1|2", "0|||0", "4|Y|5|6"}},
       {"1," + name80 + ",123,7", {"1|" + name63 + "||0"}},  // cut name: rest unread
       {"1," + name63 + ",123,7", {"1|" + name63 + "|123|7"}},
       {"1,N," + code16 + ",7", {"1|N|" + std::string(15, '9') + "|0"}},
       {"1,N,,7", {"1|N||0"}},
-      {"x,N,1,2", {"0|||0"}},                      // no number first: nothing read
-      {"1,N", {"1|N||0"}},                         // fields missing
+      {"x,N,1,2", {"0|||0"}},  // no number first: nothing read
+      {"1,N", {"1|N||0"}},     // fields missing
       {"1;2", {"1|||0", "2|||0"}},
       {"-4,N,1,+3", {"-4|N|1|3"}},
       {" 4,N,1, 3", {"4|N|1|3"}},
@@ -210,13 +210,18 @@ TEST(JaNetworkSelect, WordReadersStoreTablePositions) {
     int value;
     int code;
   } cases[] = {
-      {ja_network_response_net_select_status, R"({"m_netselect_status":"manual_selecting"})", 0, JA_OK},
-      {ja_network_response_net_select_status, R"({"m_netselect_status":"manual_selected"})", 1, JA_OK},
-      {ja_network_response_net_select_status, R"({"m_netselect_status":"manual_search_fail"})", 2, JA_OK},
+      {ja_network_response_net_select_status, R"({"m_netselect_status":"manual_selecting"})", 0,
+       JA_OK},
+      {ja_network_response_net_select_status, R"({"m_netselect_status":"manual_selected"})", 1,
+       JA_OK},
+      {ja_network_response_net_select_status, R"({"m_netselect_status":"manual_search_fail"})", 2,
+       JA_OK},
       {ja_network_response_net_select_status, R"({"m_netselect_status":"busy"})", 0, JA_OK},
       {ja_network_response_net_select_status, R"({})", 0, JA_REFUSED},
-      {ja_network_response_net_select_result, R"({"m_netselect_result":"manual_registing"})", 0, JA_OK},
-      {ja_network_response_net_select_result, R"({"m_netselect_result":"manual_success"})", 1, JA_OK},
+      {ja_network_response_net_select_result, R"({"m_netselect_result":"manual_registing"})", 0,
+       JA_OK},
+      {ja_network_response_net_select_result, R"({"m_netselect_result":"manual_success"})", 1,
+       JA_OK},
       {ja_network_response_net_select_result, R"({"m_netselect_result":"manual_fail"})", 2, JA_OK},
       {ja_network_response_net_select_result, R"({"m_netselect_result":"Manual_fail"})", 0, JA_OK},
       {ja_network_response_get_network_mode, R"({"net_select":"Only_LTE"})", 9, JA_OK},

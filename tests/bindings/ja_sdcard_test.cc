@@ -40,8 +40,9 @@ TEST(JaSdcard, EveryExchangeSendsItsBodyToItsEndpoint) {
   server.OnAny([](const kvdtest::WebRequest& r) {
     if (r.Param("goformId") == "HTTPSHARE_ENTERFOLD")
       return Json(R"({"result":{"totalRecord":"0","fileInfo":[]}})");
-    return Json(R"({"result":"success","sdcard_mode_option":"1","sd_card_state":"1",)"
-                R"("HTTP_SHARE_STATUS":"Enabled","HTTP_SHARE_WR_AUTH":"readOnly","HTTP_SHARE_FILE":"x"})");
+    return Json(
+        R"({"result":"success","sdcard_mode_option":"1","sd_card_state":"1",)"
+        R"("HTTP_SHARE_STATUS":"Enabled","HTTP_SHARE_WR_AUTH":"readOnly","HTTP_SHARE_FILE":"x"})");
   });
   int total = 0, check = 0;
   file_list_node* list = nullptr;
@@ -52,10 +53,12 @@ TEST(JaSdcard, EveryExchangeSendsItsBodyToItsEndpoint) {
     const char* body;
     const char* path;
   } cases[] = {
-      {"listing", [&] { return ja_rr_get_shared_document_list("/mmc2/My Files", 3, &total, &list); },
+      {"listing",
+       [&] { return ja_rr_get_shared_document_list("/mmc2/My Files", 3, &total, &list); },
        "goformId=HTTPSHARE_ENTERFOLD&path_SD_CARD=%2Fmmc2%2FMy%20Files&indexPage=3", kSetPath},
       {"delete", [] { return ja_rr_delete_document("/mmc2", "a&name_SD_CARD=b.txt"); },
-       "goformId=HTTPSHARE_DEL&path_SD_CARD=%2Fmmc2&name_SD_CARD=a%26name_SD_CARD%3Db.txt", kSetPath},
+       "goformId=HTTPSHARE_DEL&path_SD_CARD=%2Fmmc2&name_SD_CARD=a%26name_SD_CARD%3Db.txt",
+       kSetPath},
       {"share on, read-write", [] { return ja_rr_set_http_share_status(1, 1, "/mmc2"); },
        "goformId=HTTPSHARE_AUTH_SET&HTTP_SHARE_STATUS=Enabled&HTTP_SHARE_WR_AUTH=readWrite"
        "&HTTP_SHARE_FILE=%2Fmmc2",
@@ -66,8 +69,8 @@ TEST(JaSdcard, EveryExchangeSendsItsBodyToItsEndpoint) {
        kSetPath},
       {"path check", [&] { return ja_rr_set_http_share_check_file("/mmc2/a b", &check); },
        "goformId=GOFORM_HTTPSHARE_CHECK_FILE&path_SD_CARD=%2Fmmc2%2Fa%20b", kSetPath},
-      {"usb mode", [] { return ja_rr_set_SD_mode(0); }, "goformId=HTTPSHARE_MODE_SET&mode_set=usb_mode",
-       kSetPath},
+      {"usb mode", [] { return ja_rr_set_SD_mode(0); },
+       "goformId=HTTPSHARE_MODE_SET&mode_set=usb_mode", kSetPath},
       {"share mode", [] { return ja_rr_set_SD_mode(1); },
        "goformId=HTTPSHARE_MODE_SET&mode_set=http_share_mode", kSetPath},
       {"card information", [&] { return ja_rr_get_SD_info(&info); },
@@ -113,7 +116,8 @@ TEST(JaSdcard, RequestsThatCannotBeBuiltWholeAreNotSent) {
       {"long check", [&] { return ja_rr_set_http_share_check_file(slashes333.c_str(), &check); }},
       {"long listing",
        [&] { return ja_rr_get_shared_document_list(slashes1400.c_str(), 0, &total, &list); }},
-      {"null listing path", [&] { return ja_rr_get_shared_document_list(nullptr, 0, &total, &list); }},
+      {"null listing path",
+       [&] { return ja_rr_get_shared_document_list(nullptr, 0, &total, &list); }},
   };
   for (const auto& t : refused) {
     SCOPED_TRACE(t.name);
@@ -143,26 +147,45 @@ TEST(JaSdcard, ListingAnswersBecomePages) {
     std::vector<std::string> page;
     bool list_untouched = false;
   } cases[] = {
-      {"two entries", R"({"result":{"totalRecord":"12","fileInfo":[)" + Entry("a.txt") + "," +
-                          Entry("b", "4294967296") + "]}}",
-       JA_OK, 12, {"a.txt|document|10|20240101", "b|document|2147483647|20240101"}},
+      {"two entries",
+       R"({"result":{"totalRecord":"12","fileInfo":[)" + Entry("a.txt") + "," +
+           Entry("b", "4294967296") + "]}}",
+       JA_OK,
+       12,
+       {"a.txt|document|10|20240101", "b|document|2147483647|20240101"}},
       {"no fileInfo", R"({"result":{"totalRecord":"7"}})", JA_OK, 7, {}},
       {"empty page", R"({"result":{"totalRecord":"25","fileInfo":[]}})", JA_OK, 25, {}},
-      {"total as number, cut to 9", R"({"result":{"totalRecord":12345678901,"fileInfo":[]}})", JA_OK,
-       123456789, {}},
+      {"total as number, cut to 9",
+       R"({"result":{"totalRecord":12345678901,"fileInfo":[]}})",
+       JA_OK,
+       123456789,
+       {}},
       {"no total", R"({"result":{"fileInfo":[{}]}})", JA_OK, 0, {"||0|"}},
-      {"sizes", R"({"result":{"totalRecord":"3","fileInfo":[)" + Entry("n", "\"-5\"") + "," +
-                    Entry("m", "\"12kB\"") + "," + Entry("k", "\"x\"") + "]}}",
-       JA_OK, 3, {"n|document|-5|20240101", "m|document|12|20240101", "k|document|0|20240101"}},
-      {"text form kept", R"({"result":{"totalRecord":"1","fileInfo":[)" + Entry("a\\\"b") + "]}}",
-       JA_OK, 1, {"a\\\"b|document|10|20240101"}},
+      {"sizes",
+       R"({"result":{"totalRecord":"3","fileInfo":[)" + Entry("n", "\"-5\"") + "," +
+           Entry("m", "\"12kB\"") + "," + Entry("k", "\"x\"") + "]}}",
+       JA_OK,
+       3,
+       {"n|document|-5|20240101", "m|document|12|20240101", "k|document|0|20240101"}},
+      {"text form kept",
+       R"({"result":{"totalRecord":"1","fileInfo":[)" + Entry("a\\\"b") + "]}}",
+       JA_OK,
+       1,
+       {"a\\\"b|document|10|20240101"}},
       {"no card", R"({"result":"no_sdcad"})", JA_REFUSED, -1, {}, true},
       {"no folder", R"({"result":"noexist"})", JA_REFUSED, -1, {}, true},
-      {"word beside the page", R"({"result":{"totalRecord":"0","fileInfo":[]},"msg":"noexist"})",
-       JA_REFUSED, -1, {}, true},
-      {"word in a file name", R"({"result":{"totalRecord":"2","fileInfo":[)" + Entry("noexist.txt") +
-                                  "," + Entry("no_sdcad") + "]}}",
-       JA_OK, 2, {"noexist.txt|document|10|20240101", "no_sdcad|document|10|20240101"}},
+      {"word beside the page",
+       R"({"result":{"totalRecord":"0","fileInfo":[]},"msg":"noexist"})",
+       JA_REFUSED,
+       -1,
+       {},
+       true},
+      {"word in a file name",
+       R"({"result":{"totalRecord":"2","fileInfo":[)" + Entry("noexist.txt") + "," +
+           Entry("no_sdcad") + "]}}",
+       JA_OK,
+       2,
+       {"noexist.txt|document|10|20240101", "no_sdcad|document|10|20240101"}},
       {"refused", R"({"result":"failure"})", JA_REFUSED, -1, {}},
       {"no result", R"({"totalRecord":"3"})", JA_REFUSED, -1, {}},
   };
@@ -214,9 +237,10 @@ TEST(JaSdcard, PathCheckWordIsAlwaysStored) {
 
 TEST(JaSdcard, CardInformation) {
   sd_card_info info{};
-  ASSERT_EQ(ja_response_SD_card_info(&info, R"({"sdcard_mode_option":"1","sd_card_state":2,)"
-                                            R"("HTTP_SHARE_STATUS":"Enabled",)"
-                                            R"("HTTP_SHARE_WR_AUTH":"readWrite","HTTP_SHARE_FILE":"\/mmc2"})"),
+  ASSERT_EQ(ja_response_SD_card_info(
+                &info, R"({"sdcard_mode_option":"1","sd_card_state":2,)"
+                       R"("HTTP_SHARE_STATUS":"Enabled",)"
+                       R"("HTTP_SHARE_WR_AUTH":"readWrite","HTTP_SHARE_FILE":"\/mmc2"})"),
             JA_OK);
   EXPECT_EQ(info.sdcard_mode_option, 1);
   EXPECT_EQ(info.sd_card_state, 2);
