@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bindings/body_cases.h"
 #include "harness/fake_web_server.h"
 #include "harness/harness.h"
 #include "ja_json.h"
@@ -18,8 +19,8 @@ namespace {
 using kvdtest::FakeWebServer;
 using kvdtest::Json;
 
-constexpr const char* kGetPath = "/goform/goform_get_cmd_process";
-constexpr const char* kSetPath = "/goform/goform_set_cmd_process";
+using kvdtest::kGetPath;
+using kvdtest::kSetPath;
 
 // A chain as "state|name|code|type" lines, released on the way.
 std::vector<std::string> Take(net_list_node* head) {
@@ -52,42 +53,31 @@ TEST(JaNetworkSelect, EveryExchangeSendsItsBodyToItsEndpoint) {
   net_list_node* head = nullptr;
   const net_register_request plain = Register(7, "123");
   const net_register_request odd = Register(2, "12 3&Rat=9");
-  const struct {
-    const char* name;
-    std::function<int()> run;
-    const char* body;
-    const char* path;
-  } cases[] = {
-      {"scan", [] { return ja_net_rr_scan_network(); }, "goformId=SCAN_NETWORK", kSetPath},
-      {"scan status", [&] { return ja_net_rr_get_scan_network_status(&value); },
-       "cmd=m_netselect_status&multi_data=1", kGetPath},
-      {"scan list", [&] { return ja_net_rr_scan_network_result(&head); },
-       "cmd=m_netselect_contents&multi_data=1", kGetPath},
-      {"register", [&] { return ja_net_rr_set_network(&plain); },
-       "goformId=SET_NETWORK&NetworkNumber=123&Rat=7", kSetPath},
-      {"register, code encoded", [&] { return ja_net_rr_set_network(&odd); },
-       "goformId=SET_NETWORK&NetworkNumber=12%203%26Rat%3D9&Rat=2", kSetPath},
-      {"registration result", [&] { return ja_net_rr_set_network_result(&value); },
-       "cmd=m_netselect_result&multi_data=1", kGetPath},
-      {"preference 0", [] { return ja_net_rr_set_network_mode(0); },
-       "goformId=SET_BEARER_PREFERENCE&BearerPreference=NETWORK_auto", kSetPath},
-      {"preference 9", [] { return ja_net_rr_set_network_mode(9); },
-       "goformId=SET_BEARER_PREFERENCE&BearerPreference=Only_LTE", kSetPath},
-      {"preference 6 is empty", [] { return ja_net_rr_set_network_mode(6); },
-       "goformId=SET_BEARER_PREFERENCE&BearerPreference=", kSetPath},
-      {"get preference", [&] { return ja_net_rr_get_network_mode(&value); },
-       "cmd=net_select&multi_data=1", kGetPath},
-      {"selection mode", [&] { return ja_net_rr_get_network_selection_mode(&value); },
-       "cmd=net_select_mode&multi_data=1", kGetPath},
-  };
-  for (const auto& t : cases) {
-    SCOPED_TRACE(t.name);
-    server.ClearRequests();
-    EXPECT_EQ(t.run(), JA_OK);
-    ASSERT_EQ(server.RequestCount(), 1u);
-    EXPECT_EQ(server.LastRequest().body, t.body);
-    EXPECT_EQ(server.LastRequest().path, t.path);
-  }
+  kvdtest::ExpectBodies(
+      server,
+      {
+          {"scan", [] { return ja_net_rr_scan_network(); }, "goformId=SCAN_NETWORK", kSetPath},
+          {"scan status", [&] { return ja_net_rr_get_scan_network_status(&value); },
+           "cmd=m_netselect_status&multi_data=1", kGetPath},
+          {"scan list", [&] { return ja_net_rr_scan_network_result(&head); },
+           "cmd=m_netselect_contents&multi_data=1", kGetPath},
+          {"register", [&] { return ja_net_rr_set_network(&plain); },
+           "goformId=SET_NETWORK&NetworkNumber=123&Rat=7", kSetPath},
+          {"register, code encoded", [&] { return ja_net_rr_set_network(&odd); },
+           "goformId=SET_NETWORK&NetworkNumber=12%203%26Rat%3D9&Rat=2", kSetPath},
+          {"registration result", [&] { return ja_net_rr_set_network_result(&value); },
+           "cmd=m_netselect_result&multi_data=1", kGetPath},
+          {"preference 0", [] { return ja_net_rr_set_network_mode(0); },
+           "goformId=SET_BEARER_PREFERENCE&BearerPreference=NETWORK_auto", kSetPath},
+          {"preference 9", [] { return ja_net_rr_set_network_mode(9); },
+           "goformId=SET_BEARER_PREFERENCE&BearerPreference=Only_LTE", kSetPath},
+          {"preference 6 is empty", [] { return ja_net_rr_set_network_mode(6); },
+           "goformId=SET_BEARER_PREFERENCE&BearerPreference=", kSetPath},
+          {"get preference", [&] { return ja_net_rr_get_network_mode(&value); },
+           "cmd=net_select&multi_data=1", kGetPath},
+          {"selection mode", [&] { return ja_net_rr_get_network_selection_mode(&value); },
+           "cmd=net_select_mode&multi_data=1", kGetPath},
+      });
   EXPECT_EQ(Take(head), std::vector<std::string>{"1|A|1|2"});
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bindings/body_cases.h"
 #include "harness/fake_web_server.h"
 #include "harness/harness.h"
 #include "ja_json.h"
@@ -17,8 +18,8 @@ namespace {
 using kvdtest::FakeWebServer;
 using kvdtest::Json;
 
-constexpr const char* kGetPath = "/goform/goform_get_cmd_process";
-constexpr const char* kSetPath = "/goform/goform_set_cmd_process";
+using kvdtest::kGetPath;
+using kvdtest::kSetPath;
 
 // A page as "name|attribute|size|time" lines; the chain is released.
 std::vector<std::string> Take(file_list_node* list) {
@@ -47,45 +48,35 @@ TEST(JaSdcard, EveryExchangeSendsItsBodyToItsEndpoint) {
   int total = 0, check = 0;
   file_list_node* list = nullptr;
   sd_card_info info{};
-  const struct {
-    const char* name;
-    std::function<int()> run;
-    const char* body;
-    const char* path;
-  } cases[] = {
-      {"listing",
-       [&] { return ja_rr_get_shared_document_list("/mmc2/My Files", 3, &total, &list); },
-       "goformId=HTTPSHARE_ENTERFOLD&path_SD_CARD=%2Fmmc2%2FMy%20Files&indexPage=3", kSetPath},
-      {"delete", [] { return ja_rr_delete_document("/mmc2", "a&name_SD_CARD=b.txt"); },
-       "goformId=HTTPSHARE_DEL&path_SD_CARD=%2Fmmc2&name_SD_CARD=a%26name_SD_CARD%3Db.txt",
-       kSetPath},
-      {"share on, read-write", [] { return ja_rr_set_http_share_status(1, 1, "/mmc2"); },
-       "goformId=HTTPSHARE_AUTH_SET&HTTP_SHARE_STATUS=Enabled&HTTP_SHARE_WR_AUTH=readWrite"
-       "&HTTP_SHARE_FILE=%2Fmmc2",
-       kSetPath},
-      {"share off, read-only", [] { return ja_rr_set_http_share_status(0, 0, ""); },
-       "goformId=HTTPSHARE_AUTH_SET&HTTP_SHARE_STATUS=Disabled&HTTP_SHARE_WR_AUTH=readOnly"
-       "&HTTP_SHARE_FILE=",
-       kSetPath},
-      {"path check", [&] { return ja_rr_set_http_share_check_file("/mmc2/a b", &check); },
-       "goformId=GOFORM_HTTPSHARE_CHECK_FILE&path_SD_CARD=%2Fmmc2%2Fa%20b", kSetPath},
-      {"usb mode", [] { return ja_rr_set_SD_mode(0); },
-       "goformId=HTTPSHARE_MODE_SET&mode_set=usb_mode", kSetPath},
-      {"share mode", [] { return ja_rr_set_SD_mode(1); },
-       "goformId=HTTPSHARE_MODE_SET&mode_set=http_share_mode", kSetPath},
-      {"card information", [&] { return ja_rr_get_SD_info(&info); },
-       "cmd=sdcard_mode_option,sd_card_state,HTTP_SHARE_STATUS,HTTP_SHARE_WR_AUTH,HTTP_SHARE_FILE"
-       "&multi_data=1",
-       kGetPath},
-  };
-  for (const auto& t : cases) {
-    SCOPED_TRACE(t.name);
-    server.ClearRequests();
-    EXPECT_EQ(t.run(), JA_OK);
-    ASSERT_EQ(server.RequestCount(), 1u);
-    EXPECT_EQ(server.LastRequest().body, t.body);
-    EXPECT_EQ(server.LastRequest().path, t.path);
-  }
+  kvdtest::ExpectBodies(
+      server,
+      {
+          {"listing",
+           [&] { return ja_rr_get_shared_document_list("/mmc2/My Files", 3, &total, &list); },
+           "goformId=HTTPSHARE_ENTERFOLD&path_SD_CARD=%2Fmmc2%2FMy%20Files&indexPage=3", kSetPath},
+          {"delete", [] { return ja_rr_delete_document("/mmc2", "a&name_SD_CARD=b.txt"); },
+           "goformId=HTTPSHARE_DEL&path_SD_CARD=%2Fmmc2&name_SD_CARD=a%26name_SD_CARD%3Db.txt",
+           kSetPath},
+          {"share on, read-write", [] { return ja_rr_set_http_share_status(1, 1, "/mmc2"); },
+           "goformId=HTTPSHARE_AUTH_SET&HTTP_SHARE_STATUS=Enabled&HTTP_SHARE_WR_AUTH=readWrite"
+           "&HTTP_SHARE_FILE=%2Fmmc2",
+           kSetPath},
+          {"share off, read-only", [] { return ja_rr_set_http_share_status(0, 0, ""); },
+           "goformId=HTTPSHARE_AUTH_SET&HTTP_SHARE_STATUS=Disabled&HTTP_SHARE_WR_AUTH=readOnly"
+           "&HTTP_SHARE_FILE=",
+           kSetPath},
+          {"path check", [&] { return ja_rr_set_http_share_check_file("/mmc2/a b", &check); },
+           "goformId=GOFORM_HTTPSHARE_CHECK_FILE&path_SD_CARD=%2Fmmc2%2Fa%20b", kSetPath},
+          {"usb mode", [] { return ja_rr_set_SD_mode(0); },
+           "goformId=HTTPSHARE_MODE_SET&mode_set=usb_mode", kSetPath},
+          {"share mode", [] { return ja_rr_set_SD_mode(1); },
+           "goformId=HTTPSHARE_MODE_SET&mode_set=http_share_mode", kSetPath},
+          {"card information", [&] { return ja_rr_get_SD_info(&info); },
+           "cmd=sdcard_mode_option,sd_card_state,HTTP_SHARE_STATUS,HTTP_SHARE_WR_AUTH,HTTP_SHARE_"
+           "FILE"
+           "&multi_data=1",
+           kGetPath},
+      });
 }
 
 TEST(JaSdcard, RequestsThatCannotBeBuiltWholeAreNotSent) {
