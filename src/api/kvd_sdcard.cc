@@ -1,15 +1,13 @@
 // SD card and HTTP share: page listing, delete, path check, share switch,
 // authority and folder, card use mode, and the card information getters,
 // each over the SD-card bindings.
-#include <json-c/json.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string>
 
 #include "Device_UI_SDK.h"
 #include "common/api.h"
+#include "common/json_text.h"
 #include "ja_sdcard.h"
 #include "kvd_log.h"
 
@@ -65,31 +63,6 @@ int RunInfoGetter(const InfoGetter& g, int* out) {
   KVD_LOG(kModule, "%s=%d\n", g.label, static_cast<int>(info.*g.field));
   *out = info.*g.field;
   return 0;
-}
-
-// The folder as the web server holds it: the card information gives its
-// JSON text form, whose escapes ("\/", "\"", "\\", "\u00e9", ...) are
-// resolved here. False when the text is not a whole JSON string body (a
-// text cut by its field keeps its opening quote).
-bool FolderValue(const char* text_form, std::string& folder) {
-  if (text_form[0] == '"') return false;
-  std::string quoted = std::string("\"") + text_form + "\"";
-  json_tokener* tokener = json_tokener_new();
-  if (tokener == nullptr) return false;
-  json_object* value =
-      json_tokener_parse_ex(tokener, quoted.c_str(), static_cast<int>(quoted.size()));
-  bool whole = value != nullptr && json_tokener_get_error(tokener) == json_tokener_success &&
-               json_tokener_get_parse_end(tokener) == quoted.size() &&
-               json_object_is_type(value, json_type_string);
-  if (whole) {
-    const char* s = json_object_get_string(value);
-    size_t n = static_cast<size_t>(json_object_get_string_len(value));
-    whole = std::memchr(s, '\0', n) == nullptr;  // an escaped NUL would cut the folder
-    if (whole) folder.assign(s, n);
-  }
-  if (value != nullptr) json_object_put(value);
-  json_tokener_free(tokener);
-  return whole;
 }
 
 }  // namespace
@@ -176,14 +149,16 @@ int KVD_SetTcardSharedEnable(int share_switch) {
     KVD_LOG(kModule, "KVD_SetTcardSharedEnable failed, err =%d\n", err);
     return 1;
   }
-  std::string folder;
-  if (!FolderValue(info.http_share_file, folder)) {
+  // The folder as the web server holds it: the card information gives its
+  // JSON text form ("\/mmc2"), which would rename the share if sent back.
+  char folder[sizeof info.http_share_file];
+  if (!kvd::UnescapeJsonText(info.http_share_file, folder)) {
     KVD_LOG(kModule, "KVD_SetTcardSharedEnable failed, sharefile=%s\n", info.http_share_file);
     return 1;
   }
   KVD_LOG(kModule, "KVD_SetTcardSharedEnable status=%d,shareAuth=%d,sharefile=%s", share_switch,
-          static_cast<int>(info.http_share_wr_auth), folder.c_str());
-  err = ja_rr_set_http_share_status(share_switch, info.http_share_wr_auth, folder.c_str());
+          static_cast<int>(info.http_share_wr_auth), folder);
+  err = ja_rr_set_http_share_status(share_switch, info.http_share_wr_auth, folder);
   KVD_LOG(kModule, "KVD_SetTcardSharedEnable return =%d ", err);
   return kvd::ApiResult(err);
 }
