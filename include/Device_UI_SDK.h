@@ -293,7 +293,127 @@ int KVD_GetModemMainState(int *state);
 
 /* ==== Network selection and registration ================================== */
 
+/* A scan runs in the web server: start it with KVD_ScanNetwork, poll
+ * KVD_GetScanNetworkStatus until it leaves KVD_SCAN_SELECTING (one exchange
+ * per call, no waiting inside the library), then fetch the list. The
+ * registration likewise proceeds in the web server; read its outcome with
+ * KVD_GetNetworkRegistrationResult. Each call blocks for one exchange (at
+ * most 10 seconds). */
+
+/* A network found by a scan (fields in ja_network_select.h). */
+struct net_list_node;
+
+/* Scan status (positions in net_select_status; an unknown word gives 0). */
+enum { KVD_SCAN_SELECTING = 0, KVD_SCAN_SELECTED = 1, KVD_SCAN_FAILED = 2 };
+/* Registration result (positions in net_select_result). */
+enum { KVD_REGISTRATION_PENDING = 0, KVD_REGISTRATION_SUCCESS = 1, KVD_REGISTRATION_FAILED = 2 };
+/* Registration modes of KVD_SetNetworkRegistrationMode. */
+enum { KVD_REGISTRATION_AUTOMATIC = 0, KVD_REGISTRATION_MANUAL = 1 };
+
+int KVD_ScanNetwork(void);
+/* status: as above; stored even when the member is missing (0), then the
+ * result is 1. */
+int KVD_GetScanNetworkStatus(int *status);
+/* *head receives the chain of networks found (net_list_node, see
+ * ja_network_select.h): the caller releases every node with free(). An
+ * empty or missing list gives 1 and leaves *head as it was. The list is
+ * also written to the log (print_network_list). */
+int KVD_GetScanNetworkList(struct net_list_node **head);
+/* Mode 0 (automatic) sends the preference "NETWORK_auto" (code and AcT
+ * unused); mode 1 (manual) registers on network `code` (at most 15
+ * characters) with radio technology `act`. A NULL code, a longer code or any
+ * other mode gives 1 and sends nothing. `status` is only logged. */
+int KVD_SetNetworkRegistrationMode(int mode, const char *code, int status, int act);
+int KVD_GetNetworkRegistrationResult(int *result);
+/* Technology preference: position in network_mode, 0 to 9 (5 to 8 send an
+ * empty word; any other value gives 1 and sends nothing). */
+int KVD_SetNetworkPreference(int preference);
+/* An unknown word gives 0, an empty one 5; stored even when the member is
+ * missing (0, result 1). */
+int KVD_GetNetworkPreference(int *preference);
+/* Selection mode: 0 automatic, 5 manual; any other word leaves *mode as it
+ * was. */
+int KVD_GetNetworkSelectionMode(int *mode);
+
+/* From the store. Reject codes: an empty item stores 0, otherwise the
+ * item's leading decimal number (a text without one leaves the output
+ * alone). */
+int KVD_GetNetworkRejectCode(int *code);
+int KVD_GetNetworkPSRejectCode(int *code);
+/* The current network's country and network codes into the two buffers
+ * (each at least 1 byte). */
+int KVD_GetRmccRmncCode(char *mcc, int mcc_size, char *mnc, int mnc_size);
+/* The item's leading decimal number; an empty item or one without a number
+ * leaves the output alone. */
+int KVD_GetNetworkUnlockLeftTimes(int *count);
+int KVD_GetPLMNModeBit(int *bit);
+
+/* Writes the list to the log, six lines per network. NULL logs nothing. */
+void print_network_list(const struct net_list_node *head);
+
 /* ==== SD card and HTTP share ============================================== */
+
+/* The card is either a USB mass-storage device or a network share offered
+ * by the device's web server (switch, authority, folder). Every function is
+ * one exchange (KVD_SetTcardSharedEnable two), nothing is kept between
+ * calls, and every failure gives 1 with the outputs as the caller set them
+ * (stated otherwise below). */
+
+/* One entry of a listed page (the fields of file_list_node, ja_sdcard.h). */
+typedef struct shared_document {
+  char fileName[64];
+  char attribute[64]; /* the web server's kind word for the entry */
+  int32_t size;
+  char lastUpdateTime[64];
+} shared_document;
+
+/* The largest page KVD_GetSharedDocumentList writes: the caller's array
+ * must hold this many entries. Entries of a page past this number are not
+ * written (the count says how many were). */
+#define KVD_SHARED_DOCUMENT_PAGE_MAX 100
+
+/* Share switch, share authority, card use mode and path check values. */
+enum { KVD_SHARE_DISABLED = 0, KVD_SHARE_ENABLED = 1 };
+enum { KVD_SHARE_READ_ONLY = 0, KVD_SHARE_READ_WRITE = 1 };
+enum { KVD_TCARD_USB_MODE = 0, KVD_TCARD_HTTP_SHARE_MODE = 1 };
+enum { KVD_SHARE_PATH_NO_CARD = 0, KVD_SHARE_PATH_MISSING = 1, KVD_SHARE_PATH_EXISTS = 2 };
+
+/* One page (`page`, as the web server counts pages) of folder `path`:
+ * *total receives the number of entries of the whole folder, *count the
+ * number written to documents (at most KVD_SHARED_DOCUMENT_PAGE_MAX), in
+ * the answer's order. An empty page gives 0 with count 0. No card, no such
+ * folder, a refused or malformed answer or no answer give 1 with total and
+ * count 0 and documents untouched. NULL arguments give 1 and send nothing. */
+int KVD_GetSharedDocumentList(const char *path, int page, int *total, int *count,
+                              shared_document *documents);
+/* Deletes entry `name` of folder `path`. A name that is empty, holds "/"
+ * or is "." or ".." gives 1 and sends nothing. */
+int KVD_DeleteDocument(const char *path, const char *name);
+/* Share switch (0/1), authority (0/1) and folder in one command; other
+ * values or a NULL folder give 1 and send nothing. */
+int KVD_SetHttpShareAuth(int share_switch, int authority, const char *folder);
+/* *result: KVD_SHARE_PATH_ as above (any other answer word gives 0); it is
+ * written whenever the web server answered in JSON. */
+int KVD_CheckHttpShareExist(const char *path, int *result);
+/* The card information's share switch, authority, use mode (the web
+ * server's "sdcard_mode_option") and card state ("sd_card_state"). */
+int KVD_GetTcardSharedEnable(int *share_switch);
+int KVD_GetTcardSharedAuthority(int *authority);
+int KVD_GetTcardUsedMode(int *mode);
+int KVD_GetSDCardStates(int *state);
+/* Switches sharing (0/1) and sends back the current authority and folder
+ * (the folder as the web server holds it, JSON escapes resolved). A folder
+ * that could not be read whole gives 1 and sends nothing. */
+int KVD_SetTcardSharedEnable(int share_switch);
+/* KVD_TCARD_USB_MODE or KVD_TCARD_HTTP_SHARE_MODE; other values give 1. */
+int KVD_SetTcardUsedMode(int mode);
+
+/* Copies a chain into consecutive records, at most
+ * KVD_SHARED_DOCUMENT_PAGE_MAX of them, and stores how many it copied in
+ * *count (0 for a NULL list). A NULL documents array does nothing at all. */
+struct file_list_node;
+void _KVD_ParseFileList(const struct file_list_node *list, int *count,
+                        shared_document *documents);
 
 /* ==== Wi-Fi =============================================================== */
 
