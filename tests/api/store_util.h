@@ -1,0 +1,36 @@
+// Store helpers of the device, display and data-usage tests.
+#ifndef KVD_TESTS_API_STORE_UTIL_H
+#define KVD_TESTS_API_STORE_UTIL_H
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "harness/harness.h"
+
+namespace apitest {
+
+// Removes every item (the store starts afresh at its next call).
+inline void ClearStore() {
+  const std::string db = kvdtest::Root() + "/nvconfig.db";
+  for (const char* suffix : {"", "-wal", "-shm"}) std::remove((db + suffix).c_str());
+}
+
+// A folder in the database's place: every read and write of the store fails.
+inline void BreakStore() {
+  ClearStore();
+  mkdir((kvdtest::Root() + "/nvconfig.db").c_str(), 0755);
+}
+
+// Makes the platform function `name` give `result`.
+inline void Script(const std::string& name, int result) {
+  kvdtest::WriteFile(kvdtest::Root() + "/platform/" + name, std::to_string(result));
+}
+
+// Every record of both log files, joined.
+inline std::string AllLogs() { return kvdtest::LogText("kiv_mmi.log") + kvdtest::LogText("kiv_sdk.log"); }
+
+}  // namespace apitest
+
+#endif  // KVD_TESTS_API_STORE_UTIL_H
