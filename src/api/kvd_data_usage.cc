@@ -6,6 +6,9 @@
 
 #include "Device_UI_SDK.h"
 #include "api/kvd_store_rows.h"
+#include "common/numbers.h"
+#include "common/store.h"
+#include "common/words.h"
 #include "kiv_platform.h"
 #include "kvd_log.h"
 
@@ -14,14 +17,12 @@ namespace {
 using kvd::rows::Enter;
 using kvd::rows::kKeep;
 using kvd::rows::kModule;
-using kvd::rows::LeadingU32;
-using kvd::rows::LeadingU64;
 using kvd::rows::NumberGetter;
 using kvd::rows::NumberSetter;
 using kvd::rows::Set;
 using kvd::rows::Size;
 using kvd::rows::TextGetter;
-using kvd::rows::Word;
+using kvd::WordRow;
 using kvd::rows::WordGetter;
 
 constexpr Enter kBefore = Enter::kBeforeCheck;
@@ -33,7 +34,7 @@ constexpr Enter kAfter = Enter::kAfterCheck;
 #define KVD_NUMBER_ROW(fn, item, missing) \
   {#fn, item, 128, #fn " enter\n", kBefore, #fn ": pBuf=", missing}
 #define KVD_WORD_ROW(fn, item, words, other, missing) \
-  {#fn, item, #fn " enter\n", #fn ": pBuf=", "\n", words, other, missing}
+  {#fn, item, #fn " enter\n", #fn ": pBuf=", "\n", {words, other}, missing}
 
 constexpr TextGetter kTexts[] = {
     KVD_TEXT_ROW(KVD_GetMonthlyRxBytes, "monthly_rx_bytes"),
@@ -72,20 +73,20 @@ constexpr NumberGetter kNumbers[] = {
      "KVD_GetAllowMobileDataStatus enter\n", kAfter, "nv: allow_mobile_data_switch=", kKeep},
 };
 
-constexpr Word kSimTypes[] = {{"velfone", KVD_SIMTYPE_VELFONE},
+constexpr WordRow kSimTypes[] = {{"velfone", KVD_SIMTYPE_VELFONE},
                               {"prepaid", KVD_SIMTYPE_PREPAID},
                               {"postpaid", KVD_SIMTYPE_POSTPAID},
                               {"unlimited", KVD_SIMTYPE_UNLIMITED},
                               {"sharecircle", KVD_SIMTYPE_SHARECIRCLE}};
-constexpr Word kAccountTypes[] = {{"consumer", KVD_ACCOUNT_CONSUMER},
+constexpr WordRow kAccountTypes[] = {{"consumer", KVD_ACCOUNT_CONSUMER},
                                   {"bussiness", KVD_ACCOUNT_BUSINESS},
                                   {"prepaid", KVD_ACCOUNT_PREPAID}};
-constexpr Word kPromoModes[] = {{"0", 0}, {"1", 1}};
-constexpr Word kSharedTypes[] = {{"1", 1}};
+constexpr WordRow kPromoModes[] = {{"0", 0}, {"1", 1}};
+constexpr WordRow kSharedTypes[] = {{"1", 1}};
 
 constexpr WordGetter kWords[] = {
-    {"KVD_GetDatausageSimtype", "datausage_simtype", nullptr, nullptr, "\n", kSimTypes,
-     KVD_SIMTYPE_OTHER, Set(KVD_SIMTYPE_OTHER)},
+    {"KVD_GetDatausageSimtype", "datausage_simtype", nullptr, nullptr, "\n",
+     {kSimTypes, KVD_SIMTYPE_OTHER}, Set(KVD_SIMTYPE_OTHER)},
     KVD_WORD_ROW(KVD_GetDatausageAccountType, "datausage_accounttype", kAccountTypes,
                  KVD_ACCOUNT_OTHER, Set(KVD_ACCOUNT_OTHER)),
     KVD_WORD_ROW(KVD_GetDatausagePromoMode, "datausage_promoMode", kPromoModes, 2, Set(2)),
@@ -123,11 +124,18 @@ constexpr SumRow kSums[] = {
     KVD_SUM_ROW(KVD_GetRealTimeTotalBytes, "realtime_tx_bytes", "realtime_rx_bytes"),
 };
 
+// The leading digits of a text as an unsigned number (held at the type's
+// maximum); 0 without digits.
+uint64_t LeadingU64(const char* text) { return kvd::LeadingUint64(text).value_or(0); }
+uint32_t LeadingU32(const char* text) {
+  uint64_t value = LeadingU64(text);
+  return value > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(value);
+}
+
 // A counter as an unsigned 64-bit number; a missing item counts as 0.
 uint64_t ReadCounter(const char* item) {
   char area[128] = {};
-  if (kiv_nvconfig_read(item, area, sizeof area - 1) != 1) return 0;
-  area[sizeof area - 1] = '\0';
+  kvd::ReadItem(item, area, sizeof area - 1);
   return LeadingU64(area);
 }
 
@@ -141,13 +149,12 @@ int GetSum(const SumRow& row, char* buffer, int size) {
   return 0;
 }
 
-// Reads item into a zeroed area of N bytes with size N - 1 (so the text is
-// always terminated); an unreadable item reads as the empty text.
+// Reads item into a zeroed area of N bytes with size N - 1; an unreadable
+// item reads as the empty text.
 template <size_t N>
 void ReadLimitItem(const char* item, char (&area)[N]) {
-  std::memset(area, 0, N);
-  if (kiv_nvconfig_read(item, area, static_cast<int>(N - 1)) != 1) std::memset(area, 0, N);
   area[N - 1] = '\0';
+  kvd::ReadItem(item, area, static_cast<int>(N - 1));
 }
 
 // The monthly volume limit: its amount and unit texts, or why there is none.
@@ -231,11 +238,11 @@ KVD_NUMBER_SETTER(kSetters, KVD_SetAllowMobileDataStatus)
 int KVD_SetDatausageAlertUnits(const char* units) {
   KVD_LOG(kModule, "KVD_SetDatausageAlertUnits enter\n");
   if (units == nullptr) return 1;
-  if (!kvd::rows::WriteItem("datausage_alertthreshold", units)) {
+  if (!kvd::WriteItem("datausage_alertthreshold", units)) {
     KVD_LOG(kModule, "KVD_SetDatausageAlertUnits: write the nv [datausage_alertthreshold] failure.");
     return 1;
   }
-  kiv_nvconfig_save();
+  kvd::SaveItems();
   return 0;
 }
 

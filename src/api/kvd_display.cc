@@ -5,6 +5,9 @@
 // but logged only as "*" characters.
 #include "Device_UI_SDK.h"
 #include "api/kvd_store_rows.h"
+#include "common/numbers.h"
+#include "common/store.h"
+#include "common/words.h"
 #include "kiv_platform.h"
 #include "kvd_log.h"
 #include "mmi_message.h"
@@ -19,7 +22,6 @@ using kvd::rows::NumberSetter;
 using kvd::rows::Set;
 using kvd::rows::Size;
 using kvd::rows::TextGetter;
-using kvd::rows::Word;
 using kvd::rows::WordGetter;
 
 constexpr Enter kAfter = Enter::kAfterCheck;
@@ -48,10 +50,10 @@ constexpr NumberGetter kNumbers[] = {
      "KVD_GetLcdLockStatus: *ileftTimes="},
 };
 
-constexpr Word kLoginWords[] = {{"ok", 1}};
+constexpr kvd::WordRow kLoginWords[] = {{"ok", 1}};
 constexpr WordGetter kWords[] = {
     {"KVD_GetWebUILoginState", "loginfo", nullptr, "KVD_GetWebUILoginState: istate=", ".",
-     kLoginWords, 0, kKeep},
+     {kLoginWords, 0}, kKeep},
 };
 
 constexpr TextGetter kTexts[] = {
@@ -101,9 +103,9 @@ int KVD_SendReadytoSleep(void) { return 1; }
 
 int KVD_SetLockPinValue(const char* pin) {
   if (pin == nullptr) return 1;
-  if (!kvd::rows::WriteItem("Lock_Screen_PIN_Value", pin)) return 1;
+  if (!kvd::WriteItem("Lock_Screen_PIN_Value", pin)) return 1;
   KVD_LOG(kModule, "%s: OK.", "KVD_SetLockPinValue");
-  kiv_nvconfig_save();
+  kvd::SaveItems();
   return 0;
 }
 
@@ -115,21 +117,18 @@ int KVD_GetLockEnableState(int type, int* state) {
     KVD_LOG(kModule, "%s: invalid type\n", kName);
     return 1;
   }
-  char text[5] = {};
-  if (kiv_nvconfig_read(kLockItems[type - 1], text, sizeof text) != 1) {
+  char text[5];
+  if (!kvd::ReadItem(kLockItems[type - 1], text)) {
     KVD_LOG(kModule, "%s: error\n", kName);
     return 1;
   }
-  text[sizeof text - 1] = '\0';
-  int value = 0;
-  kvd::rows::ScanInt(text, &value);
-  *state = value;
+  *state = kvd::LeadingInt32(text).value_or(0);
   return 0;
 }
 
 int KVD_SetTouchUILoginState(int state) {
   KVD_LOG(kModule, "KVD_SetTouchUILoginState: istate = %d\n", state);
-  if (!kvd::rows::WriteItem("lcd_loginfo", state == 1 ? "ok" : "")) {
+  if (!kvd::WriteItem("lcd_loginfo", state == 1 ? "ok" : "")) {
     KVD_LOG(kModule, "KVD_SetTouchUILoginState: Write nv lcd_loginfo fail.\n");
     return 1;
   }

@@ -5,6 +5,7 @@
 // and limit functions are not supported and always give 1.
 #include "Device_UI_SDK.h"
 #include "api/kvd_store_rows.h"
+#include "common/words.h"
 #include "kiv_platform.h"
 #include "kvd_log.h"
 #include "mmi_message.h"
@@ -13,7 +14,6 @@ namespace {
 
 using kvd::rows::kKeep;
 using kvd::rows::kModule;
-using kvd::rows::Word;
 using kvd::rows::WordGetter;
 
 // An update step: the library accepted it when the call gives 1.
@@ -30,10 +30,11 @@ constexpr PromptAnswer kPromptAnswers[] = {
     {KVD_FOTA_CMD_CANCEL, DM_CancelUiMode},
 };
 
-constexpr Word kPostponeWords[] = {{"1", KVD_POSTPONE_DELAYED}, {"0", KVD_POSTPONE_NOT_DELAYED}};
+constexpr kvd::WordRow kPostponeWords[] = {{"1", KVD_POSTPONE_DELAYED},
+                                           {"0", KVD_POSTPONE_NOT_DELAYED}};
 constexpr WordGetter kWords[] = {
     {"KVD_GetPostponeInstallStatus", "dm_delay_update", "KVD_GetPostponeInstallStatus...\n",
-     "KVD_GetPostponeInstallStatus: pBuf=", "\n", kPostponeWords, KVD_POSTPONE_UNKNOWN, kKeep},
+     "KVD_GetPostponeInstallStatus: pBuf=", "\n", {kPostponeWords, KVD_POSTPONE_UNKNOWN}, kKeep},
 };
 
 // The modem relay's request for a factory reset, and the reset's failure.

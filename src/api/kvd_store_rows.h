@@ -12,8 +12,9 @@
 #define KVD_API_STORE_ROWS_H
 
 #include <cstdint>
-#include <span>
 #include <string_view>
+
+#include "common/words.h"
 
 namespace kvd::rows {
 
@@ -62,20 +63,15 @@ struct NumberGetter {
 };
 int GetNumber(const NumberGetter& row, int* out);
 
-// Word getter, (output): the item's text is looked up exactly in `words`;
-// a text of no row gives `other` (result 0).
-struct Word {
-  const char* text;
-  int value;
-};
+// Word getter, (output): the item's text is looked up in `words`; a text
+// of no row gives the table's default (result 0).
 struct WordGetter {
   std::string_view function;
   const char* item;
   const char* enter;
   const char* shown;
   const char* shown_end;  // "\n", or "." for a line without a line end
-  std::span<const Word> words;
-  int other;
+  kvd::WordTable words;
   Fill on_missing;
 };
 int GetWord(const WordGetter& row, int* out);
@@ -104,21 +100,7 @@ consteval const Row& Find(const Row (&table)[N], std::string_view function) {
   throw "no row for this function";
 }
 
-// Shared pieces of the walkers, also used by the few functions of a shape
-// of their own.
 constexpr const char* kModule = "Device_UI_SDK";
-
-// Writes text with its length to item; true when the store gave 1.
-bool WriteItem(const char* item, const char* text);
-
-// "%d" of a decimal text: optional white space and sign, then digits, the
-// value saturated to the 32-bit range. False (out untouched) without digits.
-bool ScanInt(const char* text, int* out);
-
-// The leading decimal digits of text as an unsigned number, saturated at
-// the type's maximum; 0 without digits.
-uint64_t LeadingU64(const char* text);
-uint32_t LeadingU32(const char* text);
 
 }  // namespace kvd::rows
 

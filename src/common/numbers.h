@@ -11,6 +11,9 @@
 //   conversion: leading white space, an optional sign, then the digits that
 //   follow; anything after them is ignored. No digit gives no value; a
 //   value outside the type's range is held at its nearest limit.
+// - LeadingUint64: the same for an unsigned number: leading white space, an
+//   optional "+", then the digits that follow, held at the type's maximum;
+//   a "-" or no digit gives no value.
 // Header-only, so that the host platform can use it as well.
 #ifndef KVD_COMMON_NUMBERS_H
 #define KVD_COMMON_NUMBERS_H
@@ -121,6 +124,13 @@ constexpr std::optional<int32_t> LeadingInt32(const char* text) {
 
 constexpr std::optional<int64_t> LeadingInt64(const char* text) {
   return numbers_detail::Signed<int64_t>(text, false, true, true);
+}
+
+constexpr std::optional<uint64_t> LeadingUint64(const char* text) {
+  numbers_detail::Scan s = numbers_detail::ScanDecimal(text, std::numeric_limits<uint64_t>::max(),
+                                                       false, false, true);
+  if (!s.ok) return std::nullopt;
+  return s.magnitude;
 }
 
 }  // namespace kvd
