@@ -276,6 +276,7 @@ TEST(DataUsageApi, MonthlyLimit) {
       {"1", "data", "5_1024", 0, "5368709120", 5, 1024},
       {"1", "data", "500_1", 0, "524288000", 500, 1},
       {"1", "data", "_", 0, "0", 0, 0},
+      {"1", "data", "-5_1024", 0, "0", 0, 1024},
       // 2^44 megabytes are 2^64 bytes: the product wraps.
       {"1", "data", "17592186044416_1", 0, "0", UINT32_MAX, 1},
       {"1", "data", "500", 1, "keep", 7, 7},
@@ -340,7 +341,7 @@ TEST(DataUsageApi, AlertLevelNeverFails) {
   struct Case {
     const char* stored;
     uint32_t percent;
-  } cases[] = {{"85", 85}, {"", 0}, {nullptr, 0}, {"abc", 0}, {"99999999999", UINT32_MAX}};
+  } cases[] = {{"85", 85}, {"", 0}, {nullptr, 0}, {"abc", 0}, {"-3", 0}, {"99999999999", UINT32_MAX}};
   for (const auto& c : cases) {
     ClearStore();
     if (c.stored) SetItem("data_volume_alert_percent", c.stored);

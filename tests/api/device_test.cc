@@ -135,7 +135,9 @@ TEST(DeviceInfo, LoginKeyReachesTheCallerWholeAndTheLogOnlyAsStars) {
   EXPECT_EQ(KVD_GetWebUILoginKey(buf, 5), 0);
   EXPECT_STREQ(buf, "Adm1");
   EXPECT_TRUE(kvdtest::LogHas("KVD_GetWebUILoginKey: pBuf=****"));
-  EXPECT_EQ(apitest::AllLogs().find("Adm1"), std::string::npos);
+  const std::string logs = apitest::AllLogs();
+  EXPECT_NE(logs.find("KVD_GetWebUILoginKey: pBuf="), std::string::npos);
+  EXPECT_EQ(logs.find("Adm1"), std::string::npos);
 }
 
 TEST(DeviceInfo, AliveValueIsScannedAsADecimal) {

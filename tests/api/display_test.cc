@@ -151,7 +151,9 @@ TEST(DisplayApi, LockPinIsStoredAndHandedBackButNeverLogged) {
   EXPECT_EQ(KVD_GetLockPinValue(buf, 4), 0);
   EXPECT_STREQ(buf, "4%d");
   EXPECT_TRUE(LogHas("KVD_GetLockPinValue: buf:***OK."));
-  EXPECT_EQ(apitest::AllLogs().find("4%d"), std::string::npos);
+  const std::string logs = apitest::AllLogs();
+  EXPECT_NE(logs.find("KVD_GetLockPinValue: buf:"), std::string::npos);
+  EXPECT_EQ(logs.find("4%d"), std::string::npos);
 
   EXPECT_EQ(KVD_SetLockPinValue(nullptr), 1);
   EXPECT_EQ(KVD_GetLockPinValue(nullptr, 16), 1);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "harness/harness.h"
@@ -28,8 +29,14 @@ inline void Script(const std::string& name, int result) {
   kvdtest::WriteFile(kvdtest::Root() + "/platform/" + name, std::to_string(result));
 }
 
-// Every record of both log files, joined.
-inline std::string AllLogs() { return kvdtest::LogText("kiv_mmi.log") + kvdtest::LogText("kiv_sdk.log"); }
+// Every log file of the root, joined.
+inline std::string AllLogs() {
+  std::string all;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(kvdtest::Root() + "/log", ec))
+    all += kvdtest::ReadFile(entry.path().string());
+  return all;
+}
 
 }  // namespace apitest
 
