@@ -17,11 +17,16 @@ void IdentityPage() {
     const char* label;
     int (*get)(char*, int);
   } lines[] = {
-      {"phone number", KVD_GetPhoneNum},    {"provider", KVD_GetSpnName},
-      {"web address", KVD_GetWebUrl},       {"ICCID", KVD_GetIccid},
-      {"IMEI", KVD_GetImei},                {"modem serial", KVD_GetModemSerialNumber},
-      {"hardware", KVD_GetHardwareVersion}, {"model", KVD_GetDeviceName},
-      {"software", KVD_GetSWversion},       {"MEID", KVD_GetMeid},
+      {"phone number", KVD_GetPhoneNum},
+      {"provider", KVD_GetSpnName},
+      {"web address", KVD_GetWebUrl},
+      {"ICCID", KVD_GetIccid},
+      {"IMEI", KVD_GetImei},
+      {"modem serial", KVD_GetModemSerialNumber},
+      {"hardware", KVD_GetHardwareVersion},
+      {"model", KVD_GetDeviceName},
+      {"software", KVD_GetSWversion},
+      {"MEID", KVD_GetMeid},
   };
   for (const auto& line : lines) {
     char text[64] = {};
@@ -31,7 +36,8 @@ void IdentityPage() {
   // The login key is shown to the owner on the screen; here only its length.
   char key[64] = {};
   if (KVD_GetWebUILoginKey(key, sizeof key) == 0)
-    std::printf("  %-14s (%zu characters, shown on the screen)\n", "web login key", std::strlen(key));
+    std::printf("  %-14s (%zu characters, shown on the screen)\n", "web login key",
+                std::strlen(key));
   int alive = -1;
   KVD_GetDeviceAliveState(&alive);
   std::printf("  %-14s %d\n", "alive value", alive);
@@ -68,8 +74,13 @@ void DisplayPage() {
   std::printf("  the library's PIN line (never the PIN itself):\n");
   example::PrintNewLogLines("kiv_mmi.log", "KVD_GetLockPinValue");
 
-  const char* locks[] = {"", "lock-screen PIN", "APN", "multi-SSID", "Internet Wi-Fi",
-                         "Internet Wi-Fi settings", "operator Wi-Fi"};
+  const char* locks[] = {"",
+                         "lock-screen PIN",
+                         "APN",
+                         "multi-SSID",
+                         "Internet Wi-Fi",
+                         "Internet Wi-Fi settings",
+                         "operator Wi-Fi"};
   for (int type = KVD_LOCK_SCREEN_PIN; type <= KVD_LOCK_MORVANTA_WIFI; ++type) {
     int state = 0;
     int r = KVD_GetLockEnableState(type, &state);
@@ -121,7 +132,9 @@ void FirmwarePage() {
   KVD_GetInfoFota(&first, &second);
   KVD_GetPostponeInstallStatus(&postponed);
   std::printf("  update status %d/%d, installation postponed: %s\n", first, second,
-              postponed == KVD_POSTPONE_NOT_DELAYED ? "no" : postponed == KVD_POSTPONE_DELAYED ? "yes" : "?");
+              postponed == KVD_POSTPONE_NOT_DELAYED ? "no"
+              : postponed == KVD_POSTPONE_DELAYED   ? "yes"
+                                                    : "?");
   std::printf("  KVD_StartFota -> %d\n", KVD_StartFota());
   // The device-management client reports the download through the event
   // service; the pair shows it.

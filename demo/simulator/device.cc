@@ -61,24 +61,15 @@ sim::Setup display([] {
 // A 5 GB monthly plan, about 1.3 GB used, alert at 80 percent.
 sim::Setup plan([] {
   const char* items[][2] = {
-      {"monthly_tx_bytes", "236978176"},
-      {"monthly_rx_bytes", "1159641088"},
-      {"realtime_rx_bytes", "8388608"},
-      {"realtime_rx_thrpt", "5120"},
-      {"realtime_tx_thrpt", "1024"},
-      {"realtime_time", "1820"},
-      {"data_volume_limit_switch", "1"},
-      {"data_volume_limit_unit", "data"},
-      {"data_volume_limit_size", "5_1024"},
-      {"data_volume_alert_percent", "80"},
-      {"datausage_simtype", "postpaid"},
-      {"datausage_accounttype", "consumer"},
-      {"datausage_cycleTotalDays", "30"},
-      {"datausage_usedDays", "12"},
-      {"datausage_remaindays", "18"},
-      {"datausage_startDate", "2026-12-12"},
-      {"datausage_endDate", "2027-01-11"},
-      {"datausage_alertpercent", "80"},
+      {"monthly_tx_bytes", "236978176"},    {"monthly_rx_bytes", "1159641088"},
+      {"realtime_rx_bytes", "8388608"},     {"realtime_rx_thrpt", "5120"},
+      {"realtime_tx_thrpt", "1024"},        {"realtime_time", "1820"},
+      {"data_volume_limit_switch", "1"},    {"data_volume_limit_unit", "data"},
+      {"data_volume_limit_size", "5_1024"}, {"data_volume_alert_percent", "80"},
+      {"datausage_simtype", "postpaid"},    {"datausage_accounttype", "consumer"},
+      {"datausage_cycleTotalDays", "30"},   {"datausage_usedDays", "12"},
+      {"datausage_remaindays", "18"},       {"datausage_startDate", "2026-12-12"},
+      {"datausage_endDate", "2027-01-11"},  {"datausage_alertpercent", "80"},
       {"allow_mobile_data_switch", "1"},
   };
   for (auto& item : items) sim::SetItem(item[0], item[1]);

@@ -14,6 +14,7 @@
 
 namespace {
 
+using kvd::WordRow;
 using kvd::rows::Enter;
 using kvd::rows::kKeep;
 using kvd::rows::kModule;
@@ -22,7 +23,6 @@ using kvd::rows::NumberSetter;
 using kvd::rows::Set;
 using kvd::rows::Size;
 using kvd::rows::TextGetter;
-using kvd::WordRow;
 using kvd::rows::WordGetter;
 
 constexpr Enter kBefore = Enter::kBeforeCheck;
@@ -30,11 +30,12 @@ constexpr Enter kAfter = Enter::kAfterCheck;
 
 // The usual lines: "<name> enter\n" before the read, "<name>: pBuf=<text>\n"
 // after it.
-#define KVD_TEXT_ROW(fn, item) {#fn, item, Size::kWhole, #fn " enter\n", kBefore, #fn ": pBuf="}
+#define KVD_TEXT_ROW(fn, item) \
+  { #fn, item, Size::kWhole, #fn " enter\n", kBefore, #fn ": pBuf=" }
 #define KVD_NUMBER_ROW(fn, item, missing) \
-  {#fn, item, 128, #fn " enter\n", kBefore, #fn ": pBuf=", missing}
+  { #fn, item, 128, #fn " enter\n", kBefore, #fn ": pBuf=", missing }
 #define KVD_WORD_ROW(fn, item, words, other, missing) \
-  {#fn, item, #fn " enter\n", #fn ": pBuf=", "\n", {words, other}, missing}
+  { #fn, item, #fn " enter\n", #fn ": pBuf=", "\n", {words, other }, missing }
 
 constexpr TextGetter kTexts[] = {
     KVD_TEXT_ROW(KVD_GetMonthlyRxBytes, "monthly_rx_bytes"),
@@ -74,19 +75,24 @@ constexpr NumberGetter kNumbers[] = {
 };
 
 constexpr WordRow kSimTypes[] = {{"velfone", KVD_SIMTYPE_VELFONE},
-                              {"prepaid", KVD_SIMTYPE_PREPAID},
-                              {"postpaid", KVD_SIMTYPE_POSTPAID},
-                              {"unlimited", KVD_SIMTYPE_UNLIMITED},
-                              {"sharecircle", KVD_SIMTYPE_SHARECIRCLE}};
+                                 {"prepaid", KVD_SIMTYPE_PREPAID},
+                                 {"postpaid", KVD_SIMTYPE_POSTPAID},
+                                 {"unlimited", KVD_SIMTYPE_UNLIMITED},
+                                 {"sharecircle", KVD_SIMTYPE_SHARECIRCLE}};
 constexpr WordRow kAccountTypes[] = {{"consumer", KVD_ACCOUNT_CONSUMER},
-                                  {"bussiness", KVD_ACCOUNT_BUSINESS},
-                                  {"prepaid", KVD_ACCOUNT_PREPAID}};
+                                     {"bussiness", KVD_ACCOUNT_BUSINESS},
+                                     {"prepaid", KVD_ACCOUNT_PREPAID}};
 constexpr WordRow kPromoModes[] = {{"0", 0}, {"1", 1}};
 constexpr WordRow kSharedTypes[] = {{"1", 1}};
 
 constexpr WordGetter kWords[] = {
-    {"KVD_GetDatausageSimtype", "datausage_simtype", nullptr, nullptr, "\n",
-     {kSimTypes, KVD_SIMTYPE_OTHER}, Set(KVD_SIMTYPE_OTHER)},
+    {"KVD_GetDatausageSimtype",
+     "datausage_simtype",
+     nullptr,
+     nullptr,
+     "\n",
+     {kSimTypes, KVD_SIMTYPE_OTHER},
+     Set(KVD_SIMTYPE_OTHER)},
     KVD_WORD_ROW(KVD_GetDatausageAccountType, "datausage_accounttype", kAccountTypes,
                  KVD_ACCOUNT_OTHER, Set(KVD_ACCOUNT_OTHER)),
     KVD_WORD_ROW(KVD_GetDatausagePromoMode, "datausage_promoMode", kPromoModes, 2, Set(2)),
@@ -94,20 +100,20 @@ constexpr WordGetter kWords[] = {
 };
 
 constexpr NumberSetter kSetters[] = {
-    {"KVD_SetDatausageAlertPercent", "KVD_SetDatausageAlertPercent: ipercent = ",
-     "datausage_alertpercent", 0, nullptr, false, nullptr,
-     "KVD_SetDatausageAlertPercent: Write nv fail.\n"},
-    {"KVD_SetDatausageExceedAlert", "KVD_SetDatausageExceedAlert alertvalue=",
-     "datausage_exceedalert", 7, nullptr, false,
+    {"KVD_SetDatausageAlertPercent",
+     "KVD_SetDatausageAlertPercent: ipercent = ", "datausage_alertpercent", 0, nullptr, false,
+     nullptr, "KVD_SetDatausageAlertPercent: Write nv fail.\n"},
+    {"KVD_SetDatausageExceedAlert",
+     "KVD_SetDatausageExceedAlert alertvalue=", "datausage_exceedalert", 7, nullptr, false,
      "KVD_SetDatausageExceedAlert: write the nv [datausage_exceedalert] success.",
      "KVD_SetDatausageExceedAlert: write the nv [datausage_exceedalert] failure."},
-    {"KVD_SetDatausageRoamAlertLCD", "KVD_SetDatausageRoamAlertLCD alertvalue=",
-     "datausage_roamAlertLCD", 7, nullptr, false,
+    {"KVD_SetDatausageRoamAlertLCD",
+     "KVD_SetDatausageRoamAlertLCD alertvalue=", "datausage_roamAlertLCD", 7, nullptr, false,
      "KVD_SetDatausageRoamAlertLCD: write the nv [datausage_roamAlertLCD] success.",
      "KVD_SetDatausageRoamAlertLCD: write the nv [datausage_roamAlertLCD] failure."},
-    {"KVD_SetAllowMobileDataStatus", "KVD_SetAllowMobileDataStatus: istatus = ",
-     "allow_mobile_data_switch", 0, nullptr, true, nullptr,
-     "KVD_SetAllowMobileDataStatus: write the nv [allow_mobile_data_switch] failure."},
+    {"KVD_SetAllowMobileDataStatus",
+     "KVD_SetAllowMobileDataStatus: istatus = ", "allow_mobile_data_switch", 0, nullptr, true,
+     nullptr, "KVD_SetAllowMobileDataStatus: write the nv [allow_mobile_data_switch] failure."},
 };
 
 // Sums of a transmit and a receive counter.
@@ -118,7 +124,8 @@ struct SumRow {
   const char* tx;
   const char* rx;
 };
-#define KVD_SUM_ROW(fn, tx, rx) {#fn, #fn " enter\n", #fn ": pBuf=", tx, rx}
+#define KVD_SUM_ROW(fn, tx, rx) \
+  { #fn, #fn " enter\n", #fn ": pBuf=", tx, rx }
 constexpr SumRow kSums[] = {
     KVD_SUM_ROW(KVD_GetMonthlyUsedBytes, "monthly_tx_bytes", "monthly_rx_bytes"),
     KVD_SUM_ROW(KVD_GetRealTimeTotalBytes, "realtime_tx_bytes", "realtime_rx_bytes"),
@@ -144,7 +151,8 @@ int GetSum(const SumRow& row, char* buffer, int size) {
   if (buffer == nullptr || size < 1) return 1;
   uint64_t tx = ReadCounter(row.tx);
   uint64_t rx = ReadCounter(row.rx);
-  std::snprintf(buffer, static_cast<size_t>(size), "%llu", static_cast<unsigned long long>(tx + rx));
+  std::snprintf(buffer, static_cast<size_t>(size), "%llu",
+                static_cast<unsigned long long>(tx + rx));
   KVD_LOG(kModule, "%s%s\n", row.shown, buffer);
   return 0;
 }
@@ -239,7 +247,8 @@ int KVD_SetDatausageAlertUnits(const char* units) {
   KVD_LOG(kModule, "KVD_SetDatausageAlertUnits enter\n");
   if (units == nullptr) return 1;
   if (!kvd::WriteItem("datausage_alertthreshold", units)) {
-    KVD_LOG(kModule, "KVD_SetDatausageAlertUnits: write the nv [datausage_alertthreshold] failure.");
+    KVD_LOG(kModule,
+            "KVD_SetDatausageAlertUnits: write the nv [datausage_alertthreshold] failure.");
     return 1;
   }
   kvd::SaveItems();
@@ -295,7 +304,8 @@ int KVD_GetMaxLimitTraffPercent(uint32_t* percent) {
   ReadLimitItem("data_volume_alert_percent", text);
   KVD_LOG(kModule, "data_volume_alert_percent=%s \n", text);
   *percent = LeadingU32(text);
-  KVD_LOG(kModule, "KVD_GetMaxLimitTraffPercent: percent=%lu\n", static_cast<unsigned long>(*percent));
+  KVD_LOG(kModule, "KVD_GetMaxLimitTraffPercent: percent=%lu\n",
+          static_cast<unsigned long>(*percent));
   return 0;
 }
 

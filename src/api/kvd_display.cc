@@ -52,8 +52,13 @@ constexpr NumberGetter kNumbers[] = {
 
 constexpr kvd::WordRow kLoginWords[] = {{"ok", 1}};
 constexpr WordGetter kWords[] = {
-    {"KVD_GetWebUILoginState", "loginfo", nullptr, "KVD_GetWebUILoginState: istate=", ".",
-     {kLoginWords, 0}, kKeep},
+    {"KVD_GetWebUILoginState",
+     "loginfo",
+     nullptr,
+     "KVD_GetWebUILoginState: istate=",
+     ".",
+     {kLoginWords, 0},
+     kKeep},
 };
 
 constexpr TextGetter kTexts[] = {

@@ -33,8 +33,13 @@ constexpr PromptAnswer kPromptAnswers[] = {
 constexpr kvd::WordRow kPostponeWords[] = {{"1", KVD_POSTPONE_DELAYED},
                                            {"0", KVD_POSTPONE_NOT_DELAYED}};
 constexpr WordGetter kWords[] = {
-    {"KVD_GetPostponeInstallStatus", "dm_delay_update", "KVD_GetPostponeInstallStatus...\n",
-     "KVD_GetPostponeInstallStatus: pBuf=", "\n", {kPostponeWords, KVD_POSTPONE_UNKNOWN}, kKeep},
+    {"KVD_GetPostponeInstallStatus",
+     "dm_delay_update",
+     "KVD_GetPostponeInstallStatus...\n",
+     "KVD_GetPostponeInstallStatus: pBuf=",
+     "\n",
+     {kPostponeWords, KVD_POSTPONE_UNKNOWN},
+     kKeep},
 };
 
 // The modem relay's request for a factory reset, and the reset's failure.

@@ -93,7 +93,8 @@ int SetNumber(const NumberSetter& row, int value) {
   if (row.flag_only && static_cast<unsigned>(value) > 1) return 1;
   if (row.apply != nullptr) row.apply(value);
   char text[32];
-  size_t room = row.width > 0 && row.width < static_cast<int>(sizeof text) ? row.width + 1 : sizeof text;
+  size_t room =
+      row.width > 0 && row.width < static_cast<int>(sizeof text) ? row.width + 1 : sizeof text;
   std::snprintf(text, room, "%d", value);
   if (!kvd::WriteItem(row.item, text)) {
     LogLine(row.failure);

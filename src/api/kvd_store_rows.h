@@ -4,7 +4,8 @@
 // and hand it back as a text, a number or a word's number, or write one
 // number to an item. Each such function is one row below; one walker per
 // shape does the work. Rows are found by their function's name at compile
-// time (KVD_ROW), so a missing row does not build.
+// time by the one-line forwarders at the end of this header, so a function
+// without a row does not build.
 //
 // Lines are logged with "%s" and the row's texts: a "shown" line is the
 // row's prefix, then the text or number, then its end ("\n" unless stated).
@@ -37,11 +38,11 @@ struct TextGetter {
   std::string_view function;
   const char* item;
   Size size;
-  const char* enter;           // null: no enter line
+  const char* enter;  // null: no enter line
   Enter enter_at;
-  const char* shown;           // prefix of the line with the text; null: none
+  const char* shown;              // prefix of the line with the text; null: none
   const char* failure = nullptr;  // logged when the read fails
-  bool secret = false;         // the line shows one "*" per character
+  bool secret = false;            // the line shows one "*" per character
   const char* shown_end = "\n";
 };
 int GetText(const TextGetter& row, char* buffer, int size);
@@ -55,10 +56,10 @@ struct NumberGetter {
   const char* enter;
   Enter enter_at;
   const char* shown;
-  Fill on_missing;                 // output after a failed read (result 1)
-  Fill on_empty = kKeep;           // set: an empty text fails with this output
+  Fill on_missing;        // output after a failed read (result 1)
+  Fill on_empty = kKeep;  // set: an empty text fails with this output
   const char* empty_line = nullptr;
-  bool no_number_is_zero = false;  // else a text without a number keeps the output
+  bool no_number_is_zero = false;     // else a text without a number keeps the output
   const char* result_line = nullptr;  // prefix of a line with the number stored
 };
 int GetNumber(const NumberGetter& row, int* out);
@@ -82,11 +83,11 @@ int GetWord(const WordGetter& row, int* out);
 // outcome.
 struct NumberSetter {
   std::string_view function;
-  const char* first;             // prefix of the first line, "%d\n" of the value
+  const char* first;  // prefix of the first line, "%d\n" of the value
   const char* item;
-  int width;                     // 0: no cut
-  int (*apply)(int);             // null: none
-  bool flag_only = false;        // values other than 0 and 1 give 1 at once
+  int width;               // 0: no cut
+  int (*apply)(int);       // null: none
+  bool flag_only = false;  // values other than 0 and 1 give 1 at once
   const char* success = nullptr;
   const char* failure = nullptr;
 };
@@ -105,8 +106,10 @@ constexpr const char* kModule = "Device_UI_SDK";
 }  // namespace kvd::rows
 
 // One-line exported forwarders, found by name in the family's table.
-#define KVD_TEXT_GETTER(table, fn) \
-  int fn(char* buffer, int size) { return ::kvd::rows::GetText(::kvd::rows::Find(table, #fn), buffer, size); }
+#define KVD_TEXT_GETTER(table, fn)                                            \
+  int fn(char* buffer, int size) {                                            \
+    return ::kvd::rows::GetText(::kvd::rows::Find(table, #fn), buffer, size); \
+  }
 #define KVD_NUMBER_GETTER(table, fn) \
   int fn(int* out) { return ::kvd::rows::GetNumber(::kvd::rows::Find(table, #fn), out); }
 #define KVD_WORD_GETTER(table, fn) \

@@ -15,12 +15,12 @@
 
 namespace {
 
+using apitest::ClearStore;
 using kvdtest::GetItem;
 using kvdtest::HasItem;
 using kvdtest::LogHas;
 using kvdtest::LogMessages;
 using kvdtest::SetItem;
-using apitest::ClearStore;
 using Lines = std::vector<std::string>;
 
 // Log messages since the last call.
@@ -42,7 +42,8 @@ struct TextRow {
   const char* name;
   const char* item;
 };
-#define ROW(fn, item) {fn, #fn, item}
+#define ROW(fn, item) \
+  { fn, #fn, item }
 const TextRow kTextRows[] = {
     ROW(KVD_GetMonthlyRxBytes, "monthly_rx_bytes"),
     ROW(KVD_GetMonthlyTxBytes, "monthly_tx_bytes"),
@@ -102,7 +103,8 @@ TEST(DataUsageApi, UsedUnitsAndAlertTimeHaveTheirOwnLines) {
   EXPECT_EQ(KVD_GetDataUsageAlertTime(time, 8), 0);
   EXPECT_STREQ(time, "2026-1");
   EXPECT_EQ(time[7], '#');
-  EXPECT_EQ(LogMessages(), (Lines{"KVD_GetDataUsageAlertTime enter", "NV: datausage_alertTime=2026-1"}));
+  EXPECT_EQ(LogMessages(),
+            (Lines{"KVD_GetDataUsageAlertTime enter", "NV: datausage_alertTime=2026-1"}));
   EXPECT_EQ(KVD_GetDataUsageAlertTime(time, 1), 1);
   EXPECT_EQ(KVD_GetDataUsageAlertTime(nullptr, 8), 1);
   EXPECT_EQ(LogMessages().size(), 2u);
@@ -117,7 +119,8 @@ struct NumberRow {
 const NumberRow kNumberRows[] = {
     {KVD_GetDatausageAlertPercent, "datausage_alertpercent", "KVD_GetDatausageAlertPercent", 80},
     {KVD_GetDatausageRemaindays, "datausage_remaindays", "KVD_GetDatausageRemaindays", 0},
-    {KVD_GetDatausageCycleTotaldays, "datausage_cycleTotalDays", "KVD_GetDatausageCycleTotaldays", -7},
+    {KVD_GetDatausageCycleTotaldays, "datausage_cycleTotalDays", "KVD_GetDatausageCycleTotaldays",
+     -7},
     {KVD_GetDatausageUseddays, "datausage_usedDays", "KVD_GetDatausageUseddays", -7},
     {KVD_GetDatausageExceedAlert, "datausage_exceedalert", "KVD_GetDatausageExceedAlert", 0},
     {KVD_GetDatausageExceedAlertSwitch, "datausage_switch", "KVD_GetDatausageExceedAlertSwich", 0},
@@ -165,8 +168,9 @@ TEST(DataUsageApi, MobileDataSwitchGetter) {
   EXPECT_EQ(KVD_GetAllowMobileDataStatus(&status), 0);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(KVD_GetAllowMobileDataStatus(nullptr), 1);
-  EXPECT_EQ(LogMessages(), (Lines{"KVD_GetAllowMobileDataStatus enter", "KVD_GetAllowMobileDataStatus enter",
-                                  "nv: allow_mobile_data_switch=1"}));
+  EXPECT_EQ(LogMessages(),
+            (Lines{"KVD_GetAllowMobileDataStatus enter", "KVD_GetAllowMobileDataStatus enter",
+                   "nv: allow_mobile_data_switch=1"}));
 }
 
 TEST(DataUsageApi, WordGettersUseTheirTables) {
@@ -232,9 +236,10 @@ TEST(DataUsageApi, SumsAre64BitAndNeverFail) {
     const char* name;
     const char* tx;
     const char* rx;
-  } pairs[] = {{KVD_GetMonthlyUsedBytes, "KVD_GetMonthlyUsedBytes", "monthly_tx_bytes", "monthly_rx_bytes"},
-               {KVD_GetRealTimeTotalBytes, "KVD_GetRealTimeTotalBytes", "realtime_tx_bytes",
-                "realtime_rx_bytes"}};
+  } pairs[] = {
+      {KVD_GetMonthlyUsedBytes, "KVD_GetMonthlyUsedBytes", "monthly_tx_bytes", "monthly_rx_bytes"},
+      {KVD_GetRealTimeTotalBytes, "KVD_GetRealTimeTotalBytes", "realtime_tx_bytes",
+       "realtime_rx_bytes"}};
   NewLines lines;
   for (const auto& p : pairs) {
     for (const auto& c : cases) {
@@ -246,7 +251,8 @@ TEST(DataUsageApi, SumsAre64BitAndNeverFail) {
       EXPECT_EQ(p.get(buf, c.size), 0) << p.name << " " << c.text;
       EXPECT_EQ(std::string(buf), c.text) << p.name;
       EXPECT_EQ(buf[c.size], '#') << p.name;
-      EXPECT_EQ(lines.Take(), (Lines{std::string(p.name) + " enter", std::string(p.name) + ": pBuf=" + c.text}));
+      EXPECT_EQ(lines.Take(),
+                (Lines{std::string(p.name) + " enter", std::string(p.name) + ": pBuf=" + c.text}));
     }
     EXPECT_EQ(p.get(nullptr, 8), 1);
     char buf[2] = "k";
@@ -341,7 +347,8 @@ TEST(DataUsageApi, AlertLevelNeverFails) {
   struct Case {
     const char* stored;
     uint32_t percent;
-  } cases[] = {{"85", 85}, {"", 0}, {nullptr, 0}, {"abc", 0}, {"-3", 0}, {"99999999999", UINT32_MAX}};
+  } cases[] = {{"85", 85}, {"", 0},   {nullptr, 0},
+               {"abc", 0}, {"-3", 0}, {"99999999999", UINT32_MAX}};
   for (const auto& c : cases) {
     ClearStore();
     if (c.stored) SetItem("data_volume_alert_percent", c.stored);
@@ -363,22 +370,43 @@ TEST(DataUsageApi, SettersStoreTheirTexts) {
     const char* stored;
     Lines lines;
   } cases[] = {
-      {KVD_SetDatausageAlertPercent, 150, "datausage_alertpercent", "150",
+      {KVD_SetDatausageAlertPercent,
+       150,
+       "datausage_alertpercent",
+       "150",
        {"KVD_SetDatausageAlertPercent: ipercent = 150"}},
-      {KVD_SetDatausageAlertPercent, INT_MIN, "datausage_alertpercent", "-2147483648",
+      {KVD_SetDatausageAlertPercent,
+       INT_MIN,
+       "datausage_alertpercent",
+       "-2147483648",
        {"KVD_SetDatausageAlertPercent: ipercent = -2147483648"}},
-      {KVD_SetDatausageExceedAlert, 1, "datausage_exceedalert", "1",
+      {KVD_SetDatausageExceedAlert,
+       1,
+       "datausage_exceedalert",
+       "1",
        {"KVD_SetDatausageExceedAlert alertvalue=1",
         "KVD_SetDatausageExceedAlert: write the nv [datausage_exceedalert] success."}},
-      {KVD_SetDatausageExceedAlert, 123456789, "datausage_exceedalert", "1234567",
+      {KVD_SetDatausageExceedAlert,
+       123456789,
+       "datausage_exceedalert",
+       "1234567",
        {"KVD_SetDatausageExceedAlert alertvalue=123456789",
         "KVD_SetDatausageExceedAlert: write the nv [datausage_exceedalert] success."}},
-      {KVD_SetDatausageRoamAlertLCD, -99999999, "datausage_roamAlertLCD", "-999999",
+      {KVD_SetDatausageRoamAlertLCD,
+       -99999999,
+       "datausage_roamAlertLCD",
+       "-999999",
        {"KVD_SetDatausageRoamAlertLCD alertvalue=-99999999",
         "KVD_SetDatausageRoamAlertLCD: write the nv [datausage_roamAlertLCD] success."}},
-      {KVD_SetAllowMobileDataStatus, 0, "allow_mobile_data_switch", "0",
+      {KVD_SetAllowMobileDataStatus,
+       0,
+       "allow_mobile_data_switch",
+       "0",
        {"KVD_SetAllowMobileDataStatus: istatus = 0"}},
-      {KVD_SetAllowMobileDataStatus, 1, "allow_mobile_data_switch", "1",
+      {KVD_SetAllowMobileDataStatus,
+       1,
+       "allow_mobile_data_switch",
+       "1",
        {"KVD_SetAllowMobileDataStatus: istatus = 1"}},
   };
   NewLines lines;
@@ -393,7 +421,8 @@ TEST(DataUsageApi, SettersStoreTheirTexts) {
   EXPECT_EQ(GetItem("datausage_alertthreshold"), "512MB");
   EXPECT_EQ(KVD_SetDatausageAlertUnits(nullptr), 1);
   EXPECT_EQ(GetItem("datausage_alertthreshold"), "512MB");
-  EXPECT_EQ(lines.Take(), (Lines{"KVD_SetDatausageAlertUnits enter", "KVD_SetDatausageAlertUnits enter"}));
+  EXPECT_EQ(lines.Take(),
+            (Lines{"KVD_SetDatausageAlertUnits enter", "KVD_SetDatausageAlertUnits enter"}));
 }
 
 TEST(DataUsageApi, MobileDataSwitchTakesOnlyZeroOrOne) {
@@ -411,18 +440,19 @@ TEST(DataUsageApi, SettersReportAFailedWrite) {
   EXPECT_EQ(KVD_SetDatausageRoamAlertLCD(1), 1);
   EXPECT_EQ(KVD_SetAllowMobileDataStatus(1), 1);
   EXPECT_EQ(KVD_SetDatausageAlertUnits("1GB"), 1);
-  EXPECT_EQ(LogMessages(), (Lines{
-                               "KVD_SetDatausageAlertPercent: ipercent = 50",
-                               "KVD_SetDatausageAlertPercent: Write nv fail.",
-                               "KVD_SetDatausageExceedAlert alertvalue=1",
-                               "KVD_SetDatausageExceedAlert: write the nv [datausage_exceedalert] failure.",
-                               "KVD_SetDatausageRoamAlertLCD alertvalue=1",
-                               "KVD_SetDatausageRoamAlertLCD: write the nv [datausage_roamAlertLCD] failure.",
-                               "KVD_SetAllowMobileDataStatus: istatus = 1",
-                               "KVD_SetAllowMobileDataStatus: write the nv [allow_mobile_data_switch] failure.",
-                               "KVD_SetDatausageAlertUnits enter",
-                               "KVD_SetDatausageAlertUnits: write the nv [datausage_alertthreshold] failure.",
-                           }));
+  EXPECT_EQ(LogMessages(),
+            (Lines{
+                "KVD_SetDatausageAlertPercent: ipercent = 50",
+                "KVD_SetDatausageAlertPercent: Write nv fail.",
+                "KVD_SetDatausageExceedAlert alertvalue=1",
+                "KVD_SetDatausageExceedAlert: write the nv [datausage_exceedalert] failure.",
+                "KVD_SetDatausageRoamAlertLCD alertvalue=1",
+                "KVD_SetDatausageRoamAlertLCD: write the nv [datausage_roamAlertLCD] failure.",
+                "KVD_SetAllowMobileDataStatus: istatus = 1",
+                "KVD_SetAllowMobileDataStatus: write the nv [allow_mobile_data_switch] failure.",
+                "KVD_SetDatausageAlertUnits enter",
+                "KVD_SetDatausageAlertUnits: write the nv [datausage_alertthreshold] failure.",
+            }));
 }
 
 TEST(DataUsageApi, UnsupportedFunctionsFailAndTouchNothing) {

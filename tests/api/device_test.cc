@@ -42,8 +42,8 @@ struct TextRow {
 
 const TextRow kRows[] = {
     {KVD_GetPhoneNum, "msisdn", true, "KVD_GetPhoneNum enter", "KVD_GetPhoneNum: pBuf="},
-    {KVD_GetSpnName, "spn_name_data", false, "KVD_GetSpnName enter", "KVD_GetSpnName: pBuf=",
-     "KVD_GetSpnName: failure"},
+    {KVD_GetSpnName, "spn_name_data", false, "KVD_GetSpnName enter",
+     "KVD_GetSpnName: pBuf=", "KVD_GetSpnName: failure"},
     {KVD_GetWebUrl, "LocalDomain", false, "KVD_GetWebUrl enter", "KVD_GetWebUrl: pBuf="},
     {KVD_GetIccid, "sim_iccid", true, "KVD_GetIccid enter", "KVD_GetIccid: iccid="},
     {KVD_GetImei, "imei", true, "KVD_GetImei enter", "KVD_GetImei: imei="},
@@ -128,9 +128,9 @@ TEST(DeviceInfo, LoginKeyReachesTheCallerWholeAndTheLogOnlyAsStars) {
   char buf[64] = {};
   EXPECT_EQ(KVD_GetWebUILoginKey(buf, sizeof buf), 0);
   EXPECT_EQ(std::string(buf), key);
-  EXPECT_EQ(LogMessages(), (std::vector<std::string>{"KVD_GetWebUILoginKey enter",
-                                                     "KVD_GetWebUILoginKey: pBuf=" +
-                                                         std::string(key.size(), '*')}));
+  EXPECT_EQ(LogMessages(), (std::vector<std::string>{
+                               "KVD_GetWebUILoginKey enter",
+                               "KVD_GetWebUILoginKey: pBuf=" + std::string(key.size(), '*')}));
   // A cut key shows as many stars as the caller received.
   EXPECT_EQ(KVD_GetWebUILoginKey(buf, 5), 0);
   EXPECT_STREQ(buf, "Adm1");

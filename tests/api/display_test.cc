@@ -32,25 +32,50 @@ struct SetterCase {
 };
 
 const SetterCase kSetterCases[] = {
-    {"delay", KVD_SetLcdSleepTime, 30, "lcd_display_time", "30",
-     {"kiv_lib_key_screen_shutdown_time 30"}, "KVD_SetLcdSleepTime sleep time=30",
+    {"delay",
+     KVD_SetLcdSleepTime,
+     30,
+     "lcd_display_time",
+     "30",
+     {"kiv_lib_key_screen_shutdown_time 30"},
+     "KVD_SetLcdSleepTime sleep time=30",
      "KVD_SetLcdSleepTime: write the nv [lcd_display_time] success.",
      "KVD_SetLcdSleepTime: write the nv [lcd_display_time] failure."},
-    {"delay at its limit", KVD_SetLcdSleepTime, INT_MIN, "lcd_display_time", "-2147483648",
-     {"kiv_lib_key_screen_shutdown_time -2147483648"}, "KVD_SetLcdSleepTime sleep time=-2147483648",
+    {"delay at its limit",
+     KVD_SetLcdSleepTime,
+     INT_MIN,
+     "lcd_display_time",
+     "-2147483648",
+     {"kiv_lib_key_screen_shutdown_time -2147483648"},
+     "KVD_SetLcdSleepTime sleep time=-2147483648",
      "KVD_SetLcdSleepTime: write the nv [lcd_display_time] success.",
      "KVD_SetLcdSleepTime: write the nv [lcd_display_time] failure."},
-    {"brightness", KVD_SetLcdBrightness, 80, "lcd_brightness", "80",
-     {"kiv_lib_key_screen_brightness 80"}, "KVD_SetLcdBrightness brightness=80",
+    {"brightness",
+     KVD_SetLcdBrightness,
+     80,
+     "lcd_brightness",
+     "80",
+     {"kiv_lib_key_screen_brightness 80"},
+     "KVD_SetLcdBrightness brightness=80",
      "KVD_SetLcdBrightness: write the nv [lcd_brightness] success.",
      "KVD_SetLcdBrightness: write the nv [lcd_brightness] failure."},
-    {"brightness cut to 7 characters", KVD_SetLcdBrightness, -2147483647, "lcd_brightness",
-     "-214748", {"kiv_lib_key_screen_brightness -2147483647"},
+    {"brightness cut to 7 characters",
+     KVD_SetLcdBrightness,
+     -2147483647,
+     "lcd_brightness",
+     "-214748",
+     {"kiv_lib_key_screen_brightness -2147483647"},
      "KVD_SetLcdBrightness brightness=-2147483647",
      "KVD_SetLcdBrightness: write the nv [lcd_brightness] success.",
      "KVD_SetLcdBrightness: write the nv [lcd_brightness] failure."},
-    {"lock switch", KVD_SetLcdLockStatus, 1, "Lock_Screen_PIN_Enable_State", "1", {},
-     "KVD_SetLcdLockStatus: ivalue = 1", "",
+    {"lock switch",
+     KVD_SetLcdLockStatus,
+     1,
+     "Lock_Screen_PIN_Enable_State",
+     "1",
+     {},
+     "KVD_SetLcdLockStatus: ivalue = 1",
+     "",
      "KVD_SetLcdLockStatus: write the nv [lcdLockStatus] failure."},
 };
 
@@ -122,7 +147,8 @@ TEST(DisplayApi, ScreenTouchAndSleepFlag) {
   apitest::Script("kiv_lib_key_set_screen_state", -1);
   EXPECT_EQ(KVD_SetLcdOpenOrClose(2), 0);
   EXPECT_EQ(KVD_SetLcdTouchStatus(9), 0);
-  EXPECT_EQ(PlatformCalls(), (Calls{"kiv_lib_key_set_screen_state 2", "kiv_lib_key_screen_touch_event"}));
+  EXPECT_EQ(PlatformCalls(),
+            (Calls{"kiv_lib_key_set_screen_state 2", "kiv_lib_key_screen_touch_event"}));
   EXPECT_EQ(kvdtest::LogMessages(), (std::vector<std::string>{"KVD_SetLcdOpenOrClose: value = 2",
                                                               "KVD_SetLcdTouchStatus ivalue=9"}));
 
@@ -145,8 +171,9 @@ TEST(DisplayApi, LockPinIsStoredAndHandedBackButNeverLogged) {
   char buf[16] = {};
   EXPECT_EQ(KVD_GetLockPinValue(buf, sizeof buf), 0);
   EXPECT_EQ(std::string(buf), pin);
-  EXPECT_EQ(kvdtest::LogMessages(), (std::vector<std::string>{"KVD_SetLockPinValue: OK.",
-                                                              "KVD_GetLockPinValue: buf:*****OK."}));
+  EXPECT_EQ(
+      kvdtest::LogMessages(),
+      (std::vector<std::string>{"KVD_SetLockPinValue: OK.", "KVD_GetLockPinValue: buf:*****OK."}));
   // A buffer with room for three characters gets three, and three stars.
   EXPECT_EQ(KVD_GetLockPinValue(buf, 4), 0);
   EXPECT_STREQ(buf, "4%d");

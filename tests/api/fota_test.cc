@@ -125,21 +125,37 @@ TEST(FotaApi, FactoryResetAndClockRefresh) {
 }
 
 TEST(FotaApi, UnsupportedFunctionsFailAndTouchNothing) {
-  int (*plain[])(void) = {
-      KVD_SendCIDCCmd,           KVD_SendCIPRLCmd,          KVD_SendCIFUMOCmd,
-      KVD_SendHFACIDCCmd,        KVD_SendHFACIPRLCmd,       KVD_SendContinueTimeOut,
-      KVD_SendOKInHfaNoFirmware, KVD_SendCancelHfaCiFumo,   KVD_SendOkInNetworkErr,
-      KVD_SendRetryTimeOut,      KVD_CancelHfaRetry,        KVD_PressOkInHfaRetryFail,
-      KVD_ConfirmInstallFirmware, KVD_CancelInstallFirmware, KVD_PostponeInstallFirmware};
-  int (*numbers[])(int*) = {KVD_GetHFADownloadPercent, KVD_GetHFACurrentRetryTimes,
-                            KVD_GetHFARetryWaitTime,   KVD_GetNetworkErrCode,
-                            KVD_GetDmState,            KVD_QueryDmConnect,
-                            KVD_GetFotaSwich,          KVD_GetLimitNotice,
-                            KVD_GetLimitProductIdNum,  KVD_GetLimitSyncResult,
-                            KVD_GetLimitResultCode,    KVD_GetLimitTrafficStatus,
-                            KVD_GetLimitSynStatus,     KVD_GetNetworkSelect};
-  int (*texts[])(char*, int) = {KVD_GetHFADownloadDescription, KVD_GetFotaLastCheckTime,
-                                KVD_GetFotaPKGTotalSize, KVD_GetFotaPKGDownloadSize,
+  int (*plain[])(void) = {KVD_SendCIDCCmd,
+                          KVD_SendCIPRLCmd,
+                          KVD_SendCIFUMOCmd,
+                          KVD_SendHFACIDCCmd,
+                          KVD_SendHFACIPRLCmd,
+                          KVD_SendContinueTimeOut,
+                          KVD_SendOKInHfaNoFirmware,
+                          KVD_SendCancelHfaCiFumo,
+                          KVD_SendOkInNetworkErr,
+                          KVD_SendRetryTimeOut,
+                          KVD_CancelHfaRetry,
+                          KVD_PressOkInHfaRetryFail,
+                          KVD_ConfirmInstallFirmware,
+                          KVD_CancelInstallFirmware,
+                          KVD_PostponeInstallFirmware};
+  int (*numbers[])(int*) = {KVD_GetHFADownloadPercent,
+                            KVD_GetHFACurrentRetryTimes,
+                            KVD_GetHFARetryWaitTime,
+                            KVD_GetNetworkErrCode,
+                            KVD_GetDmState,
+                            KVD_QueryDmConnect,
+                            KVD_GetFotaSwich,
+                            KVD_GetLimitNotice,
+                            KVD_GetLimitProductIdNum,
+                            KVD_GetLimitSyncResult,
+                            KVD_GetLimitResultCode,
+                            KVD_GetLimitTrafficStatus,
+                            KVD_GetLimitSynStatus,
+                            KVD_GetNetworkSelect};
+  int (*texts[])(char*, int) = {KVD_GetHFADownloadDescription,  KVD_GetFotaLastCheckTime,
+                                KVD_GetFotaPKGTotalSize,        KVD_GetFotaPKGDownloadSize,
                                 KVD_GetLimitOrderedProductInfo, KVD_GetLimitErrorMsg};
   int (*commands[])(int) = {KVD_SendLimitCmd, KVD_SetLimitProductId, KVD_SetNetworkSelect};
   int number = -7;
