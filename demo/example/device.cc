@@ -59,7 +59,7 @@ void DisplayPage() {
   int r1 = KVD_SetLcdSleepTime(60);
   int r2 = KVD_SetLcdBrightness(5);
   std::printf("  KVD_SetLcdSleepTime(60) -> %d, KVD_SetLcdBrightness(5) -> %d\n", r1, r2);
-  example::PrintNewLogLines();
+  example::PrintNewLogLines("kiv_mmi.log", "KVD_SetLcd");
   KVD_GetLcdSleepTime(&delay);
   KVD_GetLcdBrightness(&level);
   std::printf("  now: screen off after %d s, brightness %d\n", delay, level);
