@@ -127,10 +127,15 @@ constexpr std::optional<int64_t> LeadingInt64(const char* text) {
 }
 
 constexpr std::optional<uint64_t> LeadingUint64(const char* text) {
-  numbers_detail::Scan s = numbers_detail::ScanDecimal(text, std::numeric_limits<uint64_t>::max(),
-                                                       false, false, true);
-  if (!s.ok) return std::nullopt;
-  return s.magnitude;
+  if (text == nullptr) return std::nullopt;
+  const char* p = text;
+  while (numbers_detail::IsBlank(*p)) ++p;
+  if (*p == '+') ++p;
+  int digits = 0;
+  bool over = false;
+  uint64_t v = numbers_detail::Digits(p, std::numeric_limits<uint64_t>::max(), digits, over);
+  if (digits == 0) return std::nullopt;
+  return v;
 }
 
 }  // namespace kvd
