@@ -369,12 +369,12 @@ int KVD_GetLockPinValue(char *buffer, int size);
 
 /* Lock types of KVD_GetLockEnableState and their store items. */
 enum {
-  KVD_LOCK_SCREEN_PIN = 1,       /* "Lock_Screen_PIN_Lock_State" */
-  KVD_LOCK_APN = 2,              /* "APN_Lock_State" */
-  KVD_LOCK_MULTI_SSID = 3,       /* "MultiSSID_Lock_State" */
-  KVD_LOCK_INTERNET_WIFI = 4,    /* "Internet_WIFI_Lock_State" */
+  KVD_LOCK_SCREEN_PIN = 1,          /* "Lock_Screen_PIN_Lock_State" */
+  KVD_LOCK_APN = 2,                 /* "APN_Lock_State" */
+  KVD_LOCK_MULTI_SSID = 3,          /* "MultiSSID_Lock_State" */
+  KVD_LOCK_INTERNET_WIFI = 4,       /* "Internet_WIFI_Lock_State" */
   KVD_LOCK_INTERNET_WIFI_PARAM = 5, /* "Internet_WIFI_Param_Lock_State" */
-  KVD_LOCK_MORVANTA_WIFI = 6     /* "Morvanta_WIFI_Lock_State" */
+  KVD_LOCK_MORVANTA_WIFI = 6        /* "Morvanta_WIFI_Lock_State" */
 };
 /* The lock item's number (at most four characters are read; empty reads as
  * 0). 1 for a type outside 1..6 or a missing item. */
@@ -455,11 +455,7 @@ int KVD_GetInfoFota(int *first, int *second);
 
 /* Postponement status (KVD_GetPostponeInstallStatus), from
  * "dm_delay_update": "1" gives 0, "0" gives 1, anything else 2. */
-enum {
-  KVD_POSTPONE_DELAYED = 0,
-  KVD_POSTPONE_NOT_DELAYED = 1,
-  KVD_POSTPONE_UNKNOWN = 2
-};
+enum { KVD_POSTPONE_DELAYED = 0, KVD_POSTPONE_NOT_DELAYED = 1, KVD_POSTPONE_UNKNOWN = 2 };
 /* 1 when the item is missing (status untouched). */
 int KVD_GetPostponeInstallStatus(int *status);
 
@@ -515,16 +511,16 @@ int KVD_GetNetworkSelect(int *mode);
  * (size bytes): 0 when read; 1 for a null buffer, a size below 1 or a
  * missing item (buffer then untouched). Byte counters are unsigned 64-bit
  * decimal texts. */
-int KVD_GetMonthlyRxBytes(char *buffer, int size);     /* "monthly_rx_bytes" */
-int KVD_GetMonthlyTxBytes(char *buffer, int size);     /* "monthly_tx_bytes" */
-int KVD_GetRealTimeRxBytes(char *buffer, int size);    /* "realtime_rx_bytes" */
-int KVD_GetRealTimeTxBytes(char *buffer, int size);    /* "realtime_tx_bytes" */
-int KVD_GetRealTimeRxSpeed(char *buffer, int size);    /* "realtime_rx_thrpt" */
-int KVD_GetRealTimeTxSpeed(char *buffer, int size);    /* "realtime_tx_thrpt" */
-int KVD_GetRealTimeConnectTime(char *buffer, int size); /* "realtime_time" */
-int KVD_GetDatausageAlertUnits(char *buffer, int size);    /* "datausage_alertthreshold" */
-int KVD_GetDatausageAllotedUnits(char *buffer, int size);  /* "datausage_allotedUnits" */
-int KVD_GetDatausageUsedUnits(char *buffer, int size);     /* "datausage_usedUnits" */
+int KVD_GetMonthlyRxBytes(char *buffer, int size);        /* "monthly_rx_bytes" */
+int KVD_GetMonthlyTxBytes(char *buffer, int size);        /* "monthly_tx_bytes" */
+int KVD_GetRealTimeRxBytes(char *buffer, int size);       /* "realtime_rx_bytes" */
+int KVD_GetRealTimeTxBytes(char *buffer, int size);       /* "realtime_tx_bytes" */
+int KVD_GetRealTimeRxSpeed(char *buffer, int size);       /* "realtime_rx_thrpt" */
+int KVD_GetRealTimeTxSpeed(char *buffer, int size);       /* "realtime_tx_thrpt" */
+int KVD_GetRealTimeConnectTime(char *buffer, int size);   /* "realtime_time" */
+int KVD_GetDatausageAlertUnits(char *buffer, int size);   /* "datausage_alertthreshold" */
+int KVD_GetDatausageAllotedUnits(char *buffer, int size); /* "datausage_allotedUnits" */
+int KVD_GetDatausageUsedUnits(char *buffer, int size);    /* "datausage_usedUnits" */
 int KVD_GetDatausageSharedUsedUnits(char *buffer, int size);
 int KVD_GetDatausageSharedOtherUsedUnits(char *buffer, int size);
 int KVD_GetDatausageRoamingUsedUnits(char *buffer, int size);
@@ -544,14 +540,14 @@ int KVD_GetRealTimeTotalBytes(char *buffer, int size);
 /* Data-plan numbers. A text without a number leaves the output as it was.
  * On a missing item the result is 1 and the output is set to the value in
  * brackets (untouched where none is given). */
-int KVD_GetDatausageAlertPercent(int *percent);  /* [80] */
-int KVD_GetDatausageRemaindays(int *days);       /* [0] */
+int KVD_GetDatausageAlertPercent(int *percent); /* [80] */
+int KVD_GetDatausageRemaindays(int *days);      /* [0] */
 int KVD_GetDatausageCycleTotaldays(int *days);
 int KVD_GetDatausageUseddays(int *days);
-int KVD_GetDatausageExceedAlert(int *value);     /* [0] */
+int KVD_GetDatausageExceedAlert(int *value);       /* [0] */
 int KVD_GetDatausageExceedAlertSwitch(int *value); /* [0] */
-int KVD_GetDatausageStacked(int *value);         /* [0] */
-int KVD_GetDatausageRoamAlertLCD(int *value);    /* [0] */
+int KVD_GetDatausageStacked(int *value);           /* [0] */
+int KVD_GetDatausageRoamAlertLCD(int *value);      /* [0] */
 int KVD_GetAllowMobileDataStatus(int *status);
 
 /* Plan type (KVD_GetDatausageSimtype). */

@@ -25,54 +25,57 @@ std::string CallsLog() {
   return ss.str();
 }
 
-sim::Setup identity([] {
-  const char* items[][2] = {
-      {"msisdn", "+15550100123"},
-      {"spn_name_data", "Demo Mobile"},
-      {"LocalDomain", "http://device.home"},
-      {"admin_Password", "Demo-Admin-7731"},
-      {"sim_iccid", "8901260123456789012"},
-      {"imei", "356938035643809"},
-      {"modem_msn", "MSN2026A0042"},
-      {"hardware_version", "HW-B2"},
-      {"model_name", "Hotspot 5"},
-      {"wa_inner_version", "SW_1.4.2_20261201"},
-      {"meid", "A0000049505AC1"},
-      {"wan_ef_gd1_value", "1"},
-  };
-  for (auto& item : items) sim::SetItem(item[0], item[1]);
-});
+// The store as the device's services keep it: identity, display and lock
+// settings, and a 5 GB monthly plan with about 1.3 GB used, alert at 80
+// percent.
+const char* const kItems[][2] = {
+    {"msisdn", "+15550100123"},
+    {"spn_name_data", "Demo Mobile"},
+    {"LocalDomain", "http://device.home"},
+    {"admin_Password", "Demo-Admin-7731"},
+    {"sim_iccid", "8901260123456789012"},
+    {"imei", "356938035643809"},
+    {"modem_msn", "MSN2026A0042"},
+    {"hardware_version", "HW-B2"},
+    {"model_name", "Hotspot 5"},
+    {"wa_inner_version", "SW_1.4.2_20261201"},
+    {"meid", "A0000049505AC1"},
+    {"wan_ef_gd1_value", "1"},
+    {"lcd_display_time", "30"},
+    {"lcd_brightness", "4"},
+    {"Lock_Screen_PIN_Enable_State", "1"},
+    {"Lock_Screen_PIN_Value", "2468"},
+    {"Lock_Screen_PIN_Lock_State", "0"},
+    {"APN_Lock_State", "1"},
+    {"MultiSSID_Lock_State", "0"},
+    {"Internet_WIFI_Lock_State", "0"},
+    {"Internet_WIFI_Param_Lock_State", "0"},
+    {"Morvanta_WIFI_Lock_State", "0"},
+    {"loginfo", ""},
+    {"dm_delay_update", "0"},
+    {"monthly_tx_bytes", "236978176"},
+    {"monthly_rx_bytes", "1159641088"},
+    {"realtime_rx_bytes", "8388608"},
+    {"realtime_rx_thrpt", "5120"},
+    {"realtime_tx_thrpt", "1024"},
+    {"realtime_time", "1820"},
+    {"data_volume_limit_switch", "1"},
+    {"data_volume_limit_unit", "data"},
+    {"data_volume_limit_size", "5_1024"},
+    {"data_volume_alert_percent", "80"},
+    {"datausage_simtype", "postpaid"},
+    {"datausage_accounttype", "consumer"},
+    {"datausage_cycleTotalDays", "30"},
+    {"datausage_usedDays", "12"},
+    {"datausage_remaindays", "18"},
+    {"datausage_startDate", "2026-12-12"},
+    {"datausage_endDate", "2027-01-11"},
+    {"datausage_alertpercent", "80"},
+    {"allow_mobile_data_switch", "1"},
+};
 
-sim::Setup display([] {
-  sim::SetItem("lcd_display_time", "30");
-  sim::SetItem("lcd_brightness", "4");
-  sim::SetItem("Lock_Screen_PIN_Enable_State", "1");
-  sim::SetItem("Lock_Screen_PIN_Value", "2468");
-  sim::SetItem("Lock_Screen_PIN_Lock_State", "0");
-  sim::SetItem("APN_Lock_State", "1");
-  sim::SetItem("MultiSSID_Lock_State", "0");
-  sim::SetItem("Internet_WIFI_Lock_State", "0");
-  sim::SetItem("Internet_WIFI_Param_Lock_State", "0");
-  sim::SetItem("Morvanta_WIFI_Lock_State", "0");
-  sim::SetItem("loginfo", "");
-  sim::SetItem("dm_delay_update", "0");
-});
-
-// A 5 GB monthly plan, about 1.3 GB used, alert at 80 percent.
-sim::Setup plan([] {
-  const char* items[][2] = {
-      {"monthly_tx_bytes", "236978176"},    {"monthly_rx_bytes", "1159641088"},
-      {"realtime_rx_bytes", "8388608"},     {"realtime_rx_thrpt", "5120"},
-      {"realtime_tx_thrpt", "1024"},        {"realtime_time", "1820"},
-      {"data_volume_limit_switch", "1"},    {"data_volume_limit_unit", "data"},
-      {"data_volume_limit_size", "5_1024"}, {"data_volume_alert_percent", "80"},
-      {"datausage_simtype", "postpaid"},    {"datausage_accounttype", "consumer"},
-      {"datausage_cycleTotalDays", "30"},   {"datausage_usedDays", "12"},
-      {"datausage_remaindays", "18"},       {"datausage_startDate", "2026-12-12"},
-      {"datausage_endDate", "2027-01-11"},  {"datausage_alertpercent", "80"},
-      {"allow_mobile_data_switch", "1"},
-  };
-  for (auto& item : items) sim::SetItem(item[0], item[1]);
+sim::Setup seed([] {
+  for (const auto& item : kItems) sim::SetItem(item[0], item[1]);
 });
 
 // The device-management client reports the download of an accepted update

@@ -16,26 +16,13 @@
 namespace {
 
 using apitest::ClearStore;
+using apitest::NewLines;
 using kvdtest::GetItem;
 using kvdtest::HasItem;
 using kvdtest::LogHas;
 using kvdtest::LogMessages;
 using kvdtest::SetItem;
 using Lines = std::vector<std::string>;
-
-// Log messages since the last call.
-class NewLines {
- public:
-  Lines Take() {
-    auto all = LogMessages();
-    Lines fresh(all.begin() + static_cast<long>(seen_), all.end());
-    seen_ = all.size();
-    return fresh;
-  }
-
- private:
-  size_t seen_ = 0;
-};
 
 struct TextRow {
   int (*get)(char*, int);

@@ -14,22 +14,9 @@
 
 namespace {
 
+using apitest::NewLines;
 using kvdtest::LogMessages;
 using kvdtest::SetItem;
-
-// Log messages written since the last call.
-class NewLines {
- public:
-  std::vector<std::string> Take() {
-    auto all = LogMessages();
-    std::vector<std::string> fresh(all.begin() + static_cast<long>(seen_), all.end());
-    seen_ = all.size();
-    return fresh;
-  }
-
- private:
-  size_t seen_ = 0;
-};
 
 struct TextRow {
   int (*get)(char*, int);

@@ -1,4 +1,4 @@
-// Store helpers of the device, display and data-usage tests.
+// Store and log helpers of the device, display and data-usage tests.
 #ifndef KVD_TESTS_API_STORE_UTIL_H
 #define KVD_TESTS_API_STORE_UTIL_H
 
@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "harness/harness.h"
 
@@ -37,6 +38,20 @@ inline std::string AllLogs() {
     all += kvdtest::ReadFile(entry.path().string());
   return all;
 }
+
+// Log messages (kiv_mmi.log) written since the last call.
+class NewLines {
+ public:
+  std::vector<std::string> Take() {
+    auto all = kvdtest::LogMessages();
+    std::vector<std::string> fresh(all.begin() + static_cast<long>(seen_), all.end());
+    seen_ = all.size();
+    return fresh;
+  }
+
+ private:
+  size_t seen_ = 0;
+};
 
 }  // namespace apitest
 
