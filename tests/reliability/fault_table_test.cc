@@ -26,6 +26,7 @@
 #include "Device_UI_SDK.h"
 #include "harness/fake_web_server.h"
 #include "harness/harness.h"
+#include "ja_network_select.h"
 #include "ja_wifi.h"
 #include "kiv_platform.h"
 #include "mmi_main.h"
@@ -72,6 +73,31 @@ const std::vector<Probe>& WebProbes() {
          return ListProbe<wifi_station_list>(o, KVD_GetConnectedWifiStationList,
                                              [](wifi_station_list* l) { std::free(l); });
        }},
+      // The scan status and the preference are stored (0) when the answer
+      // lacks them.
+      {"network selection", "KVD_GetScanNetworkStatus",
+       [](Outputs& o) { return KVD_GetScanNetworkStatus(&o.numbers[0]); }, 0},
+      {"network selection", "KVD_GetScanNetworkList",
+       [](Outputs& o) {
+         return ListProbe<net_list_node>(o, KVD_GetScanNetworkList, [](net_list_node* n) {
+           while (n) {
+             net_list_node* next = n->next;
+             std::free(n);
+             n = next;
+           }
+         });
+       }},
+      {"SD card", "KVD_GetSDCardStates", [](Outputs& o) { return KVD_GetSDCardStates(&o.numbers[0]); }},
+      // A failed listing sets the total and the count to 0.
+      {"SD card", "KVD_GetSharedDocumentList",
+       [](Outputs& o) {
+         std::vector<shared_document> docs(KVD_SHARED_DOCUMENT_PAGE_MAX);
+         int count = Outputs::kUntouched;
+         int r = KVD_GetSharedDocumentList("/mmc2", 0, &o.numbers[0], &count, docs.data());
+         if (r == 1 && count != 0) o.numbers[1] = count;
+         return r;
+       },
+       0},
   };
   return probes;
 }
@@ -88,6 +114,17 @@ const std::vector<Probe>& StoreProbes() {
        Outputs::kUntouched, true},
       {"Wi-Fi", "KVD_GetSSIDKey", [](Outputs& o) { return KVD_GetSSIDKey(o.text(), Outputs::kText); }},
       {"Wi-Fi", "KVD_GetWifiCoverage", [](Outputs& o) { return KVD_GetWifiCoverage(&o.numbers[0]); }},
+      {"device", "KVD_GetImei", [](Outputs& o) { return KVD_GetImei(o.text(), Outputs::kText); }},
+      {"display", "KVD_GetLcdBrightness", [](Outputs& o) { return KVD_GetLcdBrightness(&o.numbers[0]); }},
+      {"lock", "KVD_GetLockPinValue",
+       [](Outputs& o) { return KVD_GetLockPinValue(o.text(), Outputs::kText); }},
+      {"device", "KVD_GetWebUILoginKey",
+       [](Outputs& o) { return KVD_GetWebUILoginKey(o.text(), Outputs::kText); }},
+      {"data usage", "KVD_GetDatausageUsedUnits",
+       [](Outputs& o) { return KVD_GetDatausageUsedUnits(o.text(), Outputs::kText); }},
+      // A missing alert percentage is stored as its default, 80.
+      {"data usage", "KVD_GetDatausageAlertPercent",
+       [](Outputs& o) { return KVD_GetDatausageAlertPercent(&o.numbers[0]); }, 80},
   };
   return probes;
 }
@@ -103,6 +140,12 @@ void SeedStore() {
   SetItem("EncrypType", "AES");
   SetItem("WPAPSK1", "wifi-soak-key");
   SetItem("wifi_coverage", "medium_mode");
+  SetItem("imei", "356938035643809");
+  SetItem("lcd_brightness", "60");
+  SetItem("Lock_Screen_PIN_Value", "864213");
+  SetItem("admin_Password", "web-login-secret");
+  SetItem("datausage_usedUnits", "1024");
+  SetItem("datausage_alertpercent", "75");
 }
 
 const char* const kKernelFiles[] = {

@@ -62,6 +62,10 @@ class Soak : public EventHarness {
     SetItem("EncrypType", "AES");
     SetItem("WPAPSK1", "soak-wifi-key");
     SetItem("wifi_coverage", "medium_mode");
+    SetItem("imei", "356938035643809");
+    SetItem("lcd_brightness", "60");
+    SetItem("Lock_Screen_PIN_Value", "97532468");
+    SetItem("datausage_usedUnits", "1024");
     StartService(CallbackThatCallsBack);
   }
 };
@@ -98,6 +102,16 @@ const Call kCalls[] = {
        std::free(list);
        return ok;
      }},
+    {"KVD_GetScanNetworkStatus", [] { int st = -1; return KVD_GetScanNetworkStatus(&st) == 0; }},
+    {"KVD_GetSDCardStates", [] { int st = -1; return KVD_GetSDCardStates(&st) == 0 && st == 1; }},
+    {"KVD_GetImei",
+     [] { char b[32]; return KVD_GetImei(b, sizeof b) == 0 && std::string(b) == "356938035643809"; }},
+    {"KVD_SetLcdBrightness", [] { return KVD_SetLcdBrightness(60) == 0; }},
+    {"KVD_GetLcdBrightness", [] { int l = -1; return KVD_GetLcdBrightness(&l) == 0 && l == 60; }},
+    {"KVD_GetLockPinValue",
+     [] { char b[16]; return KVD_GetLockPinValue(b, sizeof b) == 0 && std::string(b) == "97532468"; }},
+    {"KVD_GetDatausageUsedUnits",
+     [] { char b[16]; return KVD_GetDatausageUsedUnits(b, sizeof b) == 0 && std::string(b) == "1024"; }},
     {"base64", [] {
        char enc[16], dec[16];
        return base64_encode(enc, sizeof enc, "soak") == 8 && base64_decode(dec, sizeof dec, enc) == 6 &&
@@ -118,6 +132,10 @@ TEST_F(Soak, FamiliesAtOnceWithANumberedRecordFlood) {
   server.On("devui_get_sim_info", Json(R"({"devui_get_sim_info":"6"})"));
   server.On("pinnumber,pin_status,puknumber",
             Json(R"({"pinnumber":"3","pin_status":"1","puknumber":"10"})"));
+  server.On("m_netselect_status", Json(R"({"m_netselect_status":"manual_selected"})"));
+  server.On("sdcard_mode_option,sd_card_state,HTTP_SHARE_STATUS,HTTP_SHARE_WR_AUTH,HTTP_SHARE_FILE",
+            Json(R"({"sdcard_mode_option":"1","sd_card_state":"1","HTTP_SHARE_STATUS":"Enabled",)"
+                 R"("HTTP_SHARE_WR_AUTH":"readWrite","HTTP_SHARE_FILE":"/mmc2"})"));
   server.On("wifi_coverage", Json(R"({"wifi_coverage":"medium_mode"})"));
   server.On("station_list_add_ssid",
             Json(R"({"station_list":[{"ssid":"a","mac_addr":"00:11","hostname":"h","ip_addr":"1",)"
