@@ -67,7 +67,7 @@ void Lists(const char* text) {
   }
 }
 
-void Parsers(const char* text, int size) {
+void Parsers(const char* text) {
   for (auto parse : {ja_wifi_response_duration, ja_wifi_response_coverage,
                      ja_wifi_response_set_wifi_state, ja_wifi_response_multi_ssid_state,
                      ja_wifi_response_set_ssid_max_device, ja_wifi_response_set_wps_pbc,
@@ -83,10 +83,10 @@ void Parsers(const char* text, int size) {
   RecordParser(ja_wifi_response_get_wifi_black_list, text);
   RecordParser(ja_response_get_wifi_advance_info, text);
   {
-    Exact out(size);
-    int code = ja_response_get_connected_wifi_station(out.get(), out.size(), text);
+    Exact out(JA_WIFI_STATION_MAC_SIZE);
+    int code = ja_response_get_connected_wifi_station(out.get(), text);
     CheckCode(code);
-    if (code == JA_OK && size > 0) KVD_FUZZ_CHECK(out.Terminated());
+    if (code == JA_OK) KVD_FUZZ_CHECK(out.Terminated());
   }
   Lists(text);
   int same = check_json_array_name_equal(text, "station_list");
@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Exact a = Exact::Text(in.Line());
   const Exact b = Exact::Text(in.Line());
   const Exact text = Exact::Text(in.Rest());
-  Parsers(text.get(), out_size);
+  Parsers(text.get());
   Builders(Values{a.get(), b.get(), static_cast<int>(size % 300) - 20}, out_size);
   return 0;
 }
