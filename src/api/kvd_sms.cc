@@ -2,13 +2,14 @@
 // counts, the capacity, and deleting and marking as read with the follow-up
 // of the web server's background operation.
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "Device_UI_SDK.h"
-#include "kiv_platform.h"
+#include "common/api.h"
+#include "common/numbers.h"
+#include "common/store.h"
 #include "kvd_log.h"
 #include "sms_api_json.h"
 
@@ -18,7 +19,7 @@ unsigned char isOperatingSMS = 0;
 
 namespace {
 
-constexpr const char* kModule = "Device_UI_SDK";
+constexpr const char* kModule = kvd::kApiModule;
 
 // Command numbers of the status query.
 constexpr int kCommandDelete = 6;
@@ -173,12 +174,12 @@ int KVD_GetUreadSMSNum(int storage, int* number) {
     case Storage::kDevice: {
       // The device's number comes from the store, not from the web server.
       char text[8] = {0};
-      if (kiv_nvconfig_read("sms_nvunread_count", text, 7) == 0) return 1;
+      if (!kvd::ReadItem("sms_nvunread_count", text, 7)) return 1;
       KVD_LOG(kModule, "sms_nvunread_count=%s\n", text);
       if (text[0] == '\0') return 1;
-      int value = 0;
-      if (std::sscanf(text, "%d", &value) != 1) return 1;  // no number: not a count
-      *number = value;
+      std::optional<int32_t> value = kvd::LeadingInt32(text);  // "%d"
+      if (!value) return 1;  // no number: not a count
+      *number = *value;
       return 0;
     }
     case Storage::kSim:

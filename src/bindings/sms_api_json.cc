@@ -12,8 +12,11 @@
 
 #include "bindings/exchange.h"
 #include "bindings/sms_api_json_internal.h"
+#include "common/body.h"
+#include "common/fields.h"
+#include "common/numbers.h"
+#include "common/words.h"
 #include "ja_json.h"
-#include "web/form_value.h"
 #include "web/json_answer.h"
 
 extern "C" {
@@ -32,10 +35,6 @@ const Exchange kRead{.kind = HTTP_REQUEST_GET, .body_size = kBodySize, .check_js
                      .post_failed = 0};
 const Exchange kWrite{.kind = HTTP_REQUEST_SET, .body_size = kBodySize};
 
-const char* Word(const char* const* table, int count, int position) {
-  if (position < 0 || position >= count || table[position] == nullptr) return nullptr;
-  return table[position];
-}
 
 }  // namespace kvd::sms
 
@@ -50,60 +49,38 @@ constexpr const char* kOrderBy = "order by id desc";
 
 // ---- Counter and parameter records: member, field, how it is read --------
 
-enum class Kind { kNumber, kText };
-
-struct Field {
-  const char* member;
-  size_t offset;
-  Kind kind = Kind::kNumber;
-  int size = 0;  // text field
+const kvd::Field kUnreadFields[] = {
+    KVD_NUMBER_FIELD(sms_unread_record, sms_unread_num),
+    KVD_NUMBER_FIELD(sms_unread_record, sms_dev_unread_num),
+    KVD_NUMBER_FIELD(sms_unread_record, sms_sim_unread_num),
 };
 
-// Reads every field into record: 1 when every member was found, else 0.
-// Found members are stored even when another one is missing.
-template <size_t N>
-int ReadFields(const char* text, void* record, const Field (&fields)[N]) {
+const kvd::Field kParameterFields[] = {
+    KVD_TEXT_FIELD(sms_parameter_record, sms_para_sca),
+    KVD_NUMBER_FIELD(sms_parameter_record, sms_para_validity_period),
+    KVD_NUMBER_FIELD(sms_parameter_record, sms_para_status_report),
+    KVD_NUMBER_FIELD(sms_parameter_record, sms_para_mem_store),
+};
+
+const kvd::Field kCapacityFields[] = {
+    KVD_NUMBER_FIELD(sms_capacity_record, sms_nv_total),
+    KVD_NUMBER_FIELD(sms_capacity_record, sms_sim_total),
+    KVD_NUMBER_FIELD(sms_capacity_record, sms_nv_rev_total),
+    KVD_NUMBER_FIELD(sms_capacity_record, sms_nv_send_total),
+    KVD_NUMBER_FIELD(sms_capacity_record, sms_nv_draftbox_total),
+    KVD_NUMBER_FIELD(sms_capacity_record, sms_sim_rev_total),
+    KVD_NUMBER_FIELD(sms_capacity_record, sms_sim_send_total),
+    KVD_NUMBER_FIELD(sms_capacity_record, sms_sim_draftbox_total),
+};
+
+// Reads every field into record: 1 when the answer parses and every member
+// was found, else 0. Found members are stored even when another is missing.
+int ReadRecord(const char* text, void* record, std::span<const kvd::Field> fields) {
   if (record == nullptr) return 0;
   kvd::JsonAnswer answer(text);
   if (!answer.ok()) return 0;
-  char* base = static_cast<char*>(record);
-  bool all = true;
-  for (const Field& f : fields) {
-    char* at = base + f.offset;
-    int found = f.kind == Kind::kText ? answer.Text(f.member, at, f.size)
-                                      : answer.Number(f.member, reinterpret_cast<int*>(at));
-    if (!found) all = false;
-  }
-  return all ? 1 : 0;
+  return kvd::ReadFields(answer, record, fields) ? 1 : 0;
 }
-
-#define NUMBER(record, name) {#name, offsetof(record, name)}
-
-const Field kUnreadFields[] = {
-    NUMBER(sms_unread_record, sms_unread_num),
-    NUMBER(sms_unread_record, sms_dev_unread_num),
-    NUMBER(sms_unread_record, sms_sim_unread_num),
-};
-
-const Field kParameterFields[] = {
-    {"sms_para_sca", offsetof(sms_parameter_record, sms_para_sca), Kind::kText, SMS_SCA_SIZE},
-    NUMBER(sms_parameter_record, sms_para_validity_period),
-    NUMBER(sms_parameter_record, sms_para_status_report),
-    NUMBER(sms_parameter_record, sms_para_mem_store),
-};
-
-const Field kCapacityFields[] = {
-    NUMBER(sms_capacity_record, sms_nv_total),
-    NUMBER(sms_capacity_record, sms_sim_total),
-    NUMBER(sms_capacity_record, sms_nv_rev_total),
-    NUMBER(sms_capacity_record, sms_nv_send_total),
-    NUMBER(sms_capacity_record, sms_nv_draftbox_total),
-    NUMBER(sms_capacity_record, sms_sim_rev_total),
-    NUMBER(sms_capacity_record, sms_sim_send_total),
-    NUMBER(sms_capacity_record, sms_sim_draftbox_total),
-};
-
-#undef NUMBER
 
 // ---- Bodies -------------------------------------------------------------------
 
@@ -226,20 +203,21 @@ int ja_sms_request_sms_delete_cell_broadcast_info(char* buffer, int size, const 
 }
 
 int ja_sms_request_set_sms_config(char* buffer, int size, sms_parameter_record record) {
-  const char* save_time =
-      kvd::sms::Word(sms_save_time, SMS_SAVE_TIME_COUNT, record.sms_para_validity_period);
-  const char* location =
-      kvd::sms::Word(sms_save_location, SMS_SAVE_LOCATION_COUNT, record.sms_para_mem_store);
+  const char* save_time = kvd::WordAt(sms_save_time, record.sms_para_validity_period);
+  const char* location = kvd::WordAt(sms_save_location, record.sms_para_mem_store);
   if (save_time == nullptr || location == nullptr) {
     if (buffer != nullptr && size > 0) buffer[0] = '\0';
     return -1;
   }
   char sca[SMS_SCA_SIZE + 1] = {0};
   std::memcpy(sca, record.sms_para_sca, SMS_SCA_SIZE);  // terminated even when full
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s&%s%s&%s%d&%s%s", kSet,
-                       "SET_MESSAGE_CENTER", "save_time=", save_time, "MessageCenter=",
-                       kvd::FormValue(sca).c_str(), "status_save=", record.sms_para_status_report,
-                       "save_location=", location);
+  kvd::Body body(buffer, size);
+  body.Set("SET_MESSAGE_CENTER")
+      .Raw("save_time", save_time)
+      .Param("MessageCenter", sca)
+      .Int("status_save", record.sms_para_status_report)
+      .Raw("save_location", location);
+  return body.length();
 }
 
 int _ja_link_sms_id(char* area, int size, const int32_t* ids, int count) {
@@ -259,15 +237,15 @@ int _ja_link_sms_id(char* area, int size, const int32_t* ids, int count) {
 // ---- Parsers ---------------------------------------------------------------------
 
 int ja_sms_response_unread_sms_num(sms_unread_record* record, const char* text) {
-  return ReadFields(text, record, kUnreadFields);
+  return ReadRecord(text, record, kUnreadFields);
 }
 
 int ja_sms_response_sms_info(sms_parameter_record* record, const char* text) {
-  return ReadFields(text, record, kParameterFields);
+  return ReadRecord(text, record, kParameterFields);
 }
 
 int ja_sms_response_sms_capacity_info(sms_capacity_record* record, const char* text) {
-  return ReadFields(text, record, kCapacityFields);
+  return ReadRecord(text, record, kCapacityFields);
 }
 
 int ja_sms_response_sms_operate_status(int* status, const char* text) {
@@ -289,10 +267,7 @@ int ja_sms_response_current_db_id(int32_t* ids, int* count, const char* text) {
     size_t n = static_cast<size_t>(end - at);
     std::memcpy(piece, at, n < sizeof piece - 1 ? n : sizeof piece - 1);
     // "%d" of the piece, held inside the 32-bit range.
-    char* digits_end = nullptr;
-    long long value = std::strtoll(piece, &digits_end, 10);
-    if (digits_end != piece)
-      ids[pieces] = static_cast<int32_t>(value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : value);
+    if (auto value = kvd::LeadingInt32(piece)) ids[pieces] = *value;
     ++pieces;
   }
   *count = pieces;
@@ -413,8 +388,8 @@ int ja_sms_rr_sms_delete_cell_broadcast_info(const int32_t* ids, int count) {
 }
 
 int ja_sms_rr_sms_set_config(sms_parameter_record record) {
-  if (!kvd::sms::Word(sms_save_time, SMS_SAVE_TIME_COUNT, record.sms_para_validity_period) ||
-      !kvd::sms::Word(sms_save_location, SMS_SAVE_LOCATION_COUNT, record.sms_para_mem_store))
+  if (!kvd::WordAt(sms_save_time, record.sms_para_validity_period) ||
+      !kvd::WordAt(sms_save_location, record.sms_para_mem_store))
     return JA_REFUSED;
   return RunWrite([&record](char* b, int n) { return ja_sms_request_set_sms_config(b, n, record); });
 }

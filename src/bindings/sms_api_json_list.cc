@@ -9,16 +9,13 @@
 #include <cstring>
 
 #include "bindings/sms_api_json_internal.h"
+#include "common/fields.h"
+#include "common/lists.h"
+#include "common/numbers.h"
 #include "kiv_sms_coding.h"
 #include "kvd_log.h"
 #include "sms_api_json.h"
 #include "web/json_answer.h"
-
-namespace kvd::sms {
-
-NodeAllocator node_allocator = [](size_t size) { return std::calloc(1, size); };
-
-}  // namespace kvd::sms
 
 namespace {
 
@@ -30,10 +27,10 @@ using kvd::sms::kModule;
 template <int Area>
 void ReadNumber(json_object* element, const char* key, int32_t* out) {
   char area[Area] = {0};
-  if (MemberText(element, key, area, Area)) *out = kvd::LeadingNumber(area);
+  if (MemberText(element, key, area, Area)) *out = kvd::LeadingInt32(area).value_or(0);
 }
 
-void FillMessage(sms_list_node* node, json_object* element) {
+bool FillMessage(json_object* element, sms_list_node* node) {
   ReadNumber<8>(element, "id", &node->index);
   ReadNumber<8>(element, "tag", &node->tag);
 
@@ -60,23 +57,14 @@ void FillMessage(sms_list_node* node, json_object* element) {
   ReadNumber<5>(element, "concat_sms_received", &node->received);
   node->class_type = 4;
   ReadNumber<5>(element, "sms_class", &node->class_type);
-  node->next = nullptr;
+  return true;
 }
 
-void FillBroadcast(cb_list_node* node, json_object* element) {
+bool FillBroadcast(json_object* element, cb_list_node* node) {
   ReadNumber<8>(element, "id", &node->id);
   ReadNumber<10>(element, "channel", &node->channel);
   MemberText(element, "content", node->content, sizeof node->content);
-  node->next = nullptr;
-}
-
-template <class Node>
-void FreeChain(Node* head) {
-  while (head != nullptr) {
-    Node* next = head->next;
-    std::free(head);
-    head = next;
-  }
+  return true;
 }
 
 // Whether a list parser writes its two lines (array length, no memory).
@@ -86,36 +74,24 @@ enum class ListLog { kQuiet, kLines };
 // Returns 1 (a null list when the member is absent or not an array), or 0
 // when the answer does not parse or a node cannot be allocated; in that
 // case nothing built stays allocated and *list is null.
-template <class Node, void (*Fill)(Node*, json_object*)>
+template <class Node, bool (*Fill)(json_object*, Node*)>
 int ReadList(Node** list, int* count, const char* text, const char* key, ListLog log) {
   if (list == nullptr) return 0;
   *list = nullptr;
   kvd::JsonAnswer answer(text);
   if (!answer.ok()) return 0;
-  json_object* array = nullptr;
-  if (!json_object_object_get_ex(answer.root(), key, &array) ||
-      !json_object_is_type(array, json_type_array))
-    return 1;
-  size_t length = json_object_array_length(array);
-  if (count != nullptr) *count = static_cast<int>(length);
+  json_object* array = kvd::Array(answer, key);
+  if (array == nullptr) return 1;
+  int length = kvd::ArrayLength(array);
+  if (count != nullptr) *count = length;
   if (log == ListLog::kLines)
-    KVD_LOG(kModule, "ja_sms_response_read_sms  number_of_elements=%d\n", static_cast<int>(length));
-
-  Node* head = nullptr;
-  Node** tail = &head;
-  for (size_t i = 0; i < length; ++i) {
-    Node* node = static_cast<Node*>(kvd::sms::node_allocator(sizeof(Node)));
-    if (node == nullptr) {
-      if (log == ListLog::kLines) KVD_LOG(kModule, "ja_sms_response_read_sms malloc mem error...\n");
-      FreeChain(head);
-      return 0;
-    }
-    std::memset(node, 0, sizeof(Node));
-    *tail = node;
-    tail = &node->next;
-    Fill(node, json_object_array_get_idx(array, i));
+    KVD_LOG(kModule, "ja_sms_response_read_sms  number_of_elements=%d\n", length);
+  kvd::NodeChain<Node> chain;  // released whole unless taken
+  if (!kvd::AppendElements(chain, array, Fill)) {
+    if (log == ListLog::kLines) KVD_LOG(kModule, "ja_sms_response_read_sms malloc mem error...\n");
+    return 0;
   }
-  *list = head;
+  *list = chain.Take();
   return 1;
 }
 
@@ -135,8 +111,8 @@ int ja_sms_response_get_cell_broadcast_info(cb_list_node** list, const char* tex
   return ReadList<cb_list_node, FillBroadcast>(list, nullptr, text, "cb_msg", ListLog::kQuiet);
 }
 
-void sms_list_free(sms_list_node* head) { FreeChain(head); }
+void sms_list_free(sms_list_node* head) { kvd::FreeChain(head); }
 
-void broadcast_list_free(cb_list_node* head) { FreeChain(head); }
+void broadcast_list_free(cb_list_node* head) { kvd::FreeChain(head); }
 
 }  // extern "C"

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
-#include <string>
 
 #include "bindings/sms_api_json_internal.h"
+#include "common/text.h"
+#include "common/words.h"
 #include "ja_json.h"
 #include "kiv_sms_coding.h"
 #include "sms_api_json.h"
-#include "web/form_value.h"
 
 namespace {
 
@@ -27,15 +27,23 @@ constexpr size_t kMaxTextLength = (SMS_BODY_SIZE - 1) / 4;
 // The recipient as narrow text, percent-encoded, in (out, size); false when
 // it is null, cannot be converted, or does not fit once encoded.
 bool EncodeRecipient(const wchar_t* recipient, char* out, size_t size) {
-  if (recipient == nullptr) return false;
+  if (recipient == nullptr || size > SMS_SEND_NUMBER_SIZE) return false;
   std::memset(out, 0, size);
   std::mbstate_t state{};
   const wchar_t* from = recipient;
-  size_t n = std::wcsrtombs(out, &from, size, &state);
+  char narrow[SMS_SEND_NUMBER_SIZE];
+  size_t n = std::wcsrtombs(narrow, &from, size, &state);
   if (n == static_cast<size_t>(-1) || from != nullptr) return false;  // unconvertible, too long
-  std::string encoded = kvd::FormValue(out);
-  if (encoded.size() >= size) return false;
-  std::memcpy(out, encoded.c_str(), encoded.size() + 1);
+  // Percent-encoded in place of the narrow text, within the same size.
+  size_t length = 0;
+  for (size_t i = 0; i < n; ++i) {
+    char piece[3];
+    int k = kvd::FormEncodeByte(static_cast<unsigned char>(narrow[i]), piece);
+    if (length + static_cast<size_t>(k) >= size) return false;
+    std::memcpy(out + length, piece, static_cast<size_t>(k));
+    length += static_cast<size_t>(k);
+  }
+  out[length] = '\0';
   return true;
 }
 
@@ -119,7 +127,7 @@ extern "C" {
 
 int ja_sms_request_send_sms(char* buffer, int size, const sms_send_record* r) {
   const char* word =
-      r != nullptr ? kvd::sms::Word(sms_encode_type, SMS_ENCODE_TYPE_COUNT, r->encode_type) : nullptr;
+      r != nullptr ? kvd::WordAt(sms_encode_type, r->encode_type) : nullptr;
   if (word == nullptr || !Terminated(r->number) || !Terminated(r->body))
     return Unbuildable(buffer, size);
   return std::snprintf(buffer, kvd::BodyRoom(size),
@@ -131,7 +139,7 @@ int ja_sms_request_send_sms(char* buffer, int size, const sms_send_record* r) {
 
 int ja_sms_request_save_sms(char* buffer, int size, const sms_save_record* r) {
   const char* word =
-      r != nullptr ? kvd::sms::Word(sms_encode_type, SMS_ENCODE_TYPE_COUNT, r->encode_type) : nullptr;
+      r != nullptr ? kvd::WordAt(sms_encode_type, r->encode_type) : nullptr;
   if (word == nullptr || !Terminated(r->number) || !Terminated(r->body))
     return Unbuildable(buffer, size);
   return std::snprintf(buffer, kvd::BodyRoom(size),

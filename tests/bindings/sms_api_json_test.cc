@@ -2,6 +2,9 @@
 // identifiers, sending and saving.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -9,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "bindings/sms_api_json_internal.h"
 #include "harness/fake_web_server.h"
 #include "harness/harness.h"
 #include "ja_json.h"
@@ -45,6 +47,19 @@ std::u16string Units(const sms_list_node& n) {
   for (int i = 0; i < SMS_CONTENT_UNITS && n.content[i] != 0; ++i) s += static_cast<char16_t>(n.content[i]);
   return s;
 }
+
+// While alive, zeroed allocations of exactly `size` bytes (list nodes: no
+// other allocation of the process has that size) succeed `left` more times
+// and then fail.
+std::atomic<size_t> g_failing_size{0};
+std::atomic<int> g_failing_left{0};
+struct FailingNodeAllocations {
+  FailingNodeAllocations(size_t size, int left) {
+    g_failing_left = left;
+    g_failing_size = size;
+  }
+  ~FailingNodeAllocations() { g_failing_size = 0; }
+};
 
 struct BodyCase {
   const char* name;
@@ -258,33 +273,39 @@ TEST(SmsBindings, ContentIsCutToItsAreaAndAlwaysTerminated) {
 
 // An allocation that fails part-way releases what was built (LSan checks).
 TEST(SmsBindings, AllocationFailurePartWayReleasesEverything) {
-  static int left;
-  auto saved = kvd::sms::node_allocator;
-  kvd::sms::node_allocator = [](size_t size) -> void* {
-    return left-- > 0 ? std::calloc(1, size) : nullptr;
-  };
   std::string answer = R"({"messages":[)";
   for (int i = 0; i < 5; ++i) answer += std::string(i ? "," : "") + R"({"id":")" + std::to_string(i) + "\"}";
   answer += R"(],"cb_msg":[{"id":"1"},{"id":"2"}]})";
 
   sms_list_node sentinel{};
   sms_list_node* list = &sentinel;
-  left = 3;
-  EXPECT_EQ(ja_sms_response_read_sms(&list, answer.c_str()), 0);
+  {
+    FailingNodeAllocations failing(sizeof(sms_list_node), 3);
+    EXPECT_EQ(ja_sms_response_read_sms(&list, answer.c_str()), 0);
+  }
   EXPECT_EQ(list, nullptr);
   EXPECT_TRUE(kvdtest::LogHas("ja_sms_response_read_sms malloc mem error..."));
 
   int count = -1;
-  left = 0;
-  EXPECT_EQ(ja_sms_response_read_sms_count(&list, &count, answer.c_str()), 0);
+  list = &sentinel;
+  {
+    FailingNodeAllocations failing(sizeof(sms_list_node), 0);
+    EXPECT_EQ(ja_sms_response_read_sms_count(&list, &count, answer.c_str()), 0);
+  }
   EXPECT_EQ(list, nullptr);
   EXPECT_EQ(count, 5);
 
-  cb_list_node* cb = nullptr;
-  left = 1;
-  EXPECT_EQ(ja_sms_response_get_cell_broadcast_info(&cb, answer.c_str()), 0);
+  cb_list_node* cb = reinterpret_cast<cb_list_node*>(&sentinel);
+  {
+    FailingNodeAllocations failing(sizeof(cb_list_node), 1);
+    EXPECT_EQ(ja_sms_response_get_cell_broadcast_info(&cb, answer.c_str()), 0);
+  }
   EXPECT_EQ(cb, nullptr);
-  kvd::sms::node_allocator = saved;
+
+  // With room again the same answer gives the whole list.
+  ASSERT_EQ(ja_sms_response_read_sms(&list, answer.c_str()), 1);
+  EXPECT_EQ(Nodes(list).size(), 5u);
+  sms_list_free(list);
 }
 
 TEST(SmsBindings, CellBroadcastListKeepsTheContentAsGiven) {
@@ -614,3 +635,29 @@ TEST(SmsBindings, WhatDoesNotFitIsRefusedAndNothingIsPosted) {
 }
 
 }  // namespace
+
+// The process's zeroed allocation, passed on to the next definition (the C
+// library's, or the sanitizer's) unless FailingNodeAllocations makes it fail.
+extern "C" void* calloc(size_t count, size_t size) {
+  using Calloc = void* (*)(size_t, size_t);
+  static std::atomic<Calloc> next{nullptr};
+  static std::atomic<bool> resolving{false};
+  // What the symbol lookup itself may ask for before `next` is known.
+  alignas(16) static char early[4096];
+  static std::atomic<size_t> early_used{0};
+  Calloc real = next.load(std::memory_order_acquire);
+  if (real == nullptr) {
+    if (resolving.exchange(true)) {
+      size_t bytes = (count * size + 15) & ~size_t{15};
+      size_t at = early_used.fetch_add(bytes);
+      return at + bytes <= sizeof early ? early + at : nullptr;
+    }
+    real = reinterpret_cast<Calloc>(dlsym(RTLD_NEXT, "calloc"));
+    next.store(real, std::memory_order_release);
+    resolving = false;
+  }
+  size_t failing = g_failing_size.load(std::memory_order_relaxed);
+  if (failing != 0 && count == 1 && size == failing && g_failing_left.fetch_sub(1) <= 0)
+    return nullptr;
+  return real(count, size);
+}
