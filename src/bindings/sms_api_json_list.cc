@@ -44,7 +44,7 @@ bool FillMessage(json_object* element, sms_list_node* node) {
   // Hexadecimal UCS-2: at most 8,191 digits, so at most 4,095 bytes and
   // 2,047 code units; the rest of content stays 0.
   static_assert(sizeof node->content >= SMS_BODY_SIZE / 2, "room for every decoded byte");
-  char hex[SMS_BODY_SIZE] = {0};
+  char hex[SMS_BODY_SIZE];  // terminated by the member read
   if (MemberText(element, "content", hex, sizeof hex) && hex[0] != '\0') {
     unsigned char bytes[SMS_BODY_SIZE / 2];
     int n = String2Bytes(hex, bytes, static_cast<int>(std::strlen(hex)));
