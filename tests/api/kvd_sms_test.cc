@@ -185,10 +185,11 @@ struct ScriptedServer {
   FakeWebServer server;
   std::vector<std::string> statuses;
   std::atomic<int> queries{0};
-  std::string command_result = R"({"result":"success"})";
+  std::atomic<bool> refuse_commands{false};
   explicit ScriptedServer(std::vector<std::string> s) : statuses(std::move(s)) {
     server.OnAny([this](const kvdtest::WebRequest& r) {
-      if (r.Param("cmd") != "sms_cmd_status_info") return Json(command_result);
+      if (r.Param("cmd") != "sms_cmd_status_info")
+        return refuse_commands ? kvdtest::Failure() : kvdtest::Success();
       int n = queries++;
       const std::string& s = statuses[std::min<size_t>(n, statuses.size() - 1)];
       if (s == "!") return Json("busy");
@@ -283,7 +284,7 @@ TEST(KvdSms, SecondCommandIsRefusedWhileOneIsFollowed) {
 
 TEST(KvdSms, RefusedCommandsAreNotFollowed) {
   ScriptedServer s({"3"});
-  s.command_result = R"({"result":"failure"})";
+  s.refuse_commands = true;
   const int32_t ids[] = {1, 2, 3};
   EXPECT_EQ(KVD_DeleteSMSList(ids, 3), 1);
   EXPECT_EQ(KVD_ModifySMSStatus(ids), 1);
@@ -292,7 +293,7 @@ TEST(KvdSms, RefusedCommandsAreNotFollowed) {
   EXPECT_TRUE(LogHas("ja_sms_rr_mark_sms_as_read failed"));
   EXPECT_FALSE(LogHas("KVD_DeleteSMS failed"));
 
-  s.command_result = R"({"result":"success"})";
+  s.refuse_commands = false;
   ASSERT_EQ(KVD_DeleteSMSList(ids, 3), 0);
   EXPECT_EQ(CountCommand(s.server, "msg_id", "1;2;3;"), 2u);
   EXPECT_TRUE(LogHas("KVD_DeleteSMSList num=3"));
