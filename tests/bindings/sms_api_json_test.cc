@@ -482,6 +482,34 @@ TEST(SmsBindings, FailedPostsGiveTheFamilyCodes) {
   EXPECT_STREQ(body, "");
 }
 
+// Every word of the three tables, as the builders send it.
+TEST(SmsBindings, BuildersSendTheTableWords) {
+  const char* times[] = {"twelve_hours", "one_day", "one_week", "largest"};
+  const char* places[] = {"sim_card", "native"};
+  char body[1024];
+  for (int t = 0; t < 4; ++t)
+    for (int p = 0; p < 2; ++p) {
+      ja_sms_request_set_sms_config(body, sizeof body, sms_parameter_record{"1", t, 0, p});
+      EXPECT_EQ(std::string(body), std::string("goformId=SET_MESSAGE_CENTER&save_time=") + times[t] +
+                                       "&MessageCenter=1&status_save=0&save_location=" + places[p]);
+    }
+  const char* encodings[] = {"ASCII", "UNICODE", "GSM7_span", "GSM7_default", "GSM7_turkey"};
+  static sms_send_record send{};
+  static sms_save_record save{};
+  for (int e = 0; e < 5; ++e) {
+    send.encode_type = save.encode_type = e;
+    ja_sms_request_send_sms(body, sizeof body, &send);
+    EXPECT_NE(std::string(body).find(std::string("&encode_type=") + encodings[e] + "&save_flag=0"),
+              std::string::npos);
+    ja_sms_request_save_sms(body, sizeof body, &save);
+    EXPECT_TRUE(std::string(body).ends_with(std::string("&encode_type=") + encodings[e]));
+  }
+  send.encode_type = 5;
+  EXPECT_EQ(ja_sms_request_send_sms(body, sizeof body, &send), -1);
+  EXPECT_STREQ(body, "");
+  EXPECT_EQ(ja_sms_request_save_sms(body, sizeof body, nullptr), -1);
+}
+
 // ---- Sending and saving -------------------------------------------------------
 
 std::string Hex(const std::wstring& text) {
