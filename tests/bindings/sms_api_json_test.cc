@@ -48,6 +48,19 @@ std::u16string Units(const sms_list_node& n) {
   return s;
 }
 
+// ThreadSanitizer calls the zeroed allocation while it sets up a thread,
+// before an interposed one could run instrumented: that build does without.
+#if defined(__SANITIZE_THREAD__)
+#define KVD_FAIL_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KVD_FAIL_ALLOCATIONS 0
+#endif
+#endif
+#ifndef KVD_FAIL_ALLOCATIONS
+#define KVD_FAIL_ALLOCATIONS 1
+#endif
+
 // While alive, zeroed allocations of exactly `size` bytes (list nodes: no
 // other allocation of the process has that size) succeed `left` more times
 // and then fail.
@@ -273,6 +286,7 @@ TEST(SmsBindings, ContentIsCutToItsAreaAndAlwaysTerminated) {
 
 // An allocation that fails part-way releases what was built (LSan checks).
 TEST(SmsBindings, AllocationFailurePartWayReleasesEverything) {
+  if (!KVD_FAIL_ALLOCATIONS) GTEST_SKIP() << "allocations cannot be made to fail in this build";
   std::string answer = R"({"messages":[)";
   for (int i = 0; i < 5; ++i) answer += std::string(i ? "," : "") + R"({"id":")" + std::to_string(i) + "\"}";
   answer += R"(],"cb_msg":[{"id":"1"},{"id":"2"}]})";
@@ -664,6 +678,7 @@ TEST(SmsBindings, WhatDoesNotFitIsRefusedAndNothingIsPosted) {
 
 }  // namespace
 
+#if KVD_FAIL_ALLOCATIONS
 // The process's zeroed allocation, passed on to the next definition (the C
 // library's, or the sanitizer's) unless FailingNodeAllocations makes it fail.
 extern "C" void* calloc(size_t count, size_t size) {
@@ -689,3 +704,4 @@ extern "C" void* calloc(size_t count, size_t size) {
     return nullptr;
   return real(count, size);
 }
+#endif  // KVD_FAIL_ALLOCATIONS
