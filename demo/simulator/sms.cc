@@ -87,11 +87,16 @@ void Add(Store& s, int mem_store, int tag, const std::string& number, const std:
 
 bool InBox(const Message& m, int tags) {
   switch (tags) {
-    case 12: return m.tag == 0 || m.tag == 1;
-    case 1: return m.tag == 1;
-    case 2: return m.tag == 2;
-    case 11: return m.tag == 4;
-    default: return false;
+    case 12:
+      return m.tag == 0 || m.tag == 1;
+    case 1:
+      return m.tag == 1;
+    case 2:
+      return m.tag == 2;
+    case 11:
+      return m.tag == 4;
+    default:
+      return false;
   }
 }
 
@@ -124,13 +129,16 @@ std::string Page(const Store& s, int page, int per_page, Keep keep) {
 }
 
 int Count(const Store& s, int mem_store, int tag) {
-  return static_cast<int>(std::count_if(s.messages.begin(), s.messages.end(), [&](const Message& m) {
-    return m.mem_store == mem_store && (tag < 0 ? m.tag <= 1 : m.tag == tag);
-  }));
+  return static_cast<int>(
+      std::count_if(s.messages.begin(), s.messages.end(), [&](const Message& m) {
+        return m.mem_store == mem_store && (tag < 0 ? m.tag <= 1 : m.tag == tag);
+      }));
 }
 
 // The store item the library reads for the device's unread number.
-void PublishUnread(const Store& s) { sim::SetItem("sms_nvunread_count", std::to_string(Count(s, 1, 1))); }
+void PublishUnread(const Store& s) {
+  sim::SetItem("sms_nvunread_count", std::to_string(Count(s, 1, 1)));
+}
 
 std::vector<int> Ids(const std::string& list) {
   std::vector<int> ids;
@@ -148,10 +156,13 @@ void RunInBackground(int command, std::vector<int> ids) {
     std::lock_guard<std::mutex> lock(sim::StateMutex());
     Store& s = TheStore();
     for (int id : ids) {
-      auto it = std::find_if(s.messages.begin(), s.messages.end(), [&](auto& m) { return m.id == id; });
+      auto it =
+          std::find_if(s.messages.begin(), s.messages.end(), [&](auto& m) { return m.id == id; });
       if (it == s.messages.end()) continue;
-      if (command == 6) s.messages.erase(it);
-      else if (it->tag == 1) it->tag = 0;
+      if (command == 6)
+        s.messages.erase(it);
+      else if (it->tag == 1)
+        it->tag = 0;
     }
     PublishUnread(s);
     s.status[command] = 3;
@@ -167,7 +178,8 @@ std::string Read(Store& s, const sim::Form& f) {
   if (cmd == "sms_data_total") {
     int mem = Number(f.Param("mem_store"), 1);
     int tags = Number(f.Param("tags"), 12);
-    return Page(s, page, per_page, [&](const Message& m) { return m.mem_store == mem && InBox(m, tags); });
+    return Page(s, page, per_page,
+                [&](const Message& m) { return m.mem_store == mem && InBox(m, tags); });
   }
   if (cmd == "sms_data_class0")
     return Page(s, page, per_page, [](const Message& m) { return m.sms_class == 0; });
@@ -181,9 +193,11 @@ std::string Read(Store& s, const sim::Form& f) {
   if (cmd == "sms_capacity_info") {
     auto n = [](int v) { return "\"" + std::to_string(v) + "\""; };
     return "{\"sms_nv_total\":" + n(100) + ",\"sms_sim_total\":" + n(30) +
-           ",\"sms_nv_rev_total\":" + n(Count(s, 1, -1)) + ",\"sms_nv_send_total\":" + n(Count(s, 1, 2)) +
-           ",\"sms_nv_draftbox_total\":" + n(Count(s, 1, 4)) + ",\"sms_sim_rev_total\":" +
-           n(Count(s, 0, -1)) + ",\"sms_sim_send_total\":" + n(Count(s, 0, 2)) +
+           ",\"sms_nv_rev_total\":" + n(Count(s, 1, -1)) +
+           ",\"sms_nv_send_total\":" + n(Count(s, 1, 2)) +
+           ",\"sms_nv_draftbox_total\":" + n(Count(s, 1, 4)) +
+           ",\"sms_sim_rev_total\":" + n(Count(s, 0, -1)) +
+           ",\"sms_sim_send_total\":" + n(Count(s, 0, 2)) +
            ",\"sms_sim_draftbox_total\":" + n(Count(s, 0, 4)) + "}";
   }
   if (cmd == "sms_parameter_info")
@@ -193,7 +207,8 @@ std::string Read(Store& s, const sim::Form& f) {
            std::to_string(s.save_location) + "\"}";
   if (cmd == "sms_cmd_status_info") {
     auto it = s.status.find(Number(f.Param("sms_cmd"), 0));
-    return "{\"sms_cmd_status_result\":\"" + std::to_string(it == s.status.end() ? 3 : it->second) + "\"}";
+    return "{\"sms_cmd_status_result\":\"" + std::to_string(it == s.status.end() ? 3 : it->second) +
+           "\"}";
   }
   if (cmd == "sms_current_db_id") {
     std::string ids;

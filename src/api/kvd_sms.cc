@@ -39,11 +39,24 @@ void SetOperating(bool on) {
   __atomic_store_n(&isOperatingSMS, static_cast<unsigned char>(on ? 1 : 0), __ATOMIC_RELEASE);
 }
 
-enum class Storage { kDevice, kSim, kNone };
-Storage StorageOf(int type) {
-  if (type == 1) return Storage::kDevice;
-  if (type == 0 || type == 3) return Storage::kSim;
-  return Storage::kNone;
+// The exchanges of a storage type: 1 the device, 0 and 3 the SIM card.
+struct Storage {
+  int type;
+  bool device;
+  int (*inbox)(sms_list_node** list, int page, int count);
+  int (*unread)(sms_list_node** list, int* count);
+};
+constexpr Storage kStorages[] = {
+    {1, true, ja_sms_rr_inbox_sms_at_device, ja_sms_rr_unread_sms_at_device},
+    {0, false, ja_sms_rr_inbox_sms_at_sim, ja_sms_rr_unread_sms_at_sim},
+    {3, false, ja_sms_rr_inbox_sms_at_sim, ja_sms_rr_unread_sms_at_sim},
+};
+
+// The storage of a type, or null for a type that asks for nothing.
+const Storage* StorageOf(int type) {
+  for (const Storage& s : kStorages)
+    if (s.type == type) return &s;
+  return nullptr;
 }
 
 // Hands a list out whole: on success the list goes to *out, otherwise what
@@ -123,19 +136,16 @@ int KVD_ModifySMSStatus(const int32_t* id) {
     KVD_LOG(kModule, "ja_sms_rr_mark_sms_as_read failed\n");
     return 1;
   }
-  return FollowUp(kCommandMarkRead, "KVD_ModifySMSStatus success\n", "KVD_ModifySMSStatus failed\n");
+  return FollowUp(kCommandMarkRead, "KVD_ModifySMSStatus success\n",
+                  "KVD_ModifySMSStatus failed\n");
 }
 
 int KVD_GetSMSList(int storage, sms_list_node** list, int page, int count) {
   if (list == nullptr) return 1;
   KVD_LOG(kModule, "KVD_GetSMSList storageType=%d,page=%d,numperpage=%d\n", storage, page, count);
   sms_list_node* got = nullptr;
-  int exchanged = 1;
-  switch (StorageOf(storage)) {
-    case Storage::kDevice: exchanged = ja_sms_rr_inbox_sms_at_device(&got, page, count); break;
-    case Storage::kSim: exchanged = ja_sms_rr_inbox_sms_at_sim(&got, page, count); break;
-    case Storage::kNone: break;  // nothing asked: an empty list
-  }
+  const Storage* s = StorageOf(storage);
+  int exchanged = s != nullptr ? s->inbox(&got, page, count) : 1;  // else an empty list
   return HandOut(exchanged, got, list);
 }
 
@@ -154,12 +164,8 @@ int KVD_GetUreadSMSList(int storage, sms_list_node** list) {
   KVD_LOG(kModule, "KVD_GetUreadSMSList storageType=%d\n", storage);
   sms_list_node* got = nullptr;
   int elements = 0;  // not handed out
-  int exchanged = 1;
-  switch (StorageOf(storage)) {
-    case Storage::kDevice: exchanged = ja_sms_rr_unread_sms_at_device(&got, &elements); break;
-    case Storage::kSim: exchanged = ja_sms_rr_unread_sms_at_sim(&got, &elements); break;
-    case Storage::kNone: break;
-  }
+  const Storage* s = StorageOf(storage);
+  int exchanged = s != nullptr ? s->unread(&got, &elements) : 1;  // else an empty list
   return HandOut(exchanged, got, list);
 }
 
@@ -170,26 +176,24 @@ int KVD_GetUreadSMSNum(int storage, int* number) {
   if (ja_sms_rr_unread_sms_num(&unread) != 1) return 1;
   KVD_LOG(kModule, "unread_num=%d,dev_unread_num=%d,sim_unread_num=%d\n", unread.sms_unread_num,
           unread.sms_dev_unread_num, unread.sms_sim_unread_num);
-  switch (StorageOf(storage)) {
-    case Storage::kDevice: {
-      // The device's number comes from the store, not from the web server.
-      char text[8] = {0};
-      if (!kvd::ReadItem("sms_nvunread_count", text, 7)) return 1;
-      KVD_LOG(kModule, "sms_nvunread_count=%s\n", text);
-      if (text[0] == '\0') return 1;
-      std::optional<int32_t> value = kvd::LeadingInt32(text);  // "%d"
-      if (!value) return 1;  // no number: not a count
-      *number = *value;
-      return 0;
-    }
-    case Storage::kSim:
-      *number = unread.sms_sim_unread_num;
-      return 0;
-    case Storage::kNone:
-      break;
+  const Storage* s = StorageOf(storage);
+  if (s == nullptr) {
+    KVD_LOG(kModule, "KVD_GetUreadSMSNum unknown storageType\n");
+    return 1;
   }
-  KVD_LOG(kModule, "KVD_GetUreadSMSNum unknown storageType\n");
-  return 1;
+  if (!s->device) {
+    *number = unread.sms_sim_unread_num;
+    return 0;
+  }
+  // The device's number comes from the store, not from the web server.
+  char text[8] = {0};
+  if (!kvd::ReadItem("sms_nvunread_count", text, 7)) return 1;
+  KVD_LOG(kModule, "sms_nvunread_count=%s\n", text);
+  if (text[0] == '\0') return 1;
+  std::optional<int32_t> value = kvd::LeadingInt32(text);  // "%d"
+  if (!value) return 1;                                    // no number: not a count
+  *number = *value;
+  return 0;
 }
 
 int KVD_GetSMSCount(int* device_used, int* device_total, int* sim_used, int* sim_total) {

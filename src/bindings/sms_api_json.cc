@@ -22,19 +22,17 @@
 extern "C" {
 
 const char* sms_save_location[SMS_SAVE_LOCATION_COUNT] = {"sim_card", "native"};
-const char* sms_save_time[SMS_SAVE_TIME_COUNT] = {"twelve_hours", "one_day", "one_week",
-                                                   "largest"};
+const char* sms_save_time[SMS_SAVE_TIME_COUNT] = {"twelve_hours", "one_day", "one_week", "largest"};
 const char* sms_encode_type[SMS_ENCODE_TYPE_COUNT] = {"ASCII", "UNICODE", "GSM7_span",
-                                                       "GSM7_default", "GSM7_turkey"};
+                                                      "GSM7_default", "GSM7_turkey"};
 
 }  // extern "C"
 
 namespace kvd::sms {
 
-const Exchange kRead{.kind = HTTP_REQUEST_GET, .body_size = kBodySize, .check_json = false,
-                     .post_failed = 0};
+const Exchange kRead{
+    .kind = HTTP_REQUEST_GET, .body_size = kBodySize, .check_json = false, .post_failed = 0};
 const Exchange kWrite{.kind = HTTP_REQUEST_SET, .body_size = kBodySize};
-
 
 }  // namespace kvd::sms
 
@@ -87,15 +85,15 @@ int ReadRecord(const char* text, void* record, std::span<const kvd::Field> field
 // A page of a box: inbox of a storage.
 int InboxBody(char* buffer, int size, int page, int count, int mem_store) {
   return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%d&%s%d&%s%d&%s12&%s%s", kGet,
-                       "sms_data_total", "page=", page, "data_per_page=", count, "mem_store=",
-                       mem_store, "tags=", "order_by=", kOrderBy);
+                       "sms_data_total", "page=", page, "data_per_page=", count,
+                       "mem_store=", mem_store, "tags=", "order_by=", kOrderBy);
 }
 
 // The first 500 messages of a box (tag) of a storage.
-#define KVD_SMS_BOX_BODY(buffer, size, tag, mem_store)                                      \
-  std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s0&%s500&%s%d&%s" #tag "&%s%s", kGet,    \
-                "sms_data_total", "page=", "data_per_page=", "mem_store=", mem_store, "tags=", \
-                "order_by=", kOrderBy)
+#define KVD_SMS_BOX_BODY(buffer, size, tag, mem_store)                                    \
+  std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s0&%s500&%s%d&%s" #tag "&%s%s", kGet, \
+                "sms_data_total", "page=", "data_per_page=", "mem_store=", mem_store,     \
+                "tags=", "order_by=", kOrderBy)
 
 // The identifier list of a command: "%s%s&%s%s" plus a fixed tail.
 template <size_t Area>
@@ -300,9 +298,10 @@ int ja_sms_rr_class0_sms(sms_list_node** list, int page, int count) {
                    [list](const char* t) { return ja_sms_response_read_sms(list, t); });
 }
 
-#define KVD_SMS_LIST_WRAPPER(name, builder)                                                   \
-  int name(sms_list_node** list) {                                                             \
-    return kRead.Run(builder, [list](const char* t) { return ja_sms_response_read_sms(list, t); }); \
+#define KVD_SMS_LIST_WRAPPER(name, builder)                                                \
+  int name(sms_list_node** list) {                                                         \
+    return kRead.Run(builder,                                                              \
+                     [list](const char* t) { return ja_sms_response_read_sms(list, t); }); \
   }
 KVD_SMS_LIST_WRAPPER(ja_sms_rr_sentbox_sms_at_device, ja_sms_request_sentbox_sms_at_device)
 KVD_SMS_LIST_WRAPPER(ja_sms_rr_sentbox_sms_at_sim, ja_sms_request_sentbox_sms_at_sim)
@@ -312,15 +311,13 @@ KVD_SMS_LIST_WRAPPER(ja_sms_rr_sms_report, ja_sms_request_sms_report)
 #undef KVD_SMS_LIST_WRAPPER
 
 int ja_sms_rr_unread_sms_at_device(sms_list_node** list, int* count) {
-  return kRead.Run(ja_sms_request_unread_sms_at_device, [=](const char* t) {
-    return ja_sms_response_read_sms_count(list, count, t);
-  });
+  return kRead.Run(ja_sms_request_unread_sms_at_device,
+                   [=](const char* t) { return ja_sms_response_read_sms_count(list, count, t); });
 }
 
 int ja_sms_rr_unread_sms_at_sim(sms_list_node** list, int* count) {
-  return kRead.Run(ja_sms_request_unread_sms_at_sim, [=](const char* t) {
-    return ja_sms_response_read_sms_count(list, count, t);
-  });
+  return kRead.Run(ja_sms_request_unread_sms_at_sim,
+                   [=](const char* t) { return ja_sms_response_read_sms_count(list, count, t); });
 }
 
 int ja_sms_rr_unread_sms_num(sms_unread_record* record) {
@@ -347,9 +344,11 @@ int ja_sms_rr_sms_count(int* device_used, int* device_total, int* sim_used, int*
     int64_t s = a + b + d;
     return static_cast<int>(s > INT32_MAX ? INT32_MAX : s < INT32_MIN ? INT32_MIN : s);
   };
-  if (device_used) *device_used = sum(c.sms_nv_rev_total, c.sms_nv_send_total, c.sms_nv_draftbox_total);
+  if (device_used)
+    *device_used = sum(c.sms_nv_rev_total, c.sms_nv_send_total, c.sms_nv_draftbox_total);
   if (device_total) *device_total = c.sms_nv_total;
-  if (sim_used) *sim_used = sum(c.sms_sim_rev_total, c.sms_sim_send_total, c.sms_sim_draftbox_total);
+  if (sim_used)
+    *sim_used = sum(c.sms_sim_rev_total, c.sms_sim_send_total, c.sms_sim_draftbox_total);
   if (sim_total) *sim_total = c.sms_sim_total;
   return 1;
 }
@@ -391,7 +390,8 @@ int ja_sms_rr_sms_set_config(sms_parameter_record record) {
   if (!kvd::WordAt(sms_save_time, record.sms_para_validity_period) ||
       !kvd::WordAt(sms_save_location, record.sms_para_mem_store))
     return JA_REFUSED;
-  return RunWrite([&record](char* b, int n) { return ja_sms_request_set_sms_config(b, n, record); });
+  return RunWrite(
+      [&record](char* b, int n) { return ja_sms_request_set_sms_config(b, n, record); });
 }
 
 }  // extern "C"

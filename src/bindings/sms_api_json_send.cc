@@ -84,7 +84,7 @@ bool MessageBody(const wchar_t* text, char (&body)[SMS_BODY_SIZE], int32_t* enco
   if (length > kMaxTextLength) return false;
   int len = static_cast<int>(length);
   *encode_type = ifUcs2IsSMS7(text, len, KIV_SMS_LANG_DEFAULT) == 1 ? SMS_ENCODE_GSM7_DEFAULT
-                                                                   : SMS_ENCODE_UNICODE;
+                                                                    : SMS_ENCODE_UNICODE;
   char hex[SMS_BODY_SIZE] = {0};
   if (encode_ucs2(text, len, hex, sizeof hex) < 0) return false;
   std::memcpy(body, hex, sizeof hex);
@@ -126,28 +126,25 @@ int PostRecord(const Record& record, int (*build)(char*, int, const Record*)) {
 extern "C" {
 
 int ja_sms_request_send_sms(char* buffer, int size, const sms_send_record* r) {
-  const char* word =
-      r != nullptr ? kvd::WordAt(sms_encode_type, r->encode_type) : nullptr;
+  const char* word = r != nullptr ? kvd::WordAt(sms_encode_type, r->encode_type) : nullptr;
   if (word == nullptr || !Terminated(r->number) || !Terminated(r->body))
     return Unbuildable(buffer, size);
   return std::snprintf(buffer, kvd::BodyRoom(size),
-                       "%s%s&%s%s&%s%d;%d;%d;%d;%d;%d;%d&%s%s&%s-1&%s%s&%s0", "goformId=",
-                       "SEND_SMS", "Number=", r->number, "sms_time=", r->year, r->month, r->day,
-                       r->hour, r->minute, r->second, r->timezone, "MessageBody=", r->body, "ID=",
-                       "encode_type=", word, "save_flag=");
+                       "%s%s&%s%s&%s%d;%d;%d;%d;%d;%d;%d&%s%s&%s-1&%s%s&%s0",
+                       "goformId=", "SEND_SMS", "Number=", r->number, "sms_time=", r->year,
+                       r->month, r->day, r->hour, r->minute, r->second, r->timezone,
+                       "MessageBody=", r->body, "ID=", "encode_type=", word, "save_flag=");
 }
 
 int ja_sms_request_save_sms(char* buffer, int size, const sms_save_record* r) {
-  const char* word =
-      r != nullptr ? kvd::WordAt(sms_encode_type, r->encode_type) : nullptr;
+  const char* word = r != nullptr ? kvd::WordAt(sms_encode_type, r->encode_type) : nullptr;
   if (word == nullptr || !Terminated(r->number) || !Terminated(r->body))
     return Unbuildable(buffer, size);
-  return std::snprintf(buffer, kvd::BodyRoom(size),
-                       "%s%s&%s%d&%s%d&%s%s&%s%d;%d;%d;%d;%d;%d;%d&%s%s&%s%d&%s%s", "goformId=",
-                       "SAVE_SMS", "location=", r->location, "tags=", r->tags, "SMSNumber=",
-                       r->number, "sms_time=", r->year, r->month, r->day, r->hour, r->minute,
-                       r->second, r->timezone / 4, "SMSMessage=", r->body, "Index=", r->index,
-                       "encode_type=", word);
+  return std::snprintf(
+      buffer, kvd::BodyRoom(size), "%s%s&%s%d&%s%d&%s%s&%s%d;%d;%d;%d;%d;%d;%d&%s%s&%s%d&%s%s",
+      "goformId=", "SAVE_SMS", "location=", r->location, "tags=", r->tags, "SMSNumber=", r->number,
+      "sms_time=", r->year, r->month, r->day, r->hour, r->minute, r->second, r->timezone / 4,
+      "SMSMessage=", r->body, "Index=", r->index, "encode_type=", word);
 }
 
 int ja_sms_response_send_sms(const char* text) { return ja_get_return_code(text); }

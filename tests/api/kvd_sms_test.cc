@@ -43,7 +43,8 @@ TEST(KvdSms, ListsGoToTheBoxOfTheirStorage) {
     for (bool unread : {false, true}) {
       server.ClearRequests();
       sms_list_node* list = reinterpret_cast<sms_list_node*>(&server);
-      int r = unread ? KVD_GetUreadSMSList(t.storage, &list) : KVD_GetSMSList(t.storage, &list, 1, 7);
+      int r =
+          unread ? KVD_GetUreadSMSList(t.storage, &list) : KVD_GetSMSList(t.storage, &list, 1, 7);
       EXPECT_EQ(r, 0);
       if (t.mem_store == nullptr) {
         EXPECT_EQ(list, nullptr);
@@ -90,12 +91,21 @@ TEST(KvdSms, ClassZeroListIsLoggedWithoutItsText) {
   ASSERT_EQ(KVD_GetClass0SMSList(&list, 0, 5), 0);
   ASSERT_NE(list, nullptr);
   _free_sms_list_memory(list);
-  const std::vector<std::string> expected = {
-      "KVD_GetClass0SMSList page=0,numperpage=5", "print 0 sms", "sms_list: index =4",
-      "sms_list: tag =1", "sms_list: phonenumber =0170", "sms_list: isfull =0",
-      "sms_list: total =0", "sms_list: received =0", "sms_list: class type =0",
-      "sms_list: year =2024", "sms_list: month =1", "sms_list: day =2", "sms_list: hour =3",
-      "sms_list: minutes =4", "sms_list: seconds =5"};
+  const std::vector<std::string> expected = {"KVD_GetClass0SMSList page=0,numperpage=5",
+                                             "print 0 sms",
+                                             "sms_list: index =4",
+                                             "sms_list: tag =1",
+                                             "sms_list: phonenumber =0170",
+                                             "sms_list: isfull =0",
+                                             "sms_list: total =0",
+                                             "sms_list: received =0",
+                                             "sms_list: class type =0",
+                                             "sms_list: year =2024",
+                                             "sms_list: month =1",
+                                             "sms_list: day =2",
+                                             "sms_list: hour =3",
+                                             "sms_list: minutes =4",
+                                             "sms_list: seconds =5"};
   // Only these lines: the message text is not among them.
   std::vector<std::string> sdk;
   for (const auto& r : kvdtest::ReadLog())
@@ -206,12 +216,9 @@ TEST(KvdSms, FollowUpSequences) {
     int queries;
     int result;
   } cases[] = {
-      {"done at the first query", {"3"}, 1, 0},
-      {"done at the second", {"1", "3"}, 2, 0},
-      {"done at the third", {"1", "1", "3"}, 3, 0},
-      {"failed status", {"1", "4"}, 2, 1},
-      {"no member at first", {""}, 1, 1},
-      {"not JSON after running", {"1", "!"}, 2, 1},
+      {"done at the first query", {"3"}, 1, 0},     {"done at the second", {"1", "3"}, 2, 0},
+      {"done at the third", {"1", "1", "3"}, 3, 0}, {"failed status", {"1", "4"}, 2, 1},
+      {"no member at first", {""}, 1, 1},           {"not JSON after running", {"1", "!"}, 2, 1},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);

@@ -44,7 +44,8 @@ std::vector<sms_list_node*> Nodes(sms_list_node* head) {
 
 std::u16string Units(const sms_list_node& n) {
   std::u16string s;
-  for (int i = 0; i < SMS_CONTENT_UNITS && n.content[i] != 0; ++i) s += static_cast<char16_t>(n.content[i]);
+  for (int i = 0; i < SMS_CONTENT_UNITS && n.content[i] != 0; ++i)
+    s += static_cast<char16_t>(n.content[i]);
   return s;
 }
 
@@ -203,7 +204,8 @@ TEST(SmsBindings, ListAnswersBecomeChainsForEveryBox) {
       {"sent sim", ja_sms_rr_sentbox_sms_at_sim},
       {"draft device", ja_sms_rr_draftbox_sms_at_device},
       {"draft sim", ja_sms_rr_draftbox_sms_at_sim},
-      {"unread device", [&](sms_list_node** l) { return ja_sms_rr_unread_sms_at_device(l, &count); }},
+      {"unread device",
+       [&](sms_list_node** l) { return ja_sms_rr_unread_sms_at_device(l, &count); }},
       {"unread sim", [&](sms_list_node** l) { return ja_sms_rr_unread_sms_at_sim(l, &count); }},
       {"report", ja_sms_rr_sms_report},
   };
@@ -237,8 +239,10 @@ TEST(SmsBindings, ListAnswersBecomeChainsForEveryBox) {
         EXPECT_EQ(list, &sentinel);  // parser not called: the caller's value stays
         continue;
       }
-      if (a.nodes == 2) ExpectTwoMessages(list);
-      else EXPECT_EQ(list, nullptr);
+      if (a.nodes == 2)
+        ExpectTwoMessages(list);
+      else
+        EXPECT_EQ(list, nullptr);
       sms_list_free(list == &sentinel ? nullptr : list);
     }
   }
@@ -271,12 +275,14 @@ TEST(SmsBindings, ContentIsCutToItsAreaAndAlwaysTerminated) {
   ASSERT_EQ(ja_sms_response_read_sms(&list, answer.c_str()), 1);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(Units(*list).size(), static_cast<size_t>(SMS_CONTENT_MAX_UNITS));
-  for (int i = SMS_CONTENT_MAX_UNITS; i < SMS_CONTENT_UNITS; ++i) ASSERT_EQ(list->content[i], 0) << i;
+  for (int i = SMS_CONTENT_MAX_UNITS; i < SMS_CONTENT_UNITS; ++i)
+    ASSERT_EQ(list->content[i], 0) << i;
   sms_list_free(list);
 
   // Long texts are cut to their fields, numbers read within their areas.
   std::string number(60, '7');
-  answer = R"({"messages":[{"number":")" + number + R"(","id":"123456789","date":"1,2,3,4,5,6,7,8,9"}]})";
+  answer = R"({"messages":[{"number":")" + number +
+           R"(","id":"123456789","date":"1,2,3,4,5,6,7,8,9"}]})";
   ASSERT_EQ(ja_sms_response_read_sms(&list, answer.c_str()), 1);
   EXPECT_EQ(std::string(list->phonenumber), "\"" + number.substr(0, 39));
   EXPECT_EQ(list->index, 0);  // the cut string keeps its opening quote: no number
@@ -288,7 +294,8 @@ TEST(SmsBindings, ContentIsCutToItsAreaAndAlwaysTerminated) {
 TEST(SmsBindings, AllocationFailurePartWayReleasesEverything) {
   if (!KVD_FAIL_ALLOCATIONS) GTEST_SKIP() << "allocations cannot be made to fail in this build";
   std::string answer = R"({"messages":[)";
-  for (int i = 0; i < 5; ++i) answer += std::string(i ? "," : "") + R"({"id":")" + std::to_string(i) + "\"}";
+  for (int i = 0; i < 5; ++i)
+    answer += std::string(i ? "," : "") + R"({"id":")" + std::to_string(i) + "\"}";
   answer += R"(],"cb_msg":[{"id":"1"},{"id":"2"}]})";
 
   sms_list_node sentinel{};
@@ -504,7 +511,8 @@ TEST(SmsBindings, BuildersSendTheTableWords) {
   for (int t = 0; t < 4; ++t)
     for (int p = 0; p < 2; ++p) {
       ja_sms_request_set_sms_config(body, sizeof body, sms_parameter_record{"1", t, 0, p});
-      EXPECT_EQ(std::string(body), std::string("goformId=SET_MESSAGE_CENTER&save_time=") + times[t] +
+      EXPECT_EQ(std::string(body), std::string("goformId=SET_MESSAGE_CENTER&save_time=") +
+                                       times[t] +
                                        "&MessageCenter=1&status_save=0&save_location=" + places[p]);
     }
   const char* encodings[] = {"ASCII", "UNICODE", "GSM7_span", "GSM7_default", "GSM7_turkey"};
@@ -528,7 +536,8 @@ TEST(SmsBindings, BuildersSendTheTableWords) {
 
 std::string Hex(const std::wstring& text) {
   std::string out(4 * text.size() + 1, '\0');
-  int n = encode_ucs2(text.c_str(), static_cast<int>(text.size()), out.data(), static_cast<int>(out.size()));
+  int n = encode_ucs2(text.c_str(), static_cast<int>(text.size()), out.data(),
+                      static_cast<int>(out.size()));
   out.resize(n < 0 ? 0 : static_cast<size_t>(n));
   return out;
 }
@@ -667,7 +676,8 @@ TEST(SmsBindings, WhatDoesNotFitIsRefusedAndNothingIsPosted) {
       for (size_t i = 0; i < t.to.size(); ++i) {
         std::wstring w(t.to[i]);
         std::string s;
-        for (wchar_t c : w) s += c == L'+' ? std::string("%2B") : std::string(1, static_cast<char>(c));
+        for (wchar_t c : w)
+          s += c == L'+' ? std::string("%2B") : std::string(1, static_cast<char>(c));
         expect += (i ? ";" : "") + s;
       }
       auto body = server.Requests().front().body;
