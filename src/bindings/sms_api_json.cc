@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "bindings/exchange.h"
@@ -41,8 +40,6 @@ namespace {
 using kvd::sms::kRead;
 using kvd::sms::kWrite;
 
-constexpr const char* kGet = "cmd=";
-constexpr const char* kSet = "goformId=";
 constexpr const char* kOrderBy = "order by id desc";
 
 // ---- Counter and parameter records: member, field, how it is read --------
@@ -82,27 +79,45 @@ int ReadRecord(const char* text, void* record, std::span<const kvd::Field> field
 
 // ---- Bodies -------------------------------------------------------------------
 
-// A page of a box: inbox of a storage.
+// A page of the inbox of a storage.
 int InboxBody(char* buffer, int size, int page, int count, int mem_store) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%d&%s%d&%s%d&%s12&%s%s", kGet,
-                       "sms_data_total", "page=", page, "data_per_page=", count,
-                       "mem_store=", mem_store, "tags=", "order_by=", kOrderBy);
+  return kvd::Body(buffer, size)
+      .Get("sms_data_total")
+      .Int("page", page)
+      .Int("data_per_page", count)
+      .Int("mem_store", mem_store)
+      .Raw("tags", "12")
+      .Raw("order_by", kOrderBy)
+      .length();
 }
 
-// The first 500 messages of a box (tag) of a storage.
-#define KVD_SMS_BOX_BODY(buffer, size, tag, mem_store)                                    \
-  std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s0&%s500&%s%d&%s" #tag "&%s%s", kGet, \
-                "sms_data_total", "page=", "data_per_page=", "mem_store=", mem_store,     \
-                "tags=", "order_by=", kOrderBy)
+// The first 500 messages of a box (its tags) of a storage.
+int BoxBody(char* buffer, int size, const char* tags, int mem_store) {
+  return kvd::Body(buffer, size)
+      .Get("sms_data_total")
+      .Raw("page", "0")
+      .Raw("data_per_page", "500")
+      .Int("mem_store", mem_store)
+      .Raw("tags", tags)
+      .Raw("order_by", kOrderBy)
+      .length();
+}
 
-// The identifier list of a command: "%s%s&%s%s" plus a fixed tail.
+// The first page of `count` entries of a read.
+int FirstPageBody(char* buffer, int size, const char* members, int count) {
+  return kvd::Body(buffer, size).Get(members).Raw("page", "0").Int("data_per_page", count).length();
+}
+
+// The identifier list of a command, built in an area of `Area` bytes.
 template <size_t Area>
 int IdListBody(char* buffer, int size, const char* command, const char* parameter,
-               const int32_t* ids, int count, const char* tail) {
+               const int32_t* ids, int count, bool read_tag = false) {
   char list[Area] = {0};
   _ja_link_sms_id(list, static_cast<int>(Area), ids, count);
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s%s", kSet, command, parameter, list,
-                       tail);
+  kvd::Body body(buffer, size);
+  body.Set(command).Raw(parameter, list);
+  if (read_tag) body.Raw("tag", "0");
+  return body.length();
 }
 
 // Runs a write command: answer judged by "result".
@@ -125,79 +140,77 @@ int ja_sms_request_inbox_sms_at_sim(char* buffer, int size, int page, int count)
 }
 
 int ja_sms_request_class0_sms(char* buffer, int size, int page, int count) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%d&%s%d&%s%s", kGet, "sms_data_class0",
-                       "page=", page, "data_per_page=", count, "order_by=", kOrderBy);
+  return kvd::Body(buffer, size)
+      .Get("sms_data_class0")
+      .Int("page", page)
+      .Int("data_per_page", count)
+      .Raw("order_by", kOrderBy)
+      .length();
 }
 
 int ja_sms_request_sentbox_sms_at_device(char* buffer, int size) {
-  return KVD_SMS_BOX_BODY(buffer, size, 2, SMS_MEM_STORE_DEVICE);
+  return BoxBody(buffer, size, "2", SMS_MEM_STORE_DEVICE);
 }
 
 int ja_sms_request_sentbox_sms_at_sim(char* buffer, int size) {
-  return KVD_SMS_BOX_BODY(buffer, size, 2, SMS_MEM_STORE_SIM);
+  return BoxBody(buffer, size, "2", SMS_MEM_STORE_SIM);
 }
 
 int ja_sms_request_draftbox_sms_at_device(char* buffer, int size) {
-  return KVD_SMS_BOX_BODY(buffer, size, 11, SMS_MEM_STORE_DEVICE);
+  return BoxBody(buffer, size, "11", SMS_MEM_STORE_DEVICE);
 }
 
 int ja_sms_request_draftbox_sms_at_sim(char* buffer, int size) {
-  return KVD_SMS_BOX_BODY(buffer, size, 11, SMS_MEM_STORE_SIM);
+  return BoxBody(buffer, size, "11", SMS_MEM_STORE_SIM);
 }
 
 int ja_sms_request_unread_sms_at_device(char* buffer, int size) {
-  return KVD_SMS_BOX_BODY(buffer, size, 1, SMS_MEM_STORE_DEVICE);
+  return BoxBody(buffer, size, "1", SMS_MEM_STORE_DEVICE);
 }
 
 int ja_sms_request_unread_sms_at_sim(char* buffer, int size) {
-  return KVD_SMS_BOX_BODY(buffer, size, 1, SMS_MEM_STORE_SIM);
+  return BoxBody(buffer, size, "1", SMS_MEM_STORE_SIM);
 }
 
-#undef KVD_SMS_BOX_BODY
-
 int ja_sms_request_unread_sms_num(char* buffer, int size) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s1", kGet, "sms_unread_num",
-                       "multi_data=");
+  return kvd::Body(buffer, size).Get("sms_unread_num").Raw("multi_data", "1").length();
 }
 
 int ja_sms_request_sms_info(char* buffer, int size) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s", kGet, "sms_parameter_info");
+  return kvd::Body(buffer, size).Get("sms_parameter_info").length();
 }
 
 int ja_sms_request_sms_capacity_info(char* buffer, int size) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s", kGet, "sms_capacity_info");
+  return kvd::Body(buffer, size).Get("sms_capacity_info").length();
 }
 
 int ja_sms_request_sms_operate_status(char* buffer, int size, int command) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%d", kGet, "sms_cmd_status_info",
-                       "sms_cmd=", command);
+  return kvd::Body(buffer, size).Get("sms_cmd_status_info").Int("sms_cmd", command).length();
 }
 
 int ja_sms_request_sms_report(char* buffer, int size) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s0&%s%d", kGet, "sms_status_rpt_data",
-                       "page=", "data_per_page=", 20);
+  return FirstPageBody(buffer, size, "sms_status_rpt_data", 20);
 }
 
 int ja_sms_request_current_db_id(char* buffer, int size) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s", kGet, "sms_current_db_id");
+  return kvd::Body(buffer, size).Get("sms_current_db_id").length();
 }
 
 int ja_sms_request_sms_get_cell_broadcast_info(char* buffer, int size) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s0&%s%d", kGet, "cb_data_total",
-                       "page=", "data_per_page=", 10);
+  return FirstPageBody(buffer, size, "cb_data_total", 10);
 }
 
 int ja_sms_request_delete_sms(char* buffer, int size, const int32_t* ids, int count) {
-  return IdListBody<2048>(buffer, size, "DELETE_SMS", "msg_id=", ids, count, "");
+  return IdListBody<2048>(buffer, size, "DELETE_SMS", "msg_id", ids, count);
 }
 
 int ja_sms_request_set_sms_readed(char* buffer, int size, const int32_t* ids, int count) {
-  return IdListBody<256>(buffer, size, "SET_MSG_READ", "msg_id=", ids, count, "&tag=0");
+  return IdListBody<256>(buffer, size, "SET_MSG_READ", "msg_id", ids, count, true);
 }
 
 int ja_sms_request_sms_delete_cell_broadcast_info(char* buffer, int size, const int32_t* ids,
                                                   int count) {
-  return IdListBody<128>(buffer, size, "CBM_DELETE_MSG", "cbm_msg_id=", ids, count, "");
+  return IdListBody<128>(buffer, size, "CBM_DELETE_MSG", "cbm_msg_id", ids, count);
 }
 
 int ja_sms_request_set_sms_config(char* buffer, int size, sms_parameter_record record) {

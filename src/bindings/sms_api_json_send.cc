@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "bindings/sms_api_json_internal.h"
+#include "common/body.h"
 #include "common/text.h"
 #include "common/words.h"
 #include "ja_json.h"
@@ -107,6 +108,18 @@ bool Terminated(const char (&field)[N]) {
   return std::memchr(field, '\0', N) != nullptr;
 }
 
+// The "sms_time" value: the first six time values and the zone given.
+struct TimeText {
+  char text[7 * 12];
+};
+template <class Record>
+TimeText TimeValues(const Record& r, int zone) {
+  TimeText t;
+  std::snprintf(t.text, sizeof t.text, "%d;%d;%d;%d;%d;%d;%d", r.year, r.month, r.day, r.hour,
+                r.minute, r.second, zone);
+  return t;
+}
+
 int Unbuildable(char* buffer, int size) {
   if (buffer != nullptr && size > 0) buffer[0] = '\0';
   return -1;
@@ -129,22 +142,32 @@ int ja_sms_request_send_sms(char* buffer, int size, const sms_send_record* r) {
   const char* word = r != nullptr ? kvd::WordAt(sms_encode_type, r->encode_type) : nullptr;
   if (word == nullptr || !Terminated(r->number) || !Terminated(r->body))
     return Unbuildable(buffer, size);
-  return std::snprintf(buffer, kvd::BodyRoom(size),
-                       "%s%s&%s%s&%s%d;%d;%d;%d;%d;%d;%d&%s%s&%s-1&%s%s&%s0",
-                       "goformId=", "SEND_SMS", "Number=", r->number, "sms_time=", r->year,
-                       r->month, r->day, r->hour, r->minute, r->second, r->timezone,
-                       "MessageBody=", r->body, "ID=", "encode_type=", word, "save_flag=");
+  // The recipients are encoded already; body and time values are digits.
+  return kvd::Body(buffer, size)
+      .Set("SEND_SMS")
+      .Raw("Number", r->number)
+      .Raw("sms_time", TimeValues(*r, r->timezone).text)
+      .Raw("MessageBody", r->body)
+      .Raw("ID", "-1")
+      .Raw("encode_type", word)
+      .Raw("save_flag", "0")
+      .length();
 }
 
 int ja_sms_request_save_sms(char* buffer, int size, const sms_save_record* r) {
   const char* word = r != nullptr ? kvd::WordAt(sms_encode_type, r->encode_type) : nullptr;
   if (word == nullptr || !Terminated(r->number) || !Terminated(r->body))
     return Unbuildable(buffer, size);
-  return std::snprintf(
-      buffer, kvd::BodyRoom(size), "%s%s&%s%d&%s%d&%s%s&%s%d;%d;%d;%d;%d;%d;%d&%s%s&%s%d&%s%s",
-      "goformId=", "SAVE_SMS", "location=", r->location, "tags=", r->tags, "SMSNumber=", r->number,
-      "sms_time=", r->year, r->month, r->day, r->hour, r->minute, r->second, r->timezone / 4,
-      "SMSMessage=", r->body, "Index=", r->index, "encode_type=", word);
+  return kvd::Body(buffer, size)
+      .Set("SAVE_SMS")
+      .Int("location", r->location)
+      .Int("tags", r->tags)
+      .Raw("SMSNumber", r->number)
+      .Raw("sms_time", TimeValues(*r, r->timezone / 4).text)  // toward zero
+      .Raw("SMSMessage", r->body)
+      .Int("Index", r->index)
+      .Raw("encode_type", word)
+      .length();
 }
 
 int ja_sms_response_send_sms(const char* text) { return ja_get_return_code(text); }
