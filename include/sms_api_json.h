@@ -93,10 +93,10 @@ typedef struct sms_list_node {
    * SMS_CONTENT_MAX_UNITS of them; always zero-terminated. */
   uint16_t content[SMS_CONTENT_UNITS];
   char phonenumber[SMS_PHONENUMBER_SIZE]; /* "number" */
-  int32_t isfull;     /* "received_all_concat_sms" */
-  int32_t total;      /* "concat_sms_total" */
-  int32_t received;   /* "concat_sms_received" */
-  int32_t class_type; /* "sms_class"; 4 when absent */
+  int32_t isfull;                         /* "received_all_concat_sms" */
+  int32_t total;                          /* "concat_sms_total" */
+  int32_t received;                       /* "concat_sms_received" */
+  int32_t class_type;                     /* "sms_class"; 4 when absent */
   /* "date" scanned as "%d,%d,%d,%d,%d,%d,%d"; year has 2000 added. Values
    * the scan does not reach stay 0. */
   int32_t year;
@@ -150,10 +150,10 @@ typedef struct sms_unread_record {
  * values come from a "MM.DD.YYYY hh:mm:ss zone" text: month and day are its
  * first and second fields. */
 typedef struct sms_send_record {
-  int32_t id;                          /* -1; not sent */
-  char number[SMS_SEND_NUMBER_SIZE];   /* encoded recipients, ";" between */
-  char body[SMS_BODY_SIZE];            /* hexadecimal UCS-2 */
-  int32_t year;                        /* year - 2000 */
+  int32_t id;                        /* -1; not sent */
+  char number[SMS_SEND_NUMBER_SIZE]; /* encoded recipients, ";" between */
+  char body[SMS_BODY_SIZE];          /* hexadecimal UCS-2 */
+  int32_t year;                      /* year - 2000 */
   int32_t month;
   int32_t day;
   int32_t hour;

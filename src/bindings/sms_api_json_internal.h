@@ -2,7 +2,6 @@
 #ifndef KVD_BINDINGS_SMS_API_JSON_INTERNAL_H
 #define KVD_BINDINGS_SMS_API_JSON_INTERNAL_H
 
-
 #include "bindings/exchange.h"
 
 namespace kvd::sms {
