@@ -63,7 +63,8 @@ void BM_SmsListHeap(benchmark::State& state) {
     size_t before = HeapInUse();
     sms_list_node* list = nullptr;
     ja_sms_response_read_sms(&list, answer.c_str());
-    held = HeapInUse() - before;
+    size_t after = HeapInUse();
+    held = after > before ? after - before : 0;  // 0 under an allocator of its own
     benchmark::DoNotOptimize(list);
     sms_list_free(list);
   }
