@@ -28,6 +28,7 @@
 #include "harness/harness.h"
 #include "ja_network_select.h"
 #include "ja_wifi.h"
+#include "sms_api_json.h"
 #include "kiv_platform.h"
 #include "mmi_main.h"
 #include "reliability/fault_probes.h"
@@ -88,6 +89,23 @@ const std::vector<Probe>& WebProbes() {
          });
        }},
       {"SD card", "KVD_GetSDCardStates", [](Outputs& o) { return KVD_GetSDCardStates(&o.numbers[0]); }},
+      {"SMS", "KVD_GetSMSList",
+       [](Outputs& o) {
+         return ListProbe<sms_list_node>(
+             o, [](sms_list_node** l) { return KVD_GetSMSList(1, l, 0, 10); }, sms_list_free);
+       }},
+      {"SMS", "KVD_GetUreadSMSNum (SIM)",
+       [](Outputs& o) { return KVD_GetUreadSMSNum(0, &o.numbers[0]); }},
+      {"SMS", "KVD_GetSMSCapacityInfo",
+       [](Outputs& o) {
+         sms_capacity_record record;
+         std::memset(&record, 0x5a, sizeof record);
+         int r = KVD_GetSMSCapacityInfo(&record);
+         sms_capacity_record marked;
+         std::memset(&marked, 0x5a, sizeof marked);
+         if (std::memcmp(&record, &marked, sizeof record) != 0) o.numbers[0] = 1;
+         return r;
+       }},
       // A failed listing sets the total and the count to 0.
       {"SD card", "KVD_GetSharedDocumentList",
        [](Outputs& o) {

@@ -23,6 +23,7 @@
 #include "kiv_base64_url.h"
 #include "ja_json.h"
 #include "ja_wifi.h"
+#include "sms_api_json.h"
 #include "reliability/fault_probes.h"
 
 namespace kvdtest {
@@ -66,6 +67,7 @@ class Soak : public EventHarness {
     SetItem("lcd_brightness", "60");
     SetItem("Lock_Screen_PIN_Value", "97532468");
     SetItem("datausage_usedUnits", "1024");
+    SetItem("sms_nvunread_count", "3");
     StartService(CallbackThatCallsBack);
   }
 };
@@ -112,6 +114,13 @@ const Call kCalls[] = {
      [] { char b[16]; return KVD_GetLockPinValue(b, sizeof b) == 0 && std::string(b) == "97532468"; }},
     {"KVD_GetDatausageUsedUnits",
      [] { char b[16]; return KVD_GetDatausageUsedUnits(b, sizeof b) == 0 && std::string(b) == "1024"; }},
+    {"KVD_GetSMSList", [] {
+       sms_list_node* list = nullptr;
+       bool ok = KVD_GetSMSList(1, &list, 0, 10) == 0 && list && list->index == 12;
+       sms_list_free(list);
+       return ok;
+     }},
+    {"KVD_GetUreadSMSNum", [] { int n = -1; return KVD_GetUreadSMSNum(1, &n) == 0 && n == 3; }},
     {"base64", [] {
        char enc[16], dec[16];
        return base64_encode(enc, sizeof enc, "soak") == 8 && base64_decode(dec, sizeof dec, enc) == 6 &&
@@ -136,6 +145,11 @@ TEST_F(Soak, FamiliesAtOnceWithANumberedRecordFlood) {
   server.On("sdcard_mode_option,sd_card_state,HTTP_SHARE_STATUS,HTTP_SHARE_WR_AUTH,HTTP_SHARE_FILE",
             Json(R"({"sdcard_mode_option":"1","sd_card_state":"1","HTTP_SHARE_STATUS":"Enabled",)"
                  R"("HTTP_SHARE_WR_AUTH":"readWrite","HTTP_SHARE_FILE":"/mmc2"})"));
+  server.On("sms_unread_num",
+            Json(R"({"sms_unread_num":"4","sms_dev_unread_num":"3","sms_sim_unread_num":"1"})"));
+  server.On("sms_data_total",
+            Json(R"({"messages":[{"id":"12","tag":"1","content":"00480069","number":"+4912345",)"
+                 R"("date":"21,3,9,14,5,0,32"}]})"));
   server.On("wifi_coverage", Json(R"({"wifi_coverage":"medium_mode"})"));
   server.On("station_list_add_ssid",
             Json(R"({"station_list":[{"ssid":"a","mac_addr":"00:11","hostname":"h","ip_addr":"1",)"
