@@ -73,7 +73,7 @@ run() {
     local dict=() limit=()
     [ -n "${KVD_FUZZ_RUNS:-}" ] && limit=(-runs="$KVD_FUZZ_RUNS")
     [ -f "$top/fuzz/$t.dict" ] && dict=(-dict="$top/fuzz/$t.dict")
-    local log=$dir/$t.run.log
+    local log=$dir/$t.${log_tag:-run}.log
     if "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
          -max_len=8192 -print_final_stats=1 -artifact_prefix="$findings/" "${dict[@]}" "${limit[@]}" \
          "$work" "${dirs[@]}" >"$log" 2>&1; then
@@ -94,6 +94,6 @@ case "${1:-}" in
   build) build ;;
   regress) regress ;;
   run) [ $# -ge 2 ] || { echo "usage: $0 run SECONDS [TARGET...]" >&2; exit 2; }; shift; run "$@" ;;
-  ci) build; regress; run "${KVD_FUZZ_CI_SECONDS:-5}" ;;
+  ci) build; regress; log_tag=ci run "${KVD_FUZZ_CI_SECONDS:-5}" ;;
   *) echo "usage: $0 build|regress|run SECONDS [TARGET...]|ci" >&2; exit 2 ;;
 esac
