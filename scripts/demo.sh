@@ -8,4 +8,4 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 export KIV_ROOT
 KIV_ROOT=$(mktemp -d /tmp/kvd-demo-XXXXXX)
 echo "KIV_ROOT=$KIV_ROOT"
-"$top/build/demo/kvd_simulator" "$top/build/demo/kvd_example"
+"$top/build/demo/kiv-sim" "$top/build/demo/kvd_example"
