@@ -117,6 +117,24 @@ void RunReactions() {
 
 // ---- Logging ------------------------------------------------------------------------
 
+// Removes the message service's socket files under KIV_ROOT.
+void RemoveMessageSockets() {
+  std::string dir = Root() + "/msg";
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string path = dir + "/" + e->d_name;
+      struct stat st;
+      if (lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) unlink(path.c_str());
+    }
+    closedir(d);
+  }
+}
+
+bool IsSocket(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
 std::mutex log_mutex;
 bool log_stderr = true;
 
@@ -236,6 +254,7 @@ std::string StartDevice(const DeviceOptions& options) {
   if (!options.profile.empty() && !LoadProfile(options.profile, profile, error)) return error;
   if (!options.scenario.empty() && !LoadScenario(options.scenario, scenario, error)) return error;
 
+  RemoveMessageSockets();  // left by an earlier run that was killed
   for (auto& setup : registry().setups) setup();
   ApplyProfile(profile);
   if (!options.scenario.empty()) UseScenario(scenario);
@@ -258,6 +277,11 @@ std::string StartDevice(const DeviceOptions& options) {
     if (!error.empty()) return error;
   }
   for (auto& [name, run] : registry().services) std::thread(run).detach();
+  // The library sends its start-up registration once: the daemon must be
+  // listening before a user interface starts.
+  std::string daemon = Root() + "/msg/MSG_ID_DAEMON";
+  for (int i = 0; i < 300 && !IsSocket(daemon); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   Log("device up: web server on 127.0.0.1:80, root " + Root());
   return "";
 }
@@ -270,15 +294,7 @@ void StopDevice() {
   }
   // The message service's endpoints of this run (the library's included:
   // a user-interface process never closes them).
-  std::string dir = Root() + "/msg";
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      std::string path = dir + "/" + e->d_name;
-      struct stat st;
-      if (lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) unlink(path.c_str());
-    }
-    closedir(d);
-  }
+  RemoveMessageSockets();
 }
 
 }  // namespace sim
