@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The terminal client's main screens under tmux: kiv-sim runs a shipped
+# scenario with kiv-idle in one tmux pane; keys go in with send-keys and the
+# screen is read with capture-pane.
+#   idle_tmux_test.sh BUILD_DIR SOURCE_DIR CASE
+# CASE: boot-pin | connected | sms | charging | quit-q | quit-ctrl-c | quit-sigterm
+set -euo pipefail
+build=$1 src=$2 case=$3
+work=$(mktemp -d /tmp/kvd-tmux-XXXXXX)
+root=$work/root
+sock=$work/tmux.sock
+mkdir -p "$root"
+ok=0
+cleanup() {
+  tmux -S "$sock" kill-server 2>/dev/null || true
+  if [ "$ok" = 1 ] && [ -z "${KVD_KEEP_ROOT:-}" ]; then rm -rf "$work"; else echo "kept $work" >&2; fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($case): $*" >&2
+  echo "---- screen ----" >&2
+  tmux -S "$sock" capture-pane -p >&2 2>/dev/null || true
+  echo "---- kiv-sim log ----" >&2
+  cat "$root/sim/kiv-sim.log" >&2 2>/dev/null || true
+  exit 1
+}
+
+start() {  # start SCENARIO
+  tmux -S "$sock" new-session -d -x 110 -y 34 \
+    "exec env KIV_ROOT='$root' '$build/demo/kiv-sim' --profile '$src/demo/profiles/default.profile' \
+       --scenario '$src/demo/scenarios/$1.scn' -- '$build/demo/kiv-idle'"
+  sim_pid=$(tmux -S "$sock" display -p '#{pane_pid}')
+}
+
+screen() { tmux -S "$sock" capture-pane -p; }
+
+see() {  # see TEXT [SECONDS]: waits until the screen shows TEXT
+  local limit=$(( ${2:-10} * 10 ))
+  for ((i = 0; i < limit; i++)); do
+    screen 2>/dev/null | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "the screen never showed \"$1\""
+}
+
+keys() { tmux -S "$sock" send-keys "$@"; }
+
+# After quitting: kiv-sim and kiv-idle are gone, and no socket file is left.
+gone() {
+  for ((i = 0; i < 50; i++)); do
+    kill -0 "$sim_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$sim_pid" 2>/dev/null && fail "kiv-sim still runs after quitting"
+  [ -n "$idle_pid" ] && kill -0 "$idle_pid" 2>/dev/null && fail "kiv-idle still runs after quitting"
+  local left
+  left=$(find "$root" -type s)
+  [ -z "$left" ] || fail "socket files left behind: $left"
+}
+
+case $case in
+  boot-pin)
+    start boot-pin
+    see "PIN Lock"
+    see "SIM waiting for the PIN"
+    keys p; see "PIN: _"
+    keys 0 0 0 0; see "PIN: ****_"
+    keys Enter; see "KVD_VerifyPin -> 1 (failed), PIN attempts left 2"
+    keys p 1 2 3 4 Enter
+    see "KVD_VerifyPin -> 0 (done)"
+    see "Demo Mobile"
+    see "[####.] 4G"
+    ;;
+  connected)
+    start connect
+    see "Connected"
+    see "Time 00:00   Data"
+    see "[####.] 4G"
+    see "MB" 8  # the traffic grows past a megabyte
+    keys d; see "Disconnected"
+    see "KVD_Disconnect -> 0 (done)"
+    keys c; see "Connected"
+    ;;
+  sms)
+    start sms
+    see "SMS -"
+    see "SMS_RECEIVED"
+    see "SMS new"
+    see "SMS FULL"
+    ;;
+  charging)
+    start charging
+    see "BAT 9%"
+    see "LOW_BATTERY"
+    see "CHG"
+    see "BAT 11% CHG"
+    keys r; see "charging 1"
+    for ((i = 0; i < 50; i++)); do screen | grep -q "CHG" || break; sleep 0.1; done
+    screen | grep -q "CHG" && fail "still charging after the adaptor was removed"
+    ;;
+  quit-q | quit-ctrl-c | quit-sigterm)
+    start boot-pin
+    see "PIN Lock"
+    idle_pid=$(pgrep -P "$sim_pid" | head -1 || true)
+    [ -n "$idle_pid" ] || fail "kiv-idle does not run under kiv-sim"
+    [ -S "$root/sim/control" ] || fail "no control socket"
+    case $case in
+      quit-q) keys q ;;
+      quit-ctrl-c) keys C-c ;;
+      quit-sigterm) kill -TERM "$sim_pid" ;;
+    esac
+    gone
+    ;;
+  *) echo "unknown case $case" >&2; exit 2 ;;
+esac
+ok=1
+echo "1 passed, 0 failed"
