@@ -24,7 +24,8 @@ idle::Key sleep_key('z', "screen", [] {
   idle::SetScreenOff(off);
   idle::RunJob("switching the screen", [off] {
     int ok = kiv_mmi_setLcd_open_or_close(off ? 0 : 1);
-    return std::string("screen ") + (off ? "off" : "on") + (ok ? "" : " (the display node did not answer)");
+    return std::string("screen ") + (off ? "off" : "on") +
+           (ok ? "" : " (the display node did not answer)");
   });
 });
 

@@ -43,19 +43,61 @@ struct EventName {
   int event;
   const char* name;
 };
-#define EV(n) {UI_EVENT_##n, #n}
+#define EV(n) \
+  { UI_EVENT_##n, #n }
 constexpr EventName kEventNames[] = {
-    EV(CHARGING),      EV(BATTERY_LEVEL), EV(SIM_STATE),      EV(SMS_UNREAD),   EV(SMS_RECEIVED),
-    EV(SMS_TOTAL),     EV(SIGNAL_BAR),    EV(ROAM),           EV(PROVIDER),     EV(NETWORK_TYPE),
-    EV(PPP_STATE),     EV(SLEEP),         EV(USB),            EV(KEY_POWER),    EV(KEY_INFO),
-    EV(KEY_WPS),       EV(KEY_RESET),     EV(KEY_DOWN),       EV(KEY_UP),       EV(KEY_ENTER),
-    EV(KEY_RETURN),    EV(LAN_SUBTYPE_3), EV(WIFI_WAN_CONN),  EV(FOTA_TOUCHUI), EV(SSID_KEY),
-    EV(BATTERY_PERCENT), EV(LOW_BATTERY), EV(SPN),            EV(WAKE),         EV(BACKLIGHT),
-    EV(DATAUSAGE),     EV(DATALIMIT),     EV(POWER_STATE),    EV(NET_TRAFFIC),  EV(WAN_ITEM_9),
-    EV(WIFI_WAN_SIGNAL), EV(LAN_SUBTYPE_4), EV(LAN_SUBTYPE_5), EV(DIAL_MODE),   EV(WAN_ITEM_7),
-    EV(SMS_FULL),      EV(SMS_NONE_UNREAD), EV(LAN_SUBTYPE_6), EV(SMS_CLASS0),  EV(MANUAL_NETWORK),
-    EV(UNLOCK_NETWORK), EV(PLMN_MODE),    EV(CS_REJECT_CODE), EV(PS_REJECT_CODE), EV(USB_RNDIS),
-    EV(OVER_TEMP),     EV(WIFI_DRIVER_STATUS),
+    EV(CHARGING),
+    EV(BATTERY_LEVEL),
+    EV(SIM_STATE),
+    EV(SMS_UNREAD),
+    EV(SMS_RECEIVED),
+    EV(SMS_TOTAL),
+    EV(SIGNAL_BAR),
+    EV(ROAM),
+    EV(PROVIDER),
+    EV(NETWORK_TYPE),
+    EV(PPP_STATE),
+    EV(SLEEP),
+    EV(USB),
+    EV(KEY_POWER),
+    EV(KEY_INFO),
+    EV(KEY_WPS),
+    EV(KEY_RESET),
+    EV(KEY_DOWN),
+    EV(KEY_UP),
+    EV(KEY_ENTER),
+    EV(KEY_RETURN),
+    EV(LAN_SUBTYPE_3),
+    EV(WIFI_WAN_CONN),
+    EV(FOTA_TOUCHUI),
+    EV(SSID_KEY),
+    EV(BATTERY_PERCENT),
+    EV(LOW_BATTERY),
+    EV(SPN),
+    EV(WAKE),
+    EV(BACKLIGHT),
+    EV(DATAUSAGE),
+    EV(DATALIMIT),
+    EV(POWER_STATE),
+    EV(NET_TRAFFIC),
+    EV(WAN_ITEM_9),
+    EV(WIFI_WAN_SIGNAL),
+    EV(LAN_SUBTYPE_4),
+    EV(LAN_SUBTYPE_5),
+    EV(DIAL_MODE),
+    EV(WAN_ITEM_7),
+    EV(SMS_FULL),
+    EV(SMS_NONE_UNREAD),
+    EV(LAN_SUBTYPE_6),
+    EV(SMS_CLASS0),
+    EV(MANUAL_NETWORK),
+    EV(UNLOCK_NETWORK),
+    EV(PLMN_MODE),
+    EV(CS_REJECT_CODE),
+    EV(PS_REJECT_CODE),
+    EV(USB_RNDIS),
+    EV(OVER_TEMP),
+    EV(WIFI_DRIVER_STATUS),
 };
 #undef EV
 
@@ -163,11 +205,21 @@ void OnEvent(int event, const char* raw) {
     switch (event) {
       case UI_EVENT_SMS_RECEIVED:
       case UI_EVENT_SMS_UNREAD:
-      case UI_EVENT_SMS_CLASS0: s.unread_sms = true; break;
-      case UI_EVENT_SMS_NONE_UNREAD: s.unread_sms = false; break;
-      case UI_EVENT_SMS_FULL: s.sms_full = true; break;
-      case UI_EVENT_SLEEP: s.asleep = true; break;
-      case UI_EVENT_WAKE: s.asleep = false; break;
+      case UI_EVENT_SMS_CLASS0:
+        s.unread_sms = true;
+        break;
+      case UI_EVENT_SMS_NONE_UNREAD:
+        s.unread_sms = false;
+        break;
+      case UI_EVENT_SMS_FULL:
+        s.sms_full = true;
+        break;
+      case UI_EVENT_SLEEP:
+        s.asleep = true;
+        break;
+      case UI_EVENT_WAKE:
+        s.asleep = false;
+        break;
       case UI_EVENT_PPP_STATE:
         if (number && n == 1 && !s.connected) {
           s.connected = true;
@@ -176,7 +228,8 @@ void OnEvent(int event, const char* raw) {
           s.connected = false;
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
   // What the user interface hands back to the library's display state.
@@ -215,12 +268,18 @@ std::string Text(const char* area, size_t size) { return std::string(area, strnl
 
 const char* NetTypeWord(int type) {
   switch (type) {
-    case 2: return "2G";
-    case 3: return "3G";
-    case 4: return "4G";
-    case 8: return "Limited";
-    case 9: return "No service";
-    default: return "--";
+    case 2:
+      return "2G";
+    case 3:
+      return "3G";
+    case 4:
+      return "4G";
+    case 8:
+      return "Limited";
+    case 9:
+      return "No service";
+    default:
+      return "--";
   }
 }
 
@@ -232,7 +291,8 @@ std::string TitleBar(const Screen& s) {
   long long bars = 0, roam = 0, percent = -1;
   ToNumber(last(UI_EVENT_SIGNAL_BAR), bars);
   ToNumber(last(UI_EVENT_ROAM), roam);
-  if (!ToNumber(last(UI_EVENT_BATTERY_PERCENT), percent)) ToNumber(last(UI_EVENT_BATTERY_LEVEL), percent);
+  if (!ToNumber(last(UI_EVENT_BATTERY_PERCENT), percent))
+    ToNumber(last(UI_EVENT_BATTERY_LEVEL), percent);
   if (bars < 0) bars = 0;
   if (bars > 5) bars = 5;
   std::string signal = "[" + std::string(static_cast<size_t>(bars), '#') +
@@ -251,11 +311,16 @@ std::string TitleBar(const Screen& s) {
 // The situation of the main state: what the device shows large.
 std::string Situation() {
   switch (__atomic_load_n(&main_state, __ATOMIC_ACQUIRE)) {
-    case KIV_MAIN_SIM_STATE: return Text(pin_str, sizeof pin_str);
-    case KIV_MAIN_NO_SERVICE: return "No Service";
-    case KIV_MAIN_PPP_CONNECTING: return Text(conntcting_string, sizeof conntcting_string);
-    case KIV_MAIN_WPS_STATE: return Text(wps_string, sizeof wps_string);
-    default: return Text(Hardware_Operator, sizeof Hardware_Operator);
+    case KIV_MAIN_SIM_STATE:
+      return Text(pin_str, sizeof pin_str);
+    case KIV_MAIN_NO_SERVICE:
+      return "No Service";
+    case KIV_MAIN_PPP_CONNECTING:
+      return Text(conntcting_string, sizeof conntcting_string);
+    case KIV_MAIN_WPS_STATE:
+      return Text(wps_string, sizeof wps_string);
+    default:
+      return Text(Hardware_Operator, sizeof Hardware_Operator);
   }
 }
 
@@ -312,7 +377,8 @@ void Draw() {
   for (const std::string& e : s.log) Line(row++, "   " + e);
 
   std::string help;
-  for (const KeyDef& k : keys()) help += std::string(1, static_cast<char>(k.ch)) + " " + k.label + "  ";
+  for (const KeyDef& k : keys())
+    help += std::string(1, static_cast<char>(k.ch)) + " " + k.label + "  ";
   help += "q quit";
   if (s.prompting) {
     std::string shown = s.prompt_secret ? std::string(s.prompt_text.size(), '*') : s.prompt_text;

@@ -13,12 +13,22 @@ std::string Result(const char* call, int rc) {
   return std::string(call) + (rc == 0 ? " -> 0 (done)" : " -> 1 (failed)");
 }
 
-const char* kSimStates[] = {"ready", "no SIM", "?", "waiting for the PIN", "waiting for the PUK",
-                            "SIM lock", "network lock", "PUK locked", "invalid", "unknown"};
-const char* kDialStates[] = {"connecting", "connected", "disconnecting", "disconnected", "?", "unknown"};
+const char* kSimStates[] = {"ready",
+                            "no SIM",
+                            "?",
+                            "waiting for the PIN",
+                            "waiting for the PUK",
+                            "SIM lock",
+                            "network lock",
+                            "PUK locked",
+                            "invalid",
+                            "unknown"};
+const char* kDialStates[] = {"connecting",   "connected", "disconnecting",
+                             "disconnected", "?",         "unknown"};
 
 std::string Readings() {
-  int sim = -1, pin_left = -1, puk_left = -1, type = -1, domain = -1, roam = -1, bars = -1, rssi = 0;
+  int sim = -1, pin_left = -1, puk_left = -1, type = -1, domain = -1, roam = -1, bars = -1,
+      rssi = 0;
   int dial = -1, value = -1, percent = -1, charging = -1;
   char provider[64] = "", net[32] = "";
   KVD_GetSimSate(&sim);
@@ -34,11 +44,12 @@ std::string Readings() {
   char line[4][160];
   std::snprintf(line[0], sizeof line[0], "SIM %s (%d), PIN attempts %d, PUK attempts %d",
                 sim >= 0 && sim <= 9 ? kSimStates[sim] : "?", sim, pin_left, puk_left);
-  std::snprintf(line[1], sizeof line[1], "network %s (type %d, roaming %d) \"%s\", %d bars, %d dBm", net,
-                type, roam, provider, bars, rssi);
-  std::snprintf(line[2], sizeof line[2], "data call %s (%d)", dial >= 0 && dial <= 5 ? kDialStates[dial] : "?",
-                dial);
-  std::snprintf(line[3], sizeof line[3], "battery %d mV, %d%%, charging %d", value, percent, charging);
+  std::snprintf(line[1], sizeof line[1], "network %s (type %d, roaming %d) \"%s\", %d bars, %d dBm",
+                net, type, roam, provider, bars, rssi);
+  std::snprintf(line[2], sizeof line[2], "data call %s (%d)",
+                dial >= 0 && dial <= 5 ? kDialStates[dial] : "?", dial);
+  std::snprintf(line[3], sizeof line[3], "battery %d mV, %d%%, charging %d", value, percent,
+                charging);
   idle::ShowPanel("Readings (KVD_ getters)", {line[0], line[1], line[2], line[3]});
   return "readings updated";
 }

@@ -68,7 +68,8 @@ std::string Answer(const Form& form) {
   std::lock_guard<std::mutex> lock(StateMutex());
   while (start <= cmd.size()) {
     size_t comma = cmd.find(',', start);
-    std::string name = cmd.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    std::string name =
+        cmd.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     if (!name.empty()) {
       if (out.size() > 1) out += ",";
       auto it = registry().members.find(name);
@@ -232,8 +233,8 @@ std::string SimFolder() {
 void Log(const std::string& line) {
   std::lock_guard<std::mutex> lock(log_mutex);
   std::string text = "kiv-sim: " + line + "\n";
-  int fd = open((SimFolder() + "/kiv-sim.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC,
-                0600);
+  int fd =
+      open((SimFolder() + "/kiv-sim.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd >= 0) {
     ssize_t n = write(fd, text.data(), text.size());
     (void)n;

@@ -13,12 +13,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iterator>
-#include <vector>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "mmi_message.h"
 #include "sim.h"
@@ -38,8 +38,8 @@ void WriteFs(const std::string& path, const std::string& content) {
 }
 
 void Charger(int type, int level) {
-  WriteFs("/dev/mp2617",
-          "charge_type=" + std::to_string(type) + "\nbattery_level=" + std::to_string(level) + "\n");
+  WriteFs("/dev/mp2617", "charge_type=" + std::to_string(type) +
+                             "\nbattery_level=" + std::to_string(level) + "\n");
 }
 
 void Send(int type, int32_t w0, int32_t w1 = 0) {
@@ -77,7 +77,7 @@ sim::Setup setup([] {
 // ---- Steps --------------------------------------------------------------------
 
 struct Supply {
-  int type = 0;     // charger type of the node: 0 none, 1 computer, 16 AC
+  int type = 0;  // charger type of the node: 0 none, 1 computer, 16 AC
   int percent = 62;
 };
 
@@ -96,7 +96,9 @@ void ApplySupply(int type, int percent) {
 
 sim::Step charger_step(
     "charger", "charger ac|usb|none", 1, 1,
-    [](const sim::Words& a) { return sim::OneOf(a[0], {"ac", "usb", "none"}, "the supply"); },
+    [](const sim::Words& a) {
+      return sim::OneOf(a[0], {"ac", "usb", "none"}, "the supply");
+    },
     [](const sim::Words& a) {
       int type = a[0] == "ac" ? 16 : a[0] == "usb" ? 1 : 0;
       int percent, was;
@@ -142,14 +144,19 @@ sim::Step low_step("battery.low", "battery.low", 0, 0, nullptr, [](const sim::Wo
 });
 sim::Step overtemp_step("battery.overtemp", "battery.overtemp", 0, 0, nullptr,
                         [](const sim::Words&) {
-                          sim::After(0, [] { Send(KIV_LCD_LIB_MSG_BATTERY, KIV_LCD_LIB_BATT_OVER_TEMP, 1); });
+                          sim::After(0, [] {
+                            Send(KIV_LCD_LIB_MSG_BATTERY, KIV_LCD_LIB_BATT_OVER_TEMP, 1);
+                          });
                         });
-sim::Step sleep_step("screen.sleep", "screen.sleep", 0, 0, nullptr,
-                     [](const sim::Words&) { sim::After(0, [] { Send(KIV_LCD_LIB_MSG_SLEEP, 1); }); });
-sim::Step wake_step("screen.wake", "screen.wake", 0, 0, nullptr,
-                    [](const sim::Words&) { sim::After(0, [] { Send(KIV_LCD_LIB_MSG_SLEEP, 2); }); });
+sim::Step sleep_step("screen.sleep", "screen.sleep", 0, 0, nullptr, [](const sim::Words&) {
+  sim::After(0, [] { Send(KIV_LCD_LIB_MSG_SLEEP, 1); });
+});
+sim::Step wake_step("screen.wake", "screen.wake", 0, 0, nullptr, [](const sim::Words&) {
+  sim::After(0, [] { Send(KIV_LCD_LIB_MSG_SLEEP, 2); });
+});
 
-constexpr const char* kKeyNames[] = {"power", "info", "wps", "reset", "enter", "down", "up", "return"};
+constexpr const char* kKeyNames[] = {"power", "info", "wps", "reset",
+                                     "enter", "down", "up",  "return"};
 sim::Step key_step(
     "key", "key power|info|wps|reset|enter|down|up|return", 1, 1,
     [](const sim::Words& a) {

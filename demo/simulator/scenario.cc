@@ -76,25 +76,28 @@ void RunAwait(const Words& a) {
   }
 }
 
-Step wait_step("wait", "wait SECONDS", 1, 1,
-               [](const Words& a) { return IsSeconds(a[0]) ? "" : "wait needs seconds, e.g. 0.5"; },
-               [](const Words& a) { Pause(std::strtod(a[0].c_str(), nullptr)); });
+Step wait_step(
+    "wait", "wait SECONDS", 1, 1,
+    [](const Words& a) { return IsSeconds(a[0]) ? "" : "wait needs seconds, e.g. 0.5"; },
+    [](const Words& a) { Pause(std::strtod(a[0].c_str(), nullptr)); });
 Step await_step("await", "await member|item NAME VALUE [SECONDS]", 3, 4, CheckAwait, RunAwait);
 Step item_step("item", "item NAME VALUE", 2, 2, nullptr,
                [](const Words& a) { SetItem(a[0], a[1]); });
 Step member_step("member", "member NAME VALUE", 2, 2, nullptr,
                  [](const Words& a) { SetMember(a[0], a[1]); });
-Step node_step("node", "node PATH TEXT", 2, 2, [](const Words& a) { return CheckNodePath(a[0]); },
-               [](const Words& a) { WriteNode(a[0], a[1]); });
+Step node_step(
+    "node", "node PATH TEXT", 2, 2, [](const Words& a) { return CheckNodePath(a[0]); },
+    [](const Words& a) { WriteNode(a[0], a[1]); });
 Step note_step("note", "note TEXT", 1, 1, nullptr, [](const Words& a) { Log(a[0]); });
 
 }  // namespace
 
 Step::Step(const char* name, const char* usage, int min_args, int max_args,
            std::function<std::string(const Words&)> check, std::function<void(const Words&)> run) {
-  auto [it, added] = steps().emplace(name, StepDef{usage, min_args, max_args, std::move(check),
-                                                   std::move(run)});
-  if (!added) std::fprintf(stderr, "kiv-sim: step \"%s\" is registered twice; the first one stays\n", name);
+  auto [it, added] =
+      steps().emplace(name, StepDef{usage, min_args, max_args, std::move(check), std::move(run)});
+  if (!added)
+    std::fprintf(stderr, "kiv-sim: step \"%s\" is registered twice; the first one stays\n", name);
 }
 
 bool IsInteger(const std::string& text, long long min, long long max) {

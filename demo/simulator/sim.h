@@ -98,9 +98,9 @@ void After(int ms, std::function<void()> run);
 // ---- Scenarios ----------------------------------------------------------------
 
 struct ScenarioLine {
-  int number = 0;      // line number in its file
-  double delay = 0;    // seconds to wait before the step ("+0.5 ...")
-  Words words;         // step name and arguments
+  int number = 0;    // line number in its file
+  double delay = 0;  // seconds to wait before the step ("+0.5 ...")
+  Words words;       // step name and arguments
 };
 struct Scenario {
   std::string name;

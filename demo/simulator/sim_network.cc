@@ -28,16 +28,16 @@ namespace {
 
 // The SIM's states, with what the device reports for each.
 struct SimWord {
-  const char* step;        // name in the "sim.state" step
-  const char* raw;         // "devui_get_sim_info"
-  const char* modem;       // "modem_main_state"
-  int record;              // SIM record mode
+  const char* step;   // name in the "sim.state" step
+  const char* raw;    // "devui_get_sim_info"
+  const char* modem;  // "modem_main_state"
+  int record;         // SIM record mode
 };
 enum SimLock { kReady, kWaitPin, kWaitPuk, kPukLocked, kAbsent, kBusy, kInvalid };
 constexpr SimWord kSimWords[] = {
-    {"ready", "1", "modem_init_complete", 1},     {"pin", "2", "modem_waitpin", 5},
-    {"puk", "3", "modem_waitpuk", 6},             {"puk-locked", "7", "modem_sim_destroy", 8},
-    {"absent", "0", "modem_sim_undetected", 0},   {"busy", "4", "modem_sim_busy", 3},
+    {"ready", "1", "modem_init_complete", 1},   {"pin", "2", "modem_waitpin", 5},
+    {"puk", "3", "modem_waitpuk", 6},           {"puk-locked", "7", "modem_sim_destroy", 8},
+    {"absent", "0", "modem_sim_undetected", 0}, {"busy", "4", "modem_sim_busy", 3},
     {"invalid", "8", "modem_imsi_waitnck", 7},
 };
 
@@ -130,11 +130,12 @@ void Publish() {
 }
 
 void PublishTraffic(const SimState& s) {
-  uint64_t seconds = s.ppp == kConnected
-                         ? static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(
-                                                     std::chrono::steady_clock::now() - s.connected_at)
-                                                     .count())
-                         : 0;
+  uint64_t seconds =
+      s.ppp == kConnected
+          ? static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                      std::chrono::steady_clock::now() - s.connected_at)
+                                      .count())
+          : 0;
   const std::pair<const char*, uint64_t> values[] = {
       {"realtime_tx_bytes", s.tx},
       {"realtime_rx_bytes", s.rx},
@@ -404,7 +405,9 @@ sim::Step net_lose("net.lose", "net.lose", 0, 0, nullptr, [](const sim::Words&) 
 
 sim::Step net_signal(
     "net.signal", "net.signal BARS", 1, 1,
-    [](const sim::Words& a) { return sim::IsInteger(a[0], 0, 5) ? "" : "the signal bars must be 0 to 5"; },
+    [](const sim::Words& a) {
+      return sim::IsInteger(a[0], 0, 5) ? "" : "the signal bars must be 0 to 5";
+    },
     [](const sim::Words& a) {
       {
         std::lock_guard<std::mutex> lock(sim::StateMutex());
@@ -417,7 +420,9 @@ sim::Step net_signal(
 
 sim::Step dial_mode(
     "dial.mode", "dial.mode auto|manual", 1, 1,
-    [](const sim::Words& a) { return sim::OneOf(a[0], {"auto", "manual"}, "the dial mode"); },
+    [](const sim::Words& a) {
+      return sim::OneOf(a[0], {"auto", "manual"}, "the dial mode");
+    },
     [](const sim::Words& a) {
       std::string mode = a[0] + "_dial";
       {

@@ -21,17 +21,17 @@ struct Name {
   int number;
 };
 
-constexpr Name kWanCommands[] = {{"signal", 1},   {"nettype", 2}, {"roam", 3},
+constexpr Name kWanCommands[] = {{"signal", 1},   {"nettype", 2},  {"roam", 3},
                                  {"provider", 4}, {"dialmode", 5}, {"ppp", 6},
-                                 {"item7", 7},    {"traffic", 8}, {"item9", 9}};
+                                 {"item7", 7},    {"traffic", 8},  {"item9", 9}};
 constexpr Name kLanTypes[] = {{"wifi-conn", 1}, {"wifi-signal", 2}};
 constexpr Name kBatteryTypes[] = {{"percent", KIV_LCD_LIB_BATT_PERCENT},
                                   {"level", KIV_LCD_LIB_BATT_LEVEL},
                                   {"charging", KIV_LCD_LIB_BATT_CHARGING},
                                   {"low", KIV_LCD_LIB_BATT_LOW_BATT},
                                   {"overtemp", KIV_LCD_LIB_BATT_OVER_TEMP}};
-constexpr Name kKeys[] = {{"power", 0}, {"info", 1},  {"wps", 2}, {"reset", 3},
-                          {"enter", 4}, {"down", 5},  {"up", 6},  {"return", 7}};
+constexpr Name kKeys[] = {{"power", 0}, {"info", 1}, {"wps", 2}, {"reset", 3},
+                          {"enter", 4}, {"down", 5}, {"up", 6},  {"return", 7}};
 constexpr Name kSmsModes[] = {{"none-unread", 0}, {"unread", 1}, {"received", 2},
                               {"full", 4},        {"total", 5},  {"class0", 7}};
 
@@ -103,10 +103,13 @@ std::string Names(const Record& r) {
 
 size_t ArgsOf(Layout layout) {
   switch (layout) {
-    case kWord: return 1;
+    case kWord:
+      return 1;
     case kSubWord:
-    case kWan: return 2;
-    case kThreeWords: return 3;
+    case kWan:
+      return 2;
+    case kThreeWords:
+      return 3;
   }
   return 0;
 }
@@ -122,7 +125,8 @@ std::string Check(const Words& a) {
     return "status " + a[0] + " takes " + std::to_string(ArgsOf(r->layout)) + " value(s)";
   int32_t v;
   if (!Number(*r, a[1], v))
-    return "\"" + a[1] + "\" is neither a number" + (r->sub_count ? " nor one of " + Names(*r) : "");
+    return "\"" + a[1] + "\" is neither a number" +
+           (r->sub_count ? " nor one of " + Names(*r) : "");
   if (r->layout == kWan) {
     if (a[2].size() > sizeof(lcd_wan_msg::value)) return "a WAN value has at most 64 characters";
     return "";

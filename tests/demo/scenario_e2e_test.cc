@@ -217,10 +217,9 @@ TEST_F(ScenarioTest, TheDefaultScenarioWaitsForThePinThenConnectsAndGetsAnSms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   for (auto& [e, v] : Events()) EXPECT_NE(e, UI_EVENT_PPP_STATE) << "no connection before the PIN";
   EXPECT_EQ(KVD_VerifyPin("1234"), 0);
-  EXPECT_GE(WaitForSequence({{UI_EVENT_SIM_STATE, "1"},
-                             {UI_EVENT_PPP_STATE, "1"},
-                             {UI_EVENT_SMS_RECEIVED, ""}},
-                            0, 15000),
+  EXPECT_GE(WaitForSequence(
+                {{UI_EVENT_SIM_STATE, "1"}, {UI_EVENT_PPP_STATE, "1"}, {UI_EVENT_SMS_RECEIVED, ""}},
+                0, 15000),
             0);
 }
 
@@ -242,7 +241,8 @@ TEST_F(ScenarioTest, ControlSocketRunsStepsAndIsOwnerOnly) {
   EXPECT_EQ(sim::ControlClient({"status", "key", "wps", "1"}), 0);
   EXPECT_GE(WaitForSequence({{UI_EVENT_KEY_WPS, "1"}}, before), 0);
   EXPECT_EQ(sim::ControlClient({"note", "two words \"quoted\""}), 0);
-  EXPECT_NE(kvdtest::ReadFile(kvdtest::Root() + "/sim/kiv-sim.log").find("two words \"quoted\""), std::string::npos);
+  EXPECT_NE(kvdtest::ReadFile(kvdtest::Root() + "/sim/kiv-sim.log").find("two words \"quoted\""),
+            std::string::npos);
   EXPECT_EQ(sim::ControlClient({"battery", "140"}), 1);
   EXPECT_EQ(sim::ControlClient({"no-such-step"}), 1);
 

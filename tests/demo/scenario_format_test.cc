@@ -16,12 +16,13 @@ using testing::HasSubstr;
 TEST(ScenarioFormat, ReadsDelaysQuotesAndComments) {
   sim::Scenario s;
   std::string error;
-  ASSERT_TRUE(sim::ParseScenario("# boot\n"
-                                 "\n"
-                                 "status sim 5   # PIN lock\n"
-                                 "+0.5 note \"two  words \\\"quoted\\\"\"\n"
-                                 "  +2 status wan provider \"Demo Mobile\"\n",
-                                 "t.scn", s, error))
+  ASSERT_TRUE(
+      sim::ParseScenario("# boot\n"
+                         "\n"
+                         "status sim 5   # PIN lock\n"
+                         "+0.5 note \"two  words \\\"quoted\\\"\"\n"
+                         "  +2 status wan provider \"Demo Mobile\"\n",
+                         "t.scn", s, error))
       << error;
   ASSERT_EQ(s.lines.size(), 3u);
   EXPECT_EQ(s.lines[0].number, 3);
@@ -100,8 +101,8 @@ TEST(ScenarioFormat, QuotedWordsComeBackUnchanged) {
 TEST(ProfileFormat, ReadsSectionsAndRefusesBadLines) {
   sim::Profile p;
   std::string error;
-  ASSERT_TRUE(sim::ParseProfile("# x\nSSID1 = My Net\nempty =\n[web]\nweb_version=W1\n[store]\na=b=c\n",
-                                "p", p, error))
+  ASSERT_TRUE(sim::ParseProfile(
+      "# x\nSSID1 = My Net\nempty =\n[web]\nweb_version=W1\n[store]\na=b=c\n", "p", p, error))
       << error;
   EXPECT_EQ(p.items, (std::vector<std::pair<std::string, std::string>>{
                          {"SSID1", "My Net"}, {"empty", ""}, {"a", "b=c"}}));
@@ -117,7 +118,8 @@ TEST(ProfileFormat, ReadsSectionsAndRefusesBadLines) {
     EXPECT_FALSE(sim::ParseProfile(std::string("ok = 1\n") + line + "\n", "p", p, error)) << line;
     EXPECT_THAT(error, HasSubstr(message)) << line;
   }
-  EXPECT_TRUE(sim::LoadProfile(std::string(KVD_PROFILE_DIR) + "/default.profile", p, error)) << error;
+  EXPECT_TRUE(sim::LoadProfile(std::string(KVD_PROFILE_DIR) + "/default.profile", p, error))
+      << error;
 }
 
 }  // namespace

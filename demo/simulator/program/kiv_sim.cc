@@ -60,10 +60,11 @@ bool EnterNamespace() {
 }
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: kiv-sim [--profile FILE] [--scenario FILE] [--check] [--] [PROGRAM [ARGS...]]\n"
-               "       kiv-sim ctl STEP [ARGS...]   (one step to the simulator under KIV_ROOT)\n"
-               "       kiv-sim steps                (the steps a scenario can use)\n");
+  std::fprintf(
+      stderr,
+      "usage: kiv-sim [--profile FILE] [--scenario FILE] [--check] [--] [PROGRAM [ARGS...]]\n"
+      "       kiv-sim ctl STEP [ARGS...]   (one step to the simulator under KIV_ROOT)\n"
+      "       kiv-sim steps                (the steps a scenario can use)\n");
   return 2;
 }
 
@@ -176,7 +177,9 @@ int main(int argc, char** argv) {
   }
   sim::StopDevice();
   std::fflush(stdout);
-  int code = stopped && child <= 0 ? 0 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  int code = stopped && child <= 0 ? 0
+             : WIFEXITED(status)   ? WEXITSTATUS(status)
+                                   : 128 + WTERMSIG(status);
   if (stopped && child > 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) code = 0;
   // Services never end by themselves: leave without unwinding their threads.
   _exit(code);
