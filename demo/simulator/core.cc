@@ -32,9 +32,11 @@ struct Registry {
   std::map<std::string, std::string> members;
 };
 
+// Never destroyed: the services' detached threads use it until the process
+// ends.
 Registry& registry() {
-  static Registry r;
-  return r;
+  static Registry* r = new Registry;
+  return *r;
 }
 
 // JSON text of a string value.
@@ -150,8 +152,8 @@ std::string Form::Param(const std::string& name) const {
 }
 
 std::mutex& StateMutex() {
-  static std::mutex mu;
-  return mu;
+  static std::mutex* mu = new std::mutex;
+  return *mu;
 }
 
 void SetMember(const std::string& name, const std::string& value) {

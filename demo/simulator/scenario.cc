@@ -22,9 +22,10 @@ struct StepDef {
   std::function<void(const Words&)> run;
 };
 
+// Never destroyed, like the other registries (steps run on detached threads).
 std::map<std::string, StepDef>& steps() {
-  static std::map<std::string, StepDef> s;
-  return s;
+  static auto* s = new std::map<std::string, StepDef>;
+  return *s;
 }
 
 struct Loaded {
@@ -34,8 +35,8 @@ struct Loaded {
 };
 
 Loaded& loaded() {
-  static Loaded l;
-  return l;
+  static Loaded* l = new Loaded;
+  return *l;
 }
 
 void Pause(double seconds) {

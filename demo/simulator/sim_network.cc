@@ -67,8 +67,8 @@ struct SimState {
 };
 
 SimState& State() {
-  static SimState s;
-  return s;
+  static SimState* s = new SimState;  // used by detached threads until the end
+  return *s;
 }
 
 SimState Copy() {
