@@ -258,6 +258,9 @@ std::string StartDevice(const DeviceOptions& options) {
   if (!options.scenario.empty() && !LoadScenario(options.scenario, scenario, error)) return error;
 
   RemoveMessageSockets();  // left by an earlier run that was killed
+  // The profile before the setups, so an area can start its own state from
+  // the profile's items, and after them, so the profile's values stand.
+  ApplyProfile(profile);
   for (auto& setup : registry().setups) setup();
   ApplyProfile(profile);
   if (!options.scenario.empty()) UseScenario(scenario);

@@ -41,7 +41,9 @@ struct WebArea {
 };
 
 // Runs once at start, before any service: seed store items, node files...
-// Setups run before the profile, so a profile's items take their place.
+// The profile's items are in the store (and its members set) before the
+// setups run, so an area may start its state from them, and are written
+// again after them, so the profile's values stand.
 struct Setup {
   explicit Setup(std::function<void()> run);
 };
