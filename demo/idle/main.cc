@@ -9,6 +9,7 @@
 // drawing never waits for one.
 #include <curses.h>
 #include <fcntl.h>
+#include <locale.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -492,6 +493,7 @@ std::string LastEvent(int event) {
 }  // namespace idle
 
 int main() {
+  setlocale(LC_ALL, "");  // UTF-8 texts (operator names, messages) as the terminal shows them
   struct sigaction sa {};
   sa.sa_handler = idle::OnSignal;
   sigemptyset(&sa.sa_mask);
