@@ -21,7 +21,8 @@ struct Key {
 };
 
 // Runs `job` off the drawing thread; the status line shows `what` while it
-// runs and then the text the job returns.
+// runs and then the text the job returns (an empty `what` or result leaves
+// the status line as it is).
 void RunJob(const std::string& what, std::function<std::string()> job);
 
 // Shows a panel of lines below the idle screen (replacing the one shown);

@@ -172,13 +172,13 @@ void JobLoop() {
       job = std::move(j.queue.front());
       j.queue.pop_front();
     }
-    {
+    if (!job.first.empty()) {
       std::lock_guard<std::mutex> lock(screen().mu);
       screen().status = job.first + " ...";
     }
     std::string result = job.second();
     std::lock_guard<std::mutex> lock(screen().mu);
-    screen().status = result;
+    if (!result.empty()) screen().status = result;
   }
 }
 
@@ -357,8 +357,8 @@ void Draw() {
     // The library's pages: SSID and key, web address, version.
     int ssid = __atomic_load_n(&ssid_state, __ATOMIC_ACQUIRE);
     if (ssid == 1 || ssid == 2) {
-      Line(row++, "   SSID " + Text(ssid_string, sizeof ssid_string));
-      Line(row++, "   Key  " + Text(key_string, sizeof key_string));
+      Line(row++, "   " + Text(ssid_string, sizeof ssid_string));
+      Line(row++, "   " + Text(key_string, sizeof key_string));
       Line(row++, "   " + Text(sec_string, sizeof sec_string));
     } else if (ssid == 3) {
       Line(row++, "   " + Text(ssid_string, sizeof ssid_string));

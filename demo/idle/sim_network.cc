@@ -90,4 +90,13 @@ idle::Key disconnect('d', "disconnect", [] {
 idle::Key readings('r', "readings", [] { idle::RunJob("reading the KVD_ getters", Readings); });
 idle::Startup start([] { idle::RunJob("reading the KVD_ getters", Readings); });
 
+// The readings follow the SIM, the connection and the charger.
+idle::EventHook follow([](int event, const std::string&) {
+  if (event == UI_EVENT_SIM_STATE || event == UI_EVENT_PPP_STATE || event == UI_EVENT_CHARGING)
+    idle::RunJob("", [] {
+      Readings();
+      return std::string();
+    });
+});
+
 }  // namespace

@@ -71,12 +71,14 @@ case $case in
     see "KVD_VerifyPin -> 0 (done)"
     see "Demo Mobile"
     see "[####.] 4G"
+    see "SIM ready (0), PIN attempts 3"  # the readings follow the SIM
     ;;
   connected)
     start connect
     see "Connected"
     see "Time 00:00   Data"
     see "[####.] 4G"
+    see "data call connected (1)"
     see "MB" 8  # the traffic grows past a megabyte
     keys d; see "Disconnected"
     see "KVD_Disconnect -> 0 (done)"
