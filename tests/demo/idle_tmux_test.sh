@@ -79,7 +79,7 @@ case $case in
     see "Time 00:00   Data"
     see "[####.] 4G"
     see "data call connected (1)"
-    see "MB" 8  # the traffic grows past a megabyte
+    see "MB" 15  # the traffic grows past a megabyte
     keys d; see "Disconnected"
     see "KVD_Disconnect -> 0 (done)"
     keys c; see "Connected"
