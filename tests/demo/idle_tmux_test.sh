@@ -3,7 +3,8 @@
 # scenario with kiv-idle in one tmux pane; keys go in with send-keys and the
 # screen is read with capture-pane.
 #   idle_tmux_test.sh BUILD_DIR SOURCE_DIR CASE
-# CASE: boot-pin | connected | sms | charging | quit-q | quit-ctrl-c | quit-sigterm
+# CASE: boot-pin | connected | sms | charging | quit-q | quit-ctrl-c | quit-sigterm |
+#       bad-scenario
 set -euo pipefail
 build=$1 src=$2 case=$3
 work=$(mktemp -d /tmp/kvd-tmux-XXXXXX)
@@ -113,6 +114,18 @@ case $case in
       quit-sigterm) kill -TERM "$sim_pid" ;;
     esac
     gone
+    ;;
+  bad-scenario)
+    # Refused with its line before anything starts: no device, no program.
+    printf 'status power 2\n\n+0.5 battery 140\n' > "$work/bad.scn"
+    set +e
+    KIV_ROOT=$root "$build/demo/kiv-sim" --scenario "$work/bad.scn" -- touch "$work/ran" 2> "$work/err"
+    rc=$?
+    set -e
+    [ "$rc" = 1 ] || fail "exit status $rc, not 1"
+    grep -qF "$work/bad.scn:3: the battery charge must be 0 to 100" "$work/err" || fail "message: $(cat "$work/err")"
+    [ ! -e "$work/ran" ] || fail "the program ran"
+    [ ! -e "$root/msg" ] && [ ! -e "$root/sim/control" ] || fail "the device started"
     ;;
   *) echo "unknown case $case" >&2; exit 2 ;;
 esac
