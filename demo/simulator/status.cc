@@ -155,8 +155,7 @@ void Run(const Words& a) {
   SendStatus(&m, sizeof m);
 }
 
-Step status_step("status", "status RECORD VALUE... (records: docs/simulator.md)", 2, 4,
-                 Check, Run);
+Step status_step("status", "status RECORD VALUE... (records: docs/simulator.md)", 2, 4, Check, Run);
 
 }  // namespace
 }  // namespace sim

@@ -12,7 +12,14 @@ root=$work/root
 sock=$work/tmux.sock
 mkdir -p "$root"
 ok=0
+sim_pid=""
+idle_pid=""
 cleanup() {
+  # kiv-sim first (it stops kiv-idle and removes its sockets), then tmux.
+  if [ -n "$sim_pid" ] && running "$sim_pid"; then
+    kill -TERM "$sim_pid" 2>/dev/null || true
+    for ((i = 0; i < 50; i++)); do running "$sim_pid" || break; sleep 0.1; done
+  fi
   tmux -S "$sock" kill-server 2>/dev/null || true
   if [ "$ok" = 1 ] && [ -z "${KVD_KEEP_ROOT:-}" ]; then rm -rf "$work"; else echo "kept $work" >&2; fi
 }
@@ -28,10 +35,13 @@ fail() {
 }
 
 start() {  # start SCENARIO
-  tmux -S "$sock" new-session -d -x 110 -y 34 \
-    "exec env KIV_ROOT='$root' '$build/demo/kiv-sim' --profile '$src/demo/profiles/default.profile' \
-       --scenario '$src/demo/scenarios/$1.scn' -- '$build/demo/kiv-idle'"
-  sim_pid=$(tmux -S "$sock" display -p '#{pane_pid}')
+  # The pane stays after its program ends, so a failure shows what it printed.
+  tmux -S "$sock" new-session -d -x 110 -y 34 \; set-option -g remain-on-exit on \; \
+    respawn-pane -k "exec env KIV_ROOT='$root' '$build/demo/kiv-sim' \
+       --profile '$src/demo/profiles/default.profile' \
+       --scenario '$src/demo/scenarios/$1.scn' -- '$build/demo/kiv-idle'" ||
+    fail "tmux did not start"
+  sim_pid=$(tmux -S "$sock" display -p '#{pane_pid}') || fail "no tmux pane"
 }
 
 screen() { tmux -S "$sock" capture-pane -p; }
@@ -47,14 +57,25 @@ see() {  # see TEXT [SECONDS]: waits until the screen shows TEXT
 
 keys() { tmux -S "$sock" send-keys "$@"; }
 
+# True while the process runs (an exited one waiting for tmux to collect it
+# has ended).
+running() {
+  local stat
+  stat=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+  [[ $stat != Z* ]]
+}
+
 # After quitting: kiv-sim and kiv-idle are gone, and no socket file is left.
 gone() {
   for ((i = 0; i < 50; i++)); do
-    kill -0 "$sim_pid" 2>/dev/null || break
+    running "$sim_pid" || break
     sleep 0.1
   done
-  kill -0 "$sim_pid" 2>/dev/null && fail "kiv-sim still runs after quitting"
-  [ -n "$idle_pid" ] && kill -0 "$idle_pid" 2>/dev/null && fail "kiv-idle still runs after quitting"
+  if running "$sim_pid"; then
+    ps -o pid,ppid,stat,wchan:20,cmd -p "$sim_pid" ${idle_pid:+-p "$idle_pid"} >&2 || true
+    fail "kiv-sim still runs after quitting"
+  fi
+  [ -n "$idle_pid" ] && running "$idle_pid" && fail "kiv-idle still runs after quitting"
   local left
   left=$(find "$root" -type s)
   [ -z "$left" ] || fail "socket files left behind: $left"
