@@ -52,6 +52,9 @@ bool ScreenOff();
 
 // The value of the last event `event` ("" before the first one).
 std::string LastEvent(int event);
+// Sets what the screen shows for `event` until the first such event comes
+// (a reading taken before the device reported it).
+void SeedEvent(int event, const std::string& value);
 
 }  // namespace idle
 

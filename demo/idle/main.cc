@@ -377,16 +377,25 @@ void Draw() {
   Line(row++, " Events:", A_UNDERLINE);
   for (const std::string& e : s.log) Line(row++, "   " + e);
 
-  std::string help;
+  // The keys, on as many lines as the width needs.
+  std::vector<std::string> help(1);
+  std::vector<std::string> items;
   for (const KeyDef& k : keys())
-    help += std::string(1, static_cast<char>(k.ch)) + " " + k.label + "  ";
-  help += "q quit";
+    items.push_back(std::string(1, static_cast<char>(k.ch)) + " " + k.label);
+  items.push_back("q quit");
+  for (const std::string& item : items) {
+    if (!help.back().empty() && static_cast<int>(help.back().size() + item.size() + 3) > COLS)
+      help.emplace_back();
+    help.back() += " " + item + " ";
+  }
+  int bottom = LINES - static_cast<int>(help.size());
+  for (size_t i = 0; i < help.size(); ++i) Line(bottom + static_cast<int>(i), help[i], A_REVERSE);
+  Line(bottom - 1, " " + s.status);
   if (s.prompting) {
     std::string shown = s.prompt_secret ? std::string(s.prompt_text.size(), '*') : s.prompt_text;
-    Line(LINES - 3, " " + s.prompt_label + ": " + shown + "_   (Enter: send, Esc: cancel)", A_BOLD);
+    Line(bottom - 2, " " + s.prompt_label + ": " + shown + "_   (Enter: send, Esc: cancel)",
+         A_BOLD);
   }
-  Line(LINES - 2, " " + s.status);
-  Line(LINES - 1, " " + help, A_REVERSE);
   refresh();
 }
 
@@ -482,6 +491,11 @@ void SetScreenOff(bool off) {
 bool ScreenOff() {
   std::lock_guard<std::mutex> lock(screen().mu);
   return screen().asleep;
+}
+
+void SeedEvent(int event, const std::string& value) {
+  std::lock_guard<std::mutex> lock(screen().mu);
+  screen().last.emplace(event, value);
 }
 
 std::string LastEvent(int event) {

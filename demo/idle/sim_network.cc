@@ -40,7 +40,10 @@ std::string Readings() {
   KVD_GetWanSignal(&bars);
   KVD_GetSignalStrength(&rssi);
   KVD_GetDialStatus(&dial);
-  KVD_GetBatteryInf(&value, &percent, &charging);
+  if (KVD_GetBatteryInf(&value, &percent, &charging) == 0) {
+    idle::SeedEvent(UI_EVENT_BATTERY_PERCENT, std::to_string(percent));
+    idle::SeedEvent(UI_EVENT_CHARGING, charging == 1 ? "1" : "0");
+  }
   char line[4][160];
   std::snprintf(line[0], sizeof line[0], "SIM %s (%d), PIN attempts %d, PUK attempts %d",
                 sim >= 0 && sim <= 9 ? kSimStates[sim] : "?", sim, pin_left, puk_left);

@@ -3,7 +3,7 @@
 # scenario with kiv-idle in one tmux pane; keys go in with send-keys and the
 # screen is read with capture-pane.
 #   idle_tmux_test.sh BUILD_DIR SOURCE_DIR CASE
-# CASE: boot-pin | connected | sms | charging | quit-q | quit-ctrl-c | quit-sigterm |
+# CASE: boot-pin | connected | sms | charging | wps | quit-q | quit-ctrl-c | quit-sigterm |
 #       bad-scenario
 set -euo pipefail
 build=$1 src=$2 case=$3
@@ -122,6 +122,17 @@ case $case in
     keys r; see "charging 1"
     for ((i = 0; i < 50; i++)); do screen | grep -q "CHG" || break; sleep 0.1; done
     screen | grep -q "CHG" && fail "still charging after the adaptor was removed"
+    ;;
+  wps)
+    start wps
+    see "WiFi 3"
+    see "WPS Active Waiting"  # the device's WPS key started the pairing
+    see "KVD_SetWPSEnble -> 0"
+    see "WPS Active" 10
+    see "WPS: a device paired" 10
+    see "tablet"
+    see "Demo Mobile"
+    see "WiFi 5" 15  # the watch joined later
     ;;
   quit-q | quit-ctrl-c | quit-sigterm)
     start boot-pin

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include "Device_UI_SDK.h"
 #include "harness/harness.h"
+#include "ja_wifi.h"
 #include "sim.h"
 
 namespace {
@@ -221,6 +223,27 @@ TEST_F(ScenarioTest, TheDefaultScenarioWaitsForThePinThenConnectsAndGetsAnSms) {
                 {{UI_EVENT_SIM_STATE, "1"}, {UI_EVENT_PPP_STATE, "1"}, {UI_EVENT_SMS_RECEIVED, ""}},
                 0, 15000),
             0);
+}
+
+TEST_F(ScenarioTest, WpsKeyStartsPairingAndATabletJoins) {
+  Start("wps");
+  ASSERT_GE(WaitForSequence({{UI_EVENT_KEY_WPS, "1"}}), 0);
+  int count = -1, state = -1;
+  EXPECT_EQ(KVD_GetCurrentWifiConnectNum(&count), 0);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(KVD_SetWPSEnble(), 0);
+  EXPECT_EQ(KVD_GetWPSState(&state), 0);
+  EXPECT_EQ(state, 1);
+  ASSERT_TRUE(kvdtest::WaitFor([&] { return KVD_GetWPSState(&state) == 0 && state == 0; }, 8000));
+  wifi_station_list* list = nullptr;
+  ASSERT_EQ(KVD_GetConnectedWifiStationList(&list), 0);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count, 4);
+  EXPECT_STREQ(list->entries[3].hostname, "tablet");
+  EXPECT_STREQ(list->entries[3].ssid, "KIV-Demo-5C21") << "the profile's SSID";
+  std::free(list);
+  EXPECT_TRUE(kvdtest::WaitFor(
+      [&] { return KVD_GetCurrentWifiConnectNum(&count) == 0 && count == 5; }, 8000));
 }
 
 // The control socket: steps from another process, owner-only, refused with
