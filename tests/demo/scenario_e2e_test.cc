@@ -20,6 +20,7 @@
 
 #include "Device_UI_SDK.h"
 #include "harness/harness.h"
+#include "ja_network_select.h"
 #include "ja_wifi.h"
 #include "sim.h"
 
@@ -244,6 +245,69 @@ TEST_F(ScenarioTest, WpsKeyStartsPairingAndATabletJoins) {
   std::free(list);
   EXPECT_TRUE(kvdtest::WaitFor(
       [&] { return KVD_GetCurrentWifiConnectNum(&count) == 0 && count == 5; }, 8000));
+}
+
+TEST_F(ScenarioTest, NetworkScanThenManualRegistrationReportsTheOutcome) {
+  Start("netscan");
+  ASSERT_GE(WaitForSequence({{UI_EVENT_PROVIDER, "Demo Mobile"}}), 0);
+  ASSERT_EQ(KVD_ScanNetwork(), 0);
+  int status = -1;
+  ASSERT_TRUE(kvdtest::WaitFor(
+      [&] { return KVD_GetScanNetworkStatus(&status) == 0 && status == KVD_SCAN_SELECTED; }, 5000));
+  net_list_node* head = nullptr;
+  ASSERT_EQ(KVD_GetScanNetworkList(&head), 0);
+  std::vector<std::string> codes;
+  while (head) {
+    codes.push_back(head->mccmnc);
+    net_list_node* next = head->next;
+    std::free(head);
+    head = next;
+  }
+  EXPECT_EQ(codes, (std::vector<std::string>{"26201", "26202", "26203"}));
+
+  // A forbidden network refuses; an allowed one registers and is shown.
+  size_t before = Count();
+  ASSERT_EQ(KVD_SetNetworkRegistrationMode(KVD_REGISTRATION_MANUAL, "26203", 0, 7), 0);
+  EXPECT_GE(WaitForSequence({{UI_EVENT_MANUAL_NETWORK, "2"}}, before), 0);
+  int result = -1;
+  EXPECT_EQ(KVD_GetNetworkRegistrationResult(&result), 0);
+  EXPECT_EQ(result, KVD_REGISTRATION_FAILED);
+  before = Count();
+  ASSERT_EQ(KVD_SetNetworkRegistrationMode(KVD_REGISTRATION_MANUAL, "26202", 0, 7), 0);
+  EXPECT_GE(
+      WaitForSequence({{UI_EVENT_MANUAL_NETWORK, "1"}, {UI_EVENT_PROVIDER, "Other Net"}}, before),
+      0);
+  EXPECT_EQ(KVD_GetNetworkRegistrationResult(&result), 0);
+  EXPECT_EQ(result, KVD_REGISTRATION_SUCCESS);
+  int mode = -1;
+  EXPECT_EQ(KVD_GetNetworkSelectionMode(&mode), 0);
+  EXPECT_EQ(mode, 5);  // manual
+  char provider[32] = "";
+  EXPECT_EQ(KVD_GetWanProvider(provider, sizeof provider), 0);
+  EXPECT_STREQ(provider, "Other Net");
+}
+
+TEST_F(ScenarioTest, SdCardRemovedInsertedAndANewFileListed) {
+  Start("sdcard");
+  int state = -1, total = -1, count = -1;
+  static shared_document documents[KVD_SHARED_DOCUMENT_PAGE_MAX];
+  EXPECT_EQ(KVD_GetSDCardStates(&state), 0);
+  EXPECT_EQ(state, 1);
+  ASSERT_TRUE(
+      kvdtest::WaitFor([&] { return KVD_GetSDCardStates(&state) == 0 && state == 0; }, 5000));
+  EXPECT_EQ(KVD_GetSharedDocumentList("/mmc2", 1, &total, &count, documents), 1) << "no card";
+  ASSERT_TRUE(kvdtest::WaitFor(
+      [&] {
+        return KVD_GetSharedDocumentList("/mmc2", 1, &total, &count, documents) == 0 && total == 6;
+      },
+      8000));
+  ASSERT_EQ(count, 6);
+  EXPECT_STREQ(documents[4].fileName, "holiday.mp4");
+  EXPECT_EQ(documents[4].size, 73400320);
+  EXPECT_STREQ(documents[5].fileName, "Videos");
+  int exists = -1;
+  EXPECT_EQ(KVD_CheckHttpShareExist("/mmc2/holiday.mp4", &exists), 0);
+  EXPECT_EQ(exists, KVD_SHARE_PATH_EXISTS);
 }
 
 // The control socket: steps from another process, owner-only, refused with
