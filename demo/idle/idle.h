@@ -26,8 +26,10 @@ struct Key {
 void RunJob(const std::string& what, std::function<std::string()> job);
 
 // Shows a panel of lines below the idle screen (replacing the one shown);
-// an empty title closes it. May be called from any thread.
-void ShowPanel(const std::string& title, const std::vector<std::string>& lines);
+// an empty title closes it. With `refresh` it only updates the panel of
+// that title when it is shown (or none is). May be called from any thread.
+void ShowPanel(const std::string& title, const std::vector<std::string>& lines,
+               bool refresh = false);
 
 // Asks for a text on the drawing thread (secret: shown as stars); `done`
 // gets it after Enter (nothing after Esc).

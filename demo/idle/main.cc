@@ -467,8 +467,9 @@ void RunJob(const std::string& what, std::function<std::string()> job) {
   j.cv.notify_all();
 }
 
-void ShowPanel(const std::string& title, const std::vector<std::string>& lines) {
+void ShowPanel(const std::string& title, const std::vector<std::string>& lines, bool refresh) {
   std::lock_guard<std::mutex> lock(screen().mu);
+  if (refresh && !screen().panel_title.empty() && screen().panel_title != title) return;
   screen().panel_title = title;
   screen().panel = lines;
 }

@@ -26,7 +26,7 @@ const char* kSimStates[] = {"ready",
 const char* kDialStates[] = {"connecting",   "connected", "disconnecting",
                              "disconnected", "?",         "unknown"};
 
-std::string Readings() {
+std::string Readings(bool refresh) {
   int sim = -1, pin_left = -1, puk_left = -1, type = -1, domain = -1, roam = -1, bars = -1,
       rssi = 0;
   int dial = -1, value = -1, percent = -1, charging = -1;
@@ -53,7 +53,7 @@ std::string Readings() {
                 dial >= 0 && dial <= 5 ? kDialStates[dial] : "?", dial);
   std::snprintf(line[3], sizeof line[3], "battery %d mV, %d%%, charging %d", value, percent,
                 charging);
-  idle::ShowPanel("Readings (KVD_ getters)", {line[0], line[1], line[2], line[3]});
+  idle::ShowPanel("Readings (KVD_ getters)", {line[0], line[1], line[2], line[3]}, refresh);
   return "readings updated";
 }
 
@@ -66,7 +66,7 @@ void EnterPin() {
       idle::Prompt("New PIN", true, [puk](const std::string& pin) {
         idle::RunJob("KVD_UnblockPin", [puk, pin] {
           int rc = KVD_UnblockPin(puk.c_str(), pin.c_str());
-          Readings();
+          Readings(true);
           return Result("KVD_UnblockPin", rc);
         });
       });
@@ -90,14 +90,18 @@ idle::Key connect('c', "connect", [] {
 idle::Key disconnect('d', "disconnect", [] {
   idle::RunJob("KVD_Disconnect", [] { return Result("KVD_Disconnect", KVD_Disconnect()); });
 });
-idle::Key readings('r', "readings", [] { idle::RunJob("reading the KVD_ getters", Readings); });
-idle::Startup start([] { idle::RunJob("reading the KVD_ getters", Readings); });
+idle::Key readings('r', "readings", [] {
+  idle::RunJob("reading the KVD_ getters", [] { return Readings(false); });
+});
+idle::Startup start([] {
+  idle::RunJob("reading the KVD_ getters", [] { return Readings(false); });
+});
 
 // The readings follow the SIM, the connection and the charger.
 idle::EventHook follow([](int event, const std::string&) {
   if (event == UI_EVENT_SIM_STATE || event == UI_EVENT_PPP_STATE || event == UI_EVENT_CHARGING)
     idle::RunJob("", [] {
-      Readings();
+      Readings(true);
       return std::string();
     });
 });
