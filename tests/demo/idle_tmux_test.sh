@@ -111,7 +111,15 @@ case $case in
     see "SMS -"
     see "SMS_RECEIVED"
     see "SMS new"
+    see "Your parcel arrives today"  # the inbox shows the arriving message
+    see "Dinner at 8?"
     see "SMS FULL"
+    id=$(screen | grep -F "Dinner at 8?" | sed -n 's/^ *#\([0-9]*\) .*/\1/p' | head -1)
+    [ -n "$id" ] || fail "no message number on the inbox line"
+    keys o; see "SMS number (#): _"
+    keys "$id" Enter
+    see "KVD_ModifySMSStatus -> 0 (marked as read)" 10
+    see "SMS #$id"
     ;;
   charging)
     start charging

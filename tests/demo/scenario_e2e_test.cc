@@ -23,6 +23,7 @@
 #include "ja_network_select.h"
 #include "ja_wifi.h"
 #include "sim.h"
+#include "sms_api_json.h"
 
 namespace {
 
@@ -181,13 +182,42 @@ TEST_F(ScenarioTest, ConnectRaisesConnectingThenConnectedAndTrafficGrows) {
   EXPECT_GE(WaitForSequence({{UI_EVENT_PPP_STATE, "0"}, {UI_EVENT_PPP_STATE, "1"}}, before), 0);
 }
 
-TEST_F(ScenarioTest, SmsArrivalRaisesReceivedUnreadAndFull) {
+// The text of a listed message (UCS-2 code units) as ASCII.
+std::string Ascii(const uint16_t* units) {
+  std::string out;
+  for (size_t i = 0; i < SMS_CONTENT_UNITS && units[i]; ++i)
+    out += units[i] < 0x80 ? static_cast<char>(units[i]) : '?';
+  return out;
+}
+
+TEST_F(ScenarioTest, SmsArrivalFillsTheInboxAndRaisesReceivedUnreadAndFull) {
   Start("sms");
-  EXPECT_GE(WaitForSequence({{UI_EVENT_SIM_STATE, "1"},
+  ASSERT_GE(WaitForSequence({{UI_EVENT_SIM_STATE, "1"}}), 0);
+  int unread_before = -1, unread = -1;
+  ASSERT_EQ(KVD_GetUreadSMSNum(SMS_MEM_STORE_DEVICE, &unread_before), 0);
+  ASSERT_GE(WaitForSequence({{UI_EVENT_SMS_RECEIVED, ""},
+                             {UI_EVENT_SMS_UNREAD, ""},
                              {UI_EVENT_SMS_RECEIVED, ""},
                              {UI_EVENT_SMS_UNREAD, ""},
                              {UI_EVENT_SMS_FULL, ""}}),
             0);
+  EXPECT_EQ(KVD_GetUreadSMSNum(SMS_MEM_STORE_DEVICE, &unread), 0);
+  EXPECT_EQ(unread, unread_before + 2);
+
+  sms_list_node* list = nullptr;
+  ASSERT_EQ(KVD_GetSMSList(SMS_MEM_STORE_DEVICE, &list, 0, 10), 0);
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list->next, nullptr);
+  EXPECT_STREQ(list->phonenumber, "+4917099887766");  // newest first
+  EXPECT_EQ(Ascii(list->content), "Dinner at 8?");
+  EXPECT_EQ(list->tag, 1);
+  EXPECT_EQ(Ascii(list->next->content), "Your parcel arrives today");
+  int32_t id = list->index;
+  sms_list_free(list);
+
+  EXPECT_EQ(KVD_ModifySMSStatus(&id), 0);
+  EXPECT_EQ(KVD_GetUreadSMSNum(SMS_MEM_STORE_DEVICE, &unread), 0);
+  EXPECT_EQ(unread, unread_before + 1);
 }
 
 TEST_F(ScenarioTest, LowBatteryThenChargingThenUnplugged) {
