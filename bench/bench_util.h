@@ -1,0 +1,59 @@
+// Paired measurement: every figure of the benchmarks is a ratio of the
+// library's cost against a floor measured in the same run, alternating the
+// two, so that a noisy machine moves both alike.
+#ifndef KVD_BENCH_UTIL_H
+#define KVD_BENCH_UTIL_H
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+namespace kvdbench {
+
+inline double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Each iteration times `batch` calls of `subject`, then `batch` calls of
+// `floor` (the order swaps every iteration). Reports the medians per call in
+// microseconds ("us", "floor_us"), their ratio and the goal it is held to.
+// The iteration time given to the framework is the subject's.
+template <typename Subject, typename Floor>
+void Paired(benchmark::State& state, Subject subject, Floor floor, double goal, int batch = 1) {
+  using clock = std::chrono::steady_clock;
+  std::vector<double> subject_us, floor_us;
+  bool subject_first = true;
+  auto run = [&](auto& fn) {
+    auto t0 = clock::now();
+    for (int i = 0; i < batch; ++i) fn();
+    return std::chrono::duration<double, std::micro>(clock::now() - t0).count() / batch;
+  };
+  for (auto _ : state) {
+    double s, f;
+    if (subject_first) {
+      s = run(subject);
+      f = run(floor);
+    } else {
+      f = run(floor);
+      s = run(subject);
+    }
+    subject_first = !subject_first;
+    subject_us.push_back(s);
+    floor_us.push_back(f);
+    state.SetIterationTime(s * batch / 1e6);
+  }
+  double ms = median(subject_us), mf = median(floor_us);
+  state.counters["us"] = ms;
+  state.counters["floor_us"] = mf;
+  state.counters["ratio"] = mf > 0 ? ms / mf : 0;
+  state.counters["goal"] = goal;
+}
+
+}  // namespace kvdbench
+
+#endif  // KVD_BENCH_UTIL_H
