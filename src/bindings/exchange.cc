@@ -10,9 +10,8 @@ int Exchange::Run(FunctionRef<int(char*, int)> build,
   HttpResponse response;
   response.length = 0;
   response.text[0] = '\0';
-  constexpr int kMaxBody = 4096;
-  char body[kMaxBody];
-  int size = body_size <= 0 ? 1000 : body_size > kMaxBody ? kMaxBody : body_size;
+  char body[kMaxBodySize];
+  const int size = body_size.value;
   std::memset(body, 0, static_cast<size_t>(size));
   build(body, size);
   int posted;

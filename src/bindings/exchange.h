@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "common/body.h"
 #include "ja_json.h"
 
 namespace kvd {
@@ -53,7 +54,7 @@ inline size_t BodyRoom(int size) { return size > 0 ? static_cast<size_t>(size) :
 
 struct Exchange {
   int kind = HTTP_REQUEST_GET;  // endpoint of the body's shape
-  int body_size = 1000;         // request buffer of the family
+  BodySize body_size = 1000;    // request buffer of the family (checked when compiled)
   int timeout = 0;              // seconds; 0 posts through PostJson (10 s)
   bool check_json = true;       // false hands a non-JSON answer to the parser
   int post_failed = JA_POST_FAILED;  // result when the post (or check) fails

@@ -2,11 +2,9 @@
 
 #include <json-c/json.h>
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 
+#include "common/numbers.h"
 #include "ja_json.h"
 
 namespace kvd {
@@ -43,25 +41,21 @@ int MemberText(json_object* object, const char* key, char* out, int size) {
   return 1;
 }
 
-int LeadingNumber(const char* text) {
-  errno = 0;
-  long v = std::strtol(text, nullptr, 10);
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
+int LeadingNumber(const char* text) { return LeadingInt32(text).value_or(0); }
+
+int MemberNumber(json_object* object, const char* key, int* out) {
+  if (out == nullptr || key == nullptr) return 0;
+  char area[50] = {0};
+  if (!MemberText(object, key, area, sizeof area)) return 0;
+  if (area[0] != '\0') *out = LeadingNumber(area);
+  return 1;
 }
 
 int JsonAnswer::Text(const char* key, char* out, int size) const {
   return MemberText(root_, key, out, size);
 }
 
-int JsonAnswer::Number(const char* key, int* out) const {
-  if (out == nullptr || key == nullptr) return 0;
-  char area[50] = {0};
-  if (!MemberText(root_, key, area, sizeof area)) return 0;
-  if (area[0] != '\0') *out = LeadingNumber(area);
-  return 1;
-}
+int JsonAnswer::Number(const char* key, int* out) const { return MemberNumber(root_, key, out); }
 
 int JsonAnswer::ArraySize(const char* key) const {
   json_object* array = nullptr;

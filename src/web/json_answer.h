@@ -36,6 +36,9 @@ class JsonAnswer {
 
 // The member-text rule on any parsed value.
 int MemberText(json_object* object, const char* key, char* out, int size);
+// The member-number rule on any parsed value: the member read into a 50-byte
+// area; 1 found (an empty text leaves out as it was), 0 not (out untouched).
+int MemberNumber(json_object* object, const char* key, int* out);
 // The decimal conversion of a member's text (leading sign and digits).
 int LeadingNumber(const char* text);
 

@@ -57,11 +57,17 @@ void MaskJson(std::string& s, const std::string& name) {
 
 }  // namespace
 
-void RegisterSecretNames(std::initializer_list<const char*> names) {
+void RegisterSecretName(const char* name) {
+  if (name == nullptr || *name == '\0') return;
   Registry& r = registry();
   std::lock_guard<std::mutex> lock(r.mu);
-  for (const char* n : names)
-    if (n && *n) r.names.emplace_back(n);
+  for (const std::string& known : r.names)
+    if (known == name) return;
+  r.names.emplace_back(name);
+}
+
+void RegisterSecretNames(std::initializer_list<const char*> names) {
+  for (const char* n : names) RegisterSecretName(n);
 }
 
 std::string MaskSecrets(std::string_view text) {

@@ -1,6 +1,8 @@
 // Names of form parameters and JSON members whose values are secrets (PINs,
-// PUKs, passwords, keys). Each binding registers its own; the HTTP client's
-// log lines show such values as one "*" per character.
+// PUKs, passwords, keys). A body adds its secret parameters through
+// kvd::Body::Secret, which registers their names; the HTTP client's log
+// lines show such values as one "*" per character. A name is kept once,
+// however often it is registered.
 #ifndef KVD_WEB_SECRETS_H
 #define KVD_WEB_SECRETS_H
 
@@ -10,6 +12,7 @@
 
 namespace kvd {
 
+void RegisterSecretName(const char* name);
 void RegisterSecretNames(std::initializer_list<const char*> names);
 
 // `text` with the value of every registered form parameter ("name=value" up

@@ -1,0 +1,41 @@
+// The ceremony of a KVD_ function: its enter line, its argument check, one
+// exchange, the line with the binding's code, and 0 or 1.
+//
+// Contract:
+// - ApiCall(function) writes "<function> enter\n" to the library's log
+//   (module "Device_UI_SDK" unless another is given).
+// - Refused() gives 1 and writes nothing (a failed argument check).
+// - Done(code) writes "<function> ,err=<code>\n"; Done(code, what, value)
+//   writes "<function> <what>=<value>,err=<code>\n". Each gives
+//   ApiResult(code): 0 for code 0, else 1.
+// - A function that writes no enter line, or other lines, logs them itself
+//   and returns ApiResult(code).
+#ifndef KVD_COMMON_API_H
+#define KVD_COMMON_API_H
+
+namespace kvd {
+
+inline constexpr const char* kApiModule = "Device_UI_SDK";
+
+constexpr int ApiResult(int code) { return code != 0 ? 1 : 0; }
+
+class ApiCall {
+ public:
+  explicit ApiCall(const char* function, const char* module = kApiModule);
+
+  int Refused() const { return 1; }
+  int Done(int code) const;
+  int Done(int code, const char* what, const char* value) const;
+  int Done(int code, const char* what, int value) const;
+
+  const char* function() const { return function_; }
+  const char* module() const { return module_; }
+
+ private:
+  const char* function_;
+  const char* module_;
+};
+
+}  // namespace kvd
+
+#endif  // KVD_COMMON_API_H

@@ -1,0 +1,77 @@
+// Request bodies of web exchanges, written into the exchange's buffer.
+//
+// Contract:
+// - A Body writes into (buffer, size) the way the formatted-print function
+//   would: at most size - 1 characters, always terminated when size > 0,
+//   nothing at all when size <= 0 or buffer is null; length() is the length
+//   the whole body would have had (the formatted-print result). Nothing is
+//   allocated.
+// - Get(members) starts a read body "cmd=<members>"; Set(command) starts a
+//   write body "goformId=<command>". Both are placed as they are.
+// - Param(name, value) adds "&name=value", the "&" only when the body is
+//   not empty. The value is form-encoded: ASCII letters, digits, "-", "_"
+//   and "." stay, every other byte becomes "%XX"; a null value is empty. So
+//   a caller's "&", "=" or "%" can never add or change a parameter.
+// - Raw(name, value) is the same with the value placed unchanged: only for
+//   the library's own words and numbers, never for a caller's text.
+// - Secret(name, value) is Param for a secret (PIN, PUK, password, key): the
+//   name is registered for masking, so the HTTP log shows the value as "*"s.
+// - Int(name, number) adds "&name=<decimal>".
+// - Literal(text) and Value(text) add a text with nothing in between, as it
+//   is or form-encoded, for bodies of another shape.
+// - BodySize is the request buffer size of an exchange. It is checked when
+//   the code is compiled: a size outside 1..kMaxBodySize does not compile.
+//
+// Example, a builder of the shape (buffer, size, values...):
+//   kvd::Body body(buffer, size);
+//   body.Set("ENTER_PUK").Secret("PUKNumber", puk).Secret("PinNumber", pin);
+//   return body.length();
+#ifndef KVD_COMMON_BODY_H
+#define KVD_COMMON_BODY_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kvd {
+
+// The largest request buffer the exchange routine keeps on its stack.
+inline constexpr int kMaxBodySize = 4096;
+
+struct BodySize {
+  // NOLINTNEXTLINE: implicit, so `.body_size = 2000` reads naturally.
+  consteval BodySize(int bytes) : value(bytes) {
+    if (bytes <= 0 || bytes > kMaxBodySize) throw "request buffer size outside 1..kMaxBodySize";
+  }
+  int value;
+};
+
+class Body {
+ public:
+  Body(char* buffer, int size);
+  Body(const Body&) = delete;
+  Body& operator=(const Body&) = delete;
+
+  Body& Get(const char* members);
+  Body& Set(const char* command);
+  Body& Param(const char* name, const char* value);
+  Body& Raw(const char* name, const char* value);
+  Body& Secret(const char* name, const char* value);
+  Body& Int(const char* name, int64_t number);
+  Body& Literal(const char* text);
+  Body& Value(const char* text);
+
+  // The formatted-print result: the whole body's length.
+  int length() const { return static_cast<int>(length_); }
+
+ private:
+  void Put(char c);
+  void Name(const char* name);  // "&" when not first, then "name="
+
+  char* buffer_;
+  size_t room_;  // characters that fit before the terminator
+  size_t length_ = 0;
+};
+
+}  // namespace kvd
+
+#endif  // KVD_COMMON_BODY_H

@@ -1,0 +1,19 @@
+#include "common/lists.h"
+
+#include <cstring>
+#include <limits>
+
+namespace kvd {
+
+void* NewBlock(size_t header, size_t entry, int count) {
+  if (count < 0 || header < sizeof(int32_t)) return nullptr;
+  size_t n = static_cast<size_t>(count);
+  if (entry != 0 && n > (std::numeric_limits<size_t>::max() - header) / entry) return nullptr;
+  void* block = std::calloc(1, header + n * entry);
+  if (block == nullptr) return nullptr;
+  int32_t stored = count;
+  std::memcpy(block, &stored, sizeof stored);
+  return block;
+}
+
+}  // namespace kvd

@@ -1,0 +1,110 @@
+// Lists the library allocates from the C library's heap and hands to the
+// caller, who releases them.
+//
+// Contract:
+// - One-block lists: a record { int32_t count; Entry entries[]; } in one
+//   zeroed block, released by the caller with free. NewBlockList<List>(n)
+//   allocates it for n entries (n >= 0) and stores n; null when n is
+//   negative, too large, or the allocation fails. ReadBlockList fills one
+//   entry per element of a JSON array with a field table (entries in array
+//   order); null only when the allocation fails.
+// - Node chains: heap nodes, each zeroed, with a `next` link, built in the
+//   order of the answer. A NodeChain owns the nodes it has appended until
+//   Take() hands the head out; if it is destroyed first (any failure part
+//   way) it releases the whole chain with its release function, so nothing
+//   leaks and no half-built chain escapes. FreeChain walks a chain from its
+//   head, freeing each node after taking its next; null is accepted.
+#ifndef KVD_COMMON_LISTS_H
+#define KVD_COMMON_LISTS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "common/fields.h"
+
+namespace kvd {
+
+// The zeroed block of `header` bytes followed by `count` entries of
+// `entry` bytes; the count is stored in the block's first 32-bit word.
+void* NewBlock(size_t header, size_t entry, int count);
+
+template <class List>
+List* NewBlockList(int count) {
+  static_assert(offsetof(List, count) == 0, "a one-block list starts with its count");
+  return static_cast<List*>(NewBlock(offsetof(List, entries), sizeof(List::entries[0]), count));
+}
+
+template <class List>
+List* ReadBlockList(json_object* array, std::span<const Field> fields) {
+  int n = ArrayLength(array);
+  List* list = NewBlockList<List>(n);
+  if (list == nullptr) return nullptr;
+  for (int i = 0; i < n; ++i) ReadFields(ArrayElement(array, i), &list->entries[i], fields);
+  return list;
+}
+
+template <class Node>
+void FreeChain(Node* head) {
+  while (head != nullptr) {
+    Node* next = head->next;
+    std::free(head);
+    head = next;
+  }
+}
+
+template <class Node>
+class NodeChain {
+ public:
+  explicit NodeChain(void (*release)(Node*) = FreeChain<Node>) : release_(release) {}
+  ~NodeChain() {
+    if (head_ != nullptr) release_(head_);
+  }
+  NodeChain(const NodeChain&) = delete;
+  NodeChain& operator=(const NodeChain&) = delete;
+
+  // A zeroed node linked at the end, or null when it cannot be allocated.
+  Node* Append() {
+    Node* node = static_cast<Node*>(std::calloc(1, sizeof(Node)));
+    if (node == nullptr) return nullptr;
+    (tail_ != nullptr ? tail_->next : head_) = node;
+    tail_ = node;
+    ++size_;
+    return node;
+  }
+
+  // The chain's head (null when empty), now the caller's.
+  Node* Take() {
+    Node* head = head_;
+    head_ = tail_ = nullptr;
+    size_ = 0;
+    return head;
+  }
+
+  Node* head() const { return head_; }
+  int size() const { return size_; }
+
+ private:
+  void (*release_)(Node*);
+  Node* head_ = nullptr;
+  Node* tail_ = nullptr;
+  int size_ = 0;
+};
+
+// Appends one node per element of a JSON array, in order, each filled by
+// fill(element, node); false (the chain keeps what it built, to be released
+// whole) when a node cannot be allocated or fill gives false.
+template <class Node, class Fill>
+bool AppendElements(NodeChain<Node>& chain, json_object* array, Fill fill) {
+  int n = ArrayLength(array);
+  for (int i = 0; i < n; ++i) {
+    Node* node = chain.Append();
+    if (node == nullptr || !fill(ArrayElement(array, i), node)) return false;
+  }
+  return true;
+}
+
+}  // namespace kvd
+
+#endif  // KVD_COMMON_LISTS_H

@@ -1,0 +1,128 @@
+// Decimal conversions of texts from the web server, the store and files.
+//
+// Contract:
+// - ParseInt32 / ParseInt64 / ParseUint64: the whole text must be one
+//   decimal number: an optional sign ("+" or "-"; ParseUint64 takes "+"
+//   only) and at least one digit, nothing else; with Blanks::kAround white
+//   space (space, tab, CR, LF, VT, FF) is also allowed before and after.
+//   Empty, non-numeric, trailing characters or a value outside the type's
+//   range give no value. A null text gives no value.
+// - LeadingInt32 / LeadingInt64: the rule of the C library's decimal
+//   conversion: leading white space, an optional sign, then the digits that
+//   follow; anything after them is ignored. No digit gives no value; a
+//   value outside the type's range is held at its nearest limit.
+// Header-only, so that the host platform can use it as well.
+#ifndef KVD_COMMON_NUMBERS_H
+#define KVD_COMMON_NUMBERS_H
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+namespace kvd {
+
+enum class Blanks { kNone, kAround };
+
+namespace numbers_detail {
+
+constexpr bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Magnitude of the digits at *p (advanced past them), held at `limit`;
+// `digits` counts them and `over` tells whether the limit was passed.
+constexpr uint64_t Digits(const char*& p, uint64_t limit, int& digits, bool& over) {
+  uint64_t v = 0;
+  for (; IsDigit(*p); ++p, ++digits) {
+    unsigned d = static_cast<unsigned>(*p - '0');
+    if (over || v > (limit - d) / 10) {
+      over = true;
+      v = limit;
+    } else {
+      v = v * 10 + d;
+    }
+  }
+  return v;
+}
+
+// Sign and magnitude of a decimal text; `whole` requires the text to end
+// after the digits (blanks allowed when `blanks`).
+struct Scan {
+  bool ok = false;
+  bool negative = false;
+  bool over = false;
+  uint64_t magnitude = 0;
+};
+
+constexpr Scan ScanDecimal(const char* text, uint64_t limit, bool allow_minus, bool whole,
+                           bool blanks) {
+  Scan s;
+  if (text == nullptr) return s;
+  const char* p = text;
+  if (blanks)
+    while (IsBlank(*p)) ++p;
+  if (*p == '-' || *p == '+') {
+    s.negative = *p == '-';
+    if (s.negative && !allow_minus) return s;
+    ++p;
+  }
+  int digits = 0;
+  s.magnitude = Digits(p, limit, digits, s.over);
+  if (digits == 0) return s;
+  if (whole) {
+    if (blanks)
+      while (IsBlank(*p)) ++p;
+    if (*p != '\0') return s;
+  }
+  s.ok = true;
+  return s;
+}
+
+template <class T>
+constexpr std::optional<T> Signed(const char* text, bool whole, bool blanks, bool saturate) {
+  using U = uint64_t;
+  constexpr U kMax = static_cast<U>(std::numeric_limits<T>::max());
+  // One more for the negative side.
+  Scan s = ScanDecimal(text, kMax + 1, true, whole, blanks);
+  if (!s.ok) return std::nullopt;
+  if (!s.negative && s.magnitude > kMax) {
+    if (!saturate) return std::nullopt;
+    return std::numeric_limits<T>::max();
+  }
+  if (s.over && !saturate) return std::nullopt;
+  if (s.negative) {
+    if (s.magnitude == kMax + 1) return std::numeric_limits<T>::min();
+    return static_cast<T>(-static_cast<T>(s.magnitude));
+  }
+  return static_cast<T>(s.magnitude);
+}
+
+}  // namespace numbers_detail
+
+constexpr std::optional<int32_t> ParseInt32(const char* text, Blanks blanks = Blanks::kNone) {
+  return numbers_detail::Signed<int32_t>(text, true, blanks == Blanks::kAround, false);
+}
+
+constexpr std::optional<int64_t> ParseInt64(const char* text, Blanks blanks = Blanks::kNone) {
+  return numbers_detail::Signed<int64_t>(text, true, blanks == Blanks::kAround, false);
+}
+
+constexpr std::optional<uint64_t> ParseUint64(const char* text, Blanks blanks = Blanks::kNone) {
+  numbers_detail::Scan s = numbers_detail::ScanDecimal(text, std::numeric_limits<uint64_t>::max(),
+                                                       false, true, blanks == Blanks::kAround);
+  if (!s.ok || s.over) return std::nullopt;
+  return s.magnitude;
+}
+
+constexpr std::optional<int32_t> LeadingInt32(const char* text) {
+  return numbers_detail::Signed<int32_t>(text, false, true, true);
+}
+
+constexpr std::optional<int64_t> LeadingInt64(const char* text) {
+  return numbers_detail::Signed<int64_t>(text, false, true, true);
+}
+
+}  // namespace kvd
+
+#endif  // KVD_COMMON_NUMBERS_H

@@ -1,0 +1,79 @@
+// Request bodies: their shape, value encoding, cuts at the buffer size and
+// the masking of secrets in the HTTP log.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/body.h"
+#include "harness/fake_web_server.h"
+#include "harness/harness.h"
+#include "ja_json.h"
+
+namespace {
+
+int BuildExample(char* buffer, int size) {
+  kvd::Body body(buffer, size);
+  body.Set("SET_CONNECTION_MODE")
+      .Raw("isTest", "false")
+      .Param("ConnectionMode", "a&b=c%d e")
+      .Int("count", -12)
+      .Param("empty", nullptr);
+  return body.length();
+}
+
+TEST(Body, ShapesEncodesAndJoins) {
+  char buffer[200];
+  int n = BuildExample(buffer, sizeof buffer);
+  const std::string want =
+      "goformId=SET_CONNECTION_MODE&isTest=false&ConnectionMode=a%26b%3Dc%25d%20e&count=-12&empty=";
+  EXPECT_EQ(buffer, want);
+  EXPECT_EQ(n, static_cast<int>(want.size()));
+
+  kvd::Body read(buffer, sizeof buffer);
+  read.Get("a,b").Raw("multi_data", "1");
+  EXPECT_STREQ(buffer, "cmd=a,b&multi_data=1");
+
+  kvd::Body first(buffer, sizeof buffer);
+  first.Param("x", "\xC3\xA9").Literal("+").Value("/");
+  EXPECT_STREQ(buffer, "x=%C3%A9+%2F") << "no separator before the first parameter";
+}
+
+// Every size cuts exactly where the formatted-print function would.
+TEST(Body, CutsLikeFormattedPrint) {
+  char full[200];
+  const int n = BuildExample(full, sizeof full);
+  for (int size = -1; size <= n + 2; ++size) {
+    char got[200], want[200];
+    std::memset(got, 'x', sizeof got);
+    std::memset(want, 'x', sizeof want);
+    int got_n = BuildExample(got, size);
+    int want_n = std::snprintf(want, size > 0 ? static_cast<size_t>(size) : 0, "%s", full);
+    EXPECT_EQ(got_n, want_n) << size;
+    EXPECT_EQ(std::memcmp(got, want, sizeof got), 0) << size;
+  }
+  EXPECT_EQ(BuildExample(nullptr, 10), n) << "no buffer: only the length";
+}
+
+TEST(Body, SizeIsCheckedWhenCompiled) {
+  constexpr kvd::BodySize largest = kvd::kMaxBodySize;
+  static_assert(largest.value == 4096);
+  // kvd::BodySize too_large = 4097;  // does not compile
+}
+
+TEST(Body, SecretValuesAreMaskedInTheHttpLog) {
+  kvdtest::FakeWebServer server;
+  server.On("TEST_SECRET", kvdtest::Success());
+  char buffer[100];
+  kvd::Body body(buffer, sizeof buffer);
+  body.Set("TEST_SECRET").Secret("BodyTestKey", "12&4").Param("BodyTestPlain", "ab");
+  HttpResponse response{};
+  ASSERT_EQ(PostJson(buffer, &response, HTTP_REQUEST_SET), 1);
+  EXPECT_EQ(server.Requests().back().Param("BodyTestKey"), "12&4");
+  EXPECT_TRUE(
+      kvdtest::LogHas("### HTTP Send::goformId=TEST_SECRET&BodyTestKey=******&BodyTestPlain=ab"))
+      << kvdtest::LogText();
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// Caller-buffer copies, hexadecimal digits, decimal conversions and word
+// tables of the shared module.
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "common/numbers.h"
+#include "common/text.h"
+#include "common/words.h"
+
+namespace {
+
+TEST(CopyText, CutsTerminatesAndLeavesTooSmallBuffersAlone) {
+  struct Case {
+    const char* text;
+    int size;
+    const char* want;
+    size_t copied;
+  };
+  const Case cases[] = {
+      {"abcdef", 10, "abcdef", 6}, {"abcdef", 7, "abcdef", 6}, {"abcdef", 6, "abcde", 5},
+      {"abcdef", 1, "", 0},        {nullptr, 5, "", 0},
+  };
+  for (const Case& c : cases) {
+    char out[16];
+    std::memset(out, 'x', sizeof out);
+    EXPECT_EQ(kvd::CopyText(out, c.size, c.text), c.copied) << c.size;
+    EXPECT_STREQ(out, c.want) << c.size;
+    EXPECT_EQ(out[c.size], 'x') << "nothing written past the buffer";
+  }
+  char untouched[4] = "old";
+  EXPECT_EQ(kvd::CopyText(untouched, 0, "new"), 0u);
+  EXPECT_EQ(kvd::CopyText(untouched, -1, "new"), 0u);
+  EXPECT_STREQ(untouched, "old");
+  EXPECT_EQ(kvd::CopyText(nullptr, 4, "new"), 0u);
+}
+
+TEST(Characters, UrlSafeClassAndHexDigits) {
+  int safe = 0;
+  for (int c = 0; c < 256; ++c) safe += kvd::IsUrlSafe(static_cast<unsigned char>(c));
+  EXPECT_EQ(safe, 26 + 26 + 10 + 3);
+  for (char c : {'-', '_', '.', 'a', 'Z', '7'}) EXPECT_TRUE(kvd::IsUrlSafe(c)) << c;
+  for (char c : {'&', '=', '%', '+', ' ', '/', '~'}) EXPECT_FALSE(kvd::IsUrlSafe(c)) << c;
+
+  for (unsigned v = 0; v < 16; ++v)
+    EXPECT_EQ(kvd::HexValue(static_cast<unsigned char>(kvd::HexDigit(v))), static_cast<int>(v));
+  EXPECT_EQ(kvd::HexValue('f'), 15);
+  EXPECT_EQ(kvd::HexValue('g'), -1);
+  EXPECT_EQ(kvd::HexValue(0xC1), -1);
+
+  char code[3];
+  EXPECT_EQ(kvd::FormEncodeByte('&', code), 3);
+  EXPECT_EQ(std::string(code, 3), "%26");
+  EXPECT_EQ(kvd::FormEncodeByte(0xE9, code), 3);
+  EXPECT_EQ(std::string(code, 3), "%E9");
+  EXPECT_EQ(kvd::FormEncodeByte('k', code), 1);
+  EXPECT_EQ(code[0], 'k');
+}
+
+TEST(Numbers, WholeTextConversions) {
+  struct Case {
+    const char* text;
+    std::optional<int32_t> i32;
+    std::optional<int64_t> i64;
+    std::optional<uint64_t> u64;
+  };
+  const Case cases[] = {
+      {"0", 0, 0, 0u},
+      {"-17", -17, -17, std::nullopt},
+      {"+17", 17, 17, 17u},
+      {"2147483647", INT32_MAX, 2147483647, 2147483647u},
+      {"2147483648", std::nullopt, 2147483648LL, 2147483648u},
+      {"-2147483648", INT32_MIN, -2147483648LL, std::nullopt},
+      {"-2147483649", std::nullopt, -2147483649LL, std::nullopt},
+      {"9223372036854775807", std::nullopt, INT64_MAX, 9223372036854775807u},
+      {"-9223372036854775808", std::nullopt, INT64_MIN, std::nullopt},
+      {"9223372036854775808", std::nullopt, std::nullopt, 9223372036854775808u},
+      {"18446744073709551615", std::nullopt, std::nullopt, UINT64_MAX},
+      {"18446744073709551616", std::nullopt, std::nullopt, std::nullopt},
+      {"99999999999999999999999", std::nullopt, std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt, std::nullopt},
+      {"-", std::nullopt, std::nullopt, std::nullopt},
+      {"12a", std::nullopt, std::nullopt, std::nullopt},
+      {" 12", std::nullopt, std::nullopt, std::nullopt},
+      {"0x10", std::nullopt, std::nullopt, std::nullopt},
+      {nullptr, std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const char* name = c.text ? c.text : "(null)";
+    EXPECT_EQ(kvd::ParseInt32(c.text), c.i32) << name;
+    EXPECT_EQ(kvd::ParseInt64(c.text), c.i64) << name;
+    EXPECT_EQ(kvd::ParseUint64(c.text), c.u64) << name;
+  }
+  EXPECT_EQ(kvd::ParseInt32(" \t42\r\n", kvd::Blanks::kAround), 42);
+  EXPECT_EQ(kvd::ParseInt32(" 4 2", kvd::Blanks::kAround), std::nullopt);
+  EXPECT_EQ(kvd::ParseInt32("  ", kvd::Blanks::kAround), std::nullopt);
+}
+
+TEST(Numbers, LeadingNumberSaturatesAndIgnoresTheRest) {
+  struct Case {
+    const char* text;
+    std::optional<int32_t> want;
+  };
+  const Case cases[] = {
+      {"42", 42},
+      {"  -7dBm", -7},
+      {"+3.9", 3},
+      {"99999999999", INT32_MAX},
+      {"-99999999999999999999999", INT32_MIN},
+      {"", std::nullopt},
+      {"abc", std::nullopt},
+      {"- 5", std::nullopt},
+      {nullptr, std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(kvd::LeadingInt32(c.text), c.want) << (c.text ? c.text : "");
+  EXPECT_EQ(kvd::LeadingInt64("99999999999x"), 99999999999LL);
+  EXPECT_EQ(kvd::LeadingInt64("-99999999999999999999"), INT64_MIN);
+  static_assert(kvd::ParseInt32("-12") == -12, "usable in constant expressions");
+}
+
+constexpr kvd::WordRow kRows[] = {
+    {"LTE", 4}, {"LIMITED_SERVICE", 8, true}, {"UMTS", 3}, {"LTE", 5}, {"GSM", 2},
+};
+
+TEST(Words, TableLookupBothDirections) {
+  const kvd::WordTable exact{kRows, 9};
+  EXPECT_EQ(exact.Number("LTE"), 4) << "first row wins";
+  EXPECT_EQ(exact.Number("lte"), 9) << "exact table";
+  EXPECT_EQ(exact.Number("limited_service"), 8) << "row marked any-case";
+  EXPECT_EQ(exact.Number(""), 9);
+  EXPECT_EQ(exact.Number(nullptr), 9);
+  EXPECT_EQ(exact.Find("GSM2"), std::nullopt);
+  EXPECT_STREQ(exact.Word(3), "UMTS");
+  EXPECT_EQ(exact.Word(7), nullptr);
+
+  const kvd::WordTable any{kRows, 0, kvd::Letters::kAnyCase};
+  EXPECT_EQ(any.Number("umts"), 3);
+
+  const kvd::WordTable prefix{kRows, -1, kvd::Letters::kExact, kvd::Match::kPrefix};
+  EXPECT_EQ(prefix.Number("GSM_only"), 2);
+  EXPECT_EQ(prefix.Number("GS"), -1) << "a shorter text is no match";
+
+  constexpr kvd::WordRow kCharge[] = {{"over temperature", 3}, {"charging", 1}};
+  const kvd::WordTable contains{kCharge, 0, kvd::Letters::kExact, kvd::Match::kContains};
+  EXPECT_EQ(contains.Number("state: over temperature, charging"), 3);
+  EXPECT_EQ(contains.Number("discharging\n"), 1);
+  EXPECT_EQ(contains.Number("idle"), 0);
+}
+
+TEST(Words, PositionalTables) {
+  const char* const words[] = {"UnknownState", "CS_ONLY", nullptr, "CS_PS"};
+  EXPECT_EQ(kvd::FindPosition(words, "CS_PS"), 3);
+  EXPECT_EQ(kvd::FindPosition(words, "cs_ps"), std::nullopt);
+  EXPECT_EQ(kvd::FindPosition(words, nullptr), std::nullopt);
+  EXPECT_EQ(kvd::PositionOf(words, "CS_ONLY"), 1);
+  EXPECT_EQ(kvd::PositionOf(words, "nothing"), 0);
+  EXPECT_STREQ(kvd::WordAt(words, 0), "UnknownState");
+  EXPECT_EQ(kvd::WordAt(words, 4), nullptr);
+  EXPECT_EQ(kvd::WordAt(words, -1), nullptr);
+}
+
+}  // namespace
