@@ -8,7 +8,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_util.h"
 #include "harness/netns.h"
+
+namespace {
+bool g_failed = false;
+}  // namespace
+
+void kvdbench::Fail(const std::string& why) {
+  std::fprintf(stderr, "GOAL MISSED: %s\n", why.c_str());
+  g_failed = true;
+}
+
+bool kvdbench::Failed() { return g_failed; }
 
 int main(int argc, char** argv) {
   std::string err = kvdtest::EnterNetworkNamespace();
@@ -34,5 +46,5 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
   }
-  return 0;
+  return kvdbench::Failed() ? 1 : 0;
 }

@@ -6,11 +6,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 namespace kvdbench {
+
+// Marks the run as failed (exit status 1) for a figure that is exact, such
+// as a count, and misses its goal. Timed figures never fail the run.
+void Fail(const std::string& why);
+// True when Fail() was called.
+bool Failed();
+
+// The JSON parses the library has made so far in this process.
+long ParseCount();
 
 inline double median(std::vector<double> v) {
   if (v.empty()) return 0;
