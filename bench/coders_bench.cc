@@ -62,8 +62,9 @@ const std::vector<Coder>& Coders() {
        [](size_t n) {
          auto in = std::make_shared<std::string>(Text(n));
          auto out = std::make_shared<std::vector<char>>(n * 2 + 8);
-         return Prepared{{in->begin(), in->end()},
-                         [=] { base64_encode(out->data(), static_cast<int>(out->size()), in->c_str()); }};
+         return Prepared{{in->begin(), in->end()}, [=] {
+                           base64_encode(out->data(), static_cast<int>(out->size()), in->c_str());
+                         }};
        }},
       {"base64_decode",
        [](size_t n) {
@@ -72,16 +73,18 @@ const std::vector<Coder>& Coders() {
          base64_encode(enc.data(), static_cast<int>(enc.size()), plain.c_str());
          auto in = std::make_shared<std::string>(enc.data());
          auto out = std::make_shared<std::vector<char>>(n + 8);
-         return Prepared{{in->begin(), in->end()},
-                         [=] { base64_decode(out->data(), static_cast<int>(out->size()), in->c_str()); }};
+         return Prepared{{in->begin(), in->end()}, [=] {
+                           base64_decode(out->data(), static_cast<int>(out->size()), in->c_str());
+                         }};
        }},
       {"php_url_encode",
        [](size_t n) {
          auto in = std::make_shared<std::string>(Text(n));
-         return Prepared{{in->begin(), in->end()}, [=] {
-                           int len = 0;
-                           std::free(php_url_encode(in->data(), static_cast<int>(in->size()), &len));
-                         }};
+         return Prepared{
+             {in->begin(), in->end()}, [=] {
+               int len = 0;
+               std::free(php_url_encode(in->data(), static_cast<int>(in->size()), &len));
+             }};
        }},
       {"php_url_decode",
        [](size_t n) {
@@ -104,8 +107,8 @@ const std::vector<Coder>& Coders() {
          auto in = std::make_shared<std::wstring>(Wide(n));
          std::string bytes = Text(n);
          return Prepared{{bytes.begin(), bytes.end()}, [=] {
-                           benchmark::DoNotOptimize(
-                               ifUcs2IsSMS7(in->c_str(), static_cast<int>(in->size()), KIV_SMS_LANG_DEFAULT));
+                           benchmark::DoNotOptimize(ifUcs2IsSMS7(
+                               in->c_str(), static_cast<int>(in->size()), KIV_SMS_LANG_DEFAULT));
                          }};
        }},
       {"encode_ucs2",
@@ -132,23 +135,25 @@ const std::vector<Coder>& Coders() {
        [](size_t n) {
          auto in = std::make_shared<std::string>(Hex(n));
          auto out = std::make_shared<std::vector<wchar_t>>(n / 4 + 1);
-         return Prepared{{in->begin(), in->end()},
-                         [=] { decode_ucs2(in->c_str(), out->data(), static_cast<int>(in->size())); }};
+         return Prepared{{in->begin(), in->end()}, [=] {
+                           decode_ucs2(in->c_str(), out->data(), static_cast<int>(in->size()));
+                         }};
        }},
       {"String2Bytes",
        [](size_t n) {
          auto in = std::make_shared<std::string>(Hex(n));
          auto out = std::make_shared<std::vector<unsigned char>>(n / 2 + 1);
-         return Prepared{{in->begin(), in->end()},
-                         [=] { String2Bytes(in->c_str(), out->data(), static_cast<int>(in->size())); }};
+         return Prepared{{in->begin(), in->end()}, [=] {
+                           String2Bytes(in->c_str(), out->data(), static_cast<int>(in->size()));
+                         }};
        }},
       {"DecodeUcs2",
        [](size_t n) {
          std::string t = Text(n);
          auto in = std::make_shared<std::vector<unsigned char>>(t.begin(), t.end());
          auto out = std::make_shared<std::vector<uint16_t>>(n / 2 + 1);
-         return Prepared{*in,
-                         [=] { DecodeUcs2(in->data(), out->data(), static_cast<int>(in->size())); }};
+         return Prepared{
+             *in, [=] { DecodeUcs2(in->data(), out->data(), static_cast<int>(in->size())); }};
        }},
   };
   return coders;

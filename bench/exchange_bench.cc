@@ -160,9 +160,11 @@ const std::vector<Row>& Rows() {
     static ja_polling_info poll;
     static ja_network_basic_info basic;
     static ja_network_rssi_info rssi;
-    r.push_back({"ja_dev_rr_get_modem_main_state", [] { return ja_dev_rr_get_modem_main_state(&a); }});
+    r.push_back(
+        {"ja_dev_rr_get_modem_main_state", [] { return ja_dev_rr_get_modem_main_state(&a); }});
     r.push_back({"ja_dev_rr_get_sim_state", [] { return ja_dev_rr_get_sim_state(&a); }});
-    r.push_back({"ja_dev_rr_get_pin_puk_info", [] { return ja_dev_rr_get_pin_puk_info(&a, &b, &c); }});
+    r.push_back(
+        {"ja_dev_rr_get_pin_puk_info", [] { return ja_dev_rr_get_pin_puk_info(&a, &b, &c); }});
     r.push_back({"ja_dev_rr_enter_pin", [] { return ja_dev_rr_enter_pin("1234"); }});
     r.push_back({"ja_dev_rr_enter_puk", [] { return ja_dev_rr_enter_puk("12345678", "1234"); }});
     r.push_back({"ja_dev_rr_change_pin", [] { return ja_dev_rr_change_pin("1234", "4321"); }});
@@ -174,7 +176,8 @@ const std::vector<Row>& Rows() {
                  [] { return ja_rr_set_roam_setting_option("on", "auto_dial"); }});
     r.push_back({"ja_rr_get_roam_setting_option",
                  [] { return ja_rr_get_roam_setting_option(text, sizeof text); }});
-    r.push_back({"ja_rr_restore_factory_settings", [] { return ja_rr_restore_factory_settings(); }});
+    r.push_back(
+        {"ja_rr_restore_factory_settings", [] { return ja_rr_restore_factory_settings(); }});
     r.push_back({"ja_net_rr_connect_network", [] { return ja_net_rr_connect_network(); }});
     r.push_back({"ja_net_rr_disconnect_network", [] { return ja_net_rr_disconnect_network(0); }});
     r.push_back({"ja_get_polling (22 members)", [] { return ja_get_polling(&poll); }});
@@ -205,7 +208,8 @@ void BM_ParsesPerExchange(benchmark::State& state) {
   double per = exchanges ? static_cast<double>(parses) / static_cast<double>(exchanges) : 0;
   state.counters["parses"] = per;
   state.counters["goal"] = 1;
-  if (per != 1) kvdbench::Fail(std::string(row.name) + " parses its answer " + std::to_string(per) + " times");
+  if (per != 1)
+    kvdbench::Fail(std::string(row.name) + " parses its answer " + std::to_string(per) + " times");
 }
 BENCHMARK(BM_ParsesPerExchange)
     ->DenseRange(0, static_cast<int>(Rows().size()) - 1)

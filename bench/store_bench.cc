@@ -64,7 +64,8 @@ void BM_StoreRead(benchmark::State& state) {
   }
   char buf[128];
   kvdbench::Paired(
-      state, [&] { benchmark::DoNotOptimize(kiv_nvconfig_read("lcd_brightness", buf, sizeof buf)); },
+      state,
+      [&] { benchmark::DoNotOptimize(kiv_nvconfig_read("lcd_brightness", buf, sizeof buf)); },
       [&] { floor.Read("lcd_brightness", buf, sizeof buf); }, 2.0);
 }
 BENCHMARK(BM_StoreRead)->UseManualTime();

@@ -122,8 +122,8 @@ class Connection {
     } else {
       read_only_ = false;
       if (!kivhost::make_dirs(root)) return;
-      rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+      rc =
+          sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     }
     if (rc != SQLITE_OK) {
       close();
@@ -245,7 +245,8 @@ int run(sqlite3_stmt* (Connection::*which)() const, Bind bind, Row row) {
 extern "C" int kiv_nvconfig_read(const char* key, char* buf, int size) {
   if (!key || !buf) return 0;
   int rc = run(
-      &Connection::read_stmt, [&](sqlite3_stmt* st) { sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC); },
+      &Connection::read_stmt,
+      [&](sqlite3_stmt* st) { sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC); },
       [&](sqlite3_stmt* st) {
         if (size <= 0) return;
         auto text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));

@@ -193,10 +193,9 @@ class RotationWatch {
   // Watches a folder (again); false when it cannot be watched.
   bool add(const std::string& dir) {
     std::lock_guard<std::mutex> lock(mu_);
-    return fd_ >= 0 &&
-           inotify_add_watch(fd_, dir.c_str(),
-                             IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE | IN_DELETE_SELF |
-                                 IN_MOVE_SELF | IN_ONLYDIR) >= 0;
+    return fd_ >= 0 && inotify_add_watch(fd_, dir.c_str(),
+                                         IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE | IN_DELETE_SELF |
+                                             IN_MOVE_SELF | IN_ONLYDIR) >= 0;
   }
 
  private:
@@ -321,8 +320,8 @@ class LogFiles {
 
 }  // namespace
 
-extern "C" void kiv_syslog_append(int level, const char* module, int line,
-                                  const char* log_file, const char* format, ...) {
+extern "C" void kiv_syslog_append(int level, const char* module, int line, const char* log_file,
+                                  const char* format, ...) {
   if (!kivhost::plain_name(log_file) || !format) return;
   int saved_errno = errno;
 
