@@ -6,7 +6,7 @@
 // dropped and opened again when the root has changed since the last call,
 // when the database file has been removed or replaced (another inode at the
 // path), or after a fork (a child never uses its parent's connection: it
-// forgets it without closing it, as SQLite requires). Every call has one
+// keeps it aside without using or closing it, as SQLite requires). Every call has one
 // deadline of kBusyTimeoutMs for all its waits on other connections' locks.
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "host.h"
 #include "kiv_platform.h"
@@ -71,7 +73,7 @@ class Connection {
   // False when the store cannot be opened.
   bool begin() {
     deadline_ = Clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
-    if (pid_ != getpid()) forget();
+    if (pid_ != getpid()) leave_to_parent();
     std::string root = kivhost::root();
     if (db_ && (root != root_ || !same_file() || (read_only_ && writable(root)))) close();
     if (!db_) open(root);
@@ -193,12 +195,23 @@ class Connection {
     forget();
   }
 
-  // Drops the handles without touching them (a connection of the parent
-  // process must not be used or closed in a child).
   void forget() {
     read_ = write_ = nullptr;
     db_ = nullptr;
     pid_ = getpid();
+  }
+
+  // In a forked child: a connection of the parent process must be neither
+  // used nor closed. It is kept aside, untouched, for the child's life (in
+  // a list that is never freed, so that it is not taken for a leak either).
+  void leave_to_parent() {
+    if (db_) {
+      static std::mutex mu;
+      static auto* inherited = new std::vector<sqlite3*>;
+      std::lock_guard<std::mutex> lock(mu);
+      inherited->push_back(db_);
+    }
+    forget();
   }
 
   sqlite3* db_ = nullptr;
