@@ -290,4 +290,26 @@ TEST(SyslogTest, StderrCopyToBrokenPipeNeverSignals) {
   }
 }
 
+// A thread-local object made before the platform's own ends after them;
+// its destructor may still log and use the store.
+TEST(SyslogTest, CallsAfterThreadStorageEndsStillWork) {
+  struct LateCaller {
+    ~LateCaller() {
+      kiv_syslog_append(6, "m", 2, "kiv_mmi.log", "late");
+      kiv_nvconfig_write("late", "1", 1);
+    }
+  };
+  std::thread([] {
+    thread_local LateCaller late;
+    (void)&late;
+    kiv_syslog_append(6, "m", 1, "kiv_mmi.log", "early");
+    kiv_nvconfig_write("early", "1", 1);
+  }).join();
+  auto lines = lines_of(slurp(log_path()));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[1].ends_with(" m:2 late"));
+  char buf[4];
+  EXPECT_EQ(kiv_nvconfig_read("late", buf, sizeof buf), 1);
+}
+
 }  // namespace

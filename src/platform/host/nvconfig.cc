@@ -226,18 +226,22 @@ class Connection {
   Clock::time_point deadline_{};
 };
 
-Connection& connection() {
-  thread_local Connection c;
-  return c;
-}
+// Set when the thread's own connection has been destroyed (the thread or
+// the process is ending); a call made after that, from a later destructor,
+// runs on a connection of its own.
+thread_local bool t_connection_gone = false;
+
+struct ThreadConnection {
+  ~ThreadConnection() { t_connection_gone = true; }
+  Connection connection;
+};
 
 // Runs one statement of the connection (bound by `bind`) to its end or its
 // first row, handing the row to `row`. A failure other than a lock drops
 // the connection and runs the call once more on a fresh one, which sets the
 // store up again. Returns the last step's result.
 template <typename Bind, typename Row>
-int run(sqlite3_stmt* (Connection::*which)() const, Bind bind, Row row) {
-  Connection& c = connection();
+int run_on(Connection& c, sqlite3_stmt* (Connection::*which)() const, Bind bind, Row row) {
   int rc = SQLITE_ERROR;
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!c.begin()) return SQLITE_CANTOPEN;
@@ -251,6 +255,16 @@ int run(sqlite3_stmt* (Connection::*which)() const, Bind bind, Row row) {
     c.reset_after_error();
   }
   return rc;
+}
+
+template <typename Bind, typename Row>
+int run(sqlite3_stmt* (Connection::*which)() const, Bind bind, Row row) {
+  if (t_connection_gone) {
+    Connection once;
+    return run_on(once, which, bind, row);
+  }
+  thread_local ThreadConnection own;
+  return run_on(own.connection, which, bind, row);
 }
 
 }  // namespace

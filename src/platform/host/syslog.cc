@@ -318,6 +318,16 @@ class LogFiles {
   std::vector<File> files_;
 };
 
+// Set when the thread's own log files have been closed (the thread or the
+// process is ending); a record written after that, from a later destructor,
+// opens its file for itself.
+thread_local bool t_files_gone = false;
+
+struct ThreadLogFiles {
+  ~ThreadLogFiles() { t_files_gone = true; }
+  LogFiles files;
+};
+
 }  // namespace
 
 extern "C" void kiv_syslog_append(int level, const char* module, int line, const char* log_file,
@@ -349,8 +359,13 @@ extern "C" void kiv_syslog_append(int level, const char* module, int line, const
   va_end(args);
   if (rec.back() != '\n') rec.append('\n');
 
-  thread_local LogFiles files;
-  files.append(log_file, rec.data(), rec.size());
+  if (t_files_gone) {
+    LogFiles once;  // opened and closed for this record
+    once.append(log_file, rec.data(), rec.size());
+  } else {
+    thread_local ThreadLogFiles own;
+    own.files.append(log_file, rec.data(), rec.size());
+  }
   if (stderr_copy()) write_stderr(rec.data(), rec.size());
   errno = saved_errno;
 }
