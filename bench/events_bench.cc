@@ -76,6 +76,7 @@ class RawHop {
     thread_.join();
     kiv_close_client_socket(fd_);
   }
+  long Received() const { return count_.load(std::memory_order_acquire); }
   // Sends one record the way the device's services do; the time from the
   // send to the receiving thread's stamp.
   double HopMicros(const lcd_lib_msg& m) {
@@ -134,37 +135,51 @@ void BM_RecordToCallbackVsRawHop(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordToCallbackVsRawHop)->UseManualTime();
 
-// A flood of records from one sender on a socket of its own; the rate at
-// which the callback is entered, from the first send to the last entry.
+// Sends `count` records from one socket of its own to endpoint `name` as
+// fast as the endpoint takes them (its queue holds the sender back, nothing
+// is dropped); the seconds from the first send until `received` has counted
+// them all.
+template <typename Received>
+double Flood(const char* name, const lcd_lib_msg& m, long count, Received received) {
+  int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::string path = kvdtest::Root() + "/msg/" + name;
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  long before = received();
+  auto t0 = Clock::now();
+  for (long i = 0; i < count; ++i)
+    sendto(fd, &m, sizeof m, 0, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  while (received() - before < count) {
+  }
+  double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+  close(fd);
+  return seconds;
+}
+
+// Records per second into the callback, against the same flood into a
+// thread that only receives.
 void BM_RecordFlood(benchmark::State& state) {
   if (!Service()) {
     state.SkipWithError("the event service did not start");
     return;
   }
   const long kRecords = state.range(0);
-  int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::string path = kvdtest::Root() + "/msg/KIV_PROC_LCD";
-  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
   const lcd_lib_msg m = SpnRecord();
-  double rate = 0;
+  RawHop hop;
+  std::vector<double> rates, floor_rates;
   for (auto _ : state) {
-    long before = g_entered.load(std::memory_order_acquire);
-    auto t0 = Clock::now();
-    for (long i = 0; i < kRecords; ++i)
-      sendto(fd, &m, sizeof m, 0, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    while (g_entered.load(std::memory_order_acquire) - before < kRecords) {
-    }
-    auto at = Clock::time_point(Clock::duration(g_entered_at.load(std::memory_order_relaxed)));
-    double seconds = std::chrono::duration<double>(at - t0).count();
-    state.SetIterationTime(seconds);
-    rate = static_cast<double>(kRecords) / seconds;
+    double s = Flood("KIV_PROC_LCD", m, kRecords,
+                     [] { return g_entered.load(std::memory_order_acquire); });
+    double f = Flood("BENCH_RAW_HOP", m, kRecords, [&] { return hop.Received(); });
+    state.SetIterationTime(s);
+    rates.push_back(static_cast<double>(kRecords) / s);
+    floor_rates.push_back(static_cast<double>(kRecords) / f);
   }
-  close(fd);
-  state.counters["records_per_s"] = rate;
+  state.counters["records_per_s"] = kvdbench::median(rates);
+  state.counters["floor_per_s"] = kvdbench::median(floor_rates);
   state.counters["goal"] = 100000;
 }
-BENCHMARK(BM_RecordFlood)->Arg(20000)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_RecordFlood)->Arg(20000)->UseManualTime()->Iterations(5);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <json-c/json.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -101,8 +102,9 @@ void BM_WebGetterVsBarePost(benchmark::State& state) {
 BENCHMARK(BM_WebGetterVsBarePost)->UseManualTime();
 
 // The same, with the getter's seven log records added to the floor, each as
-// the log sink's least work: one non-blocking read of a folder watch (the
-// rotation check) and one write(2) of the record to an open O_APPEND file.
+// the log sink's least work: one query of a folder watch's queued events
+// (the rotation check) and one write(2) of the record to an open O_APPEND
+// file.
 // What is logged is fixed; this shows what the rest of the library costs.
 void BM_WebGetterVsBarePostAndRecords(benchmark::State& state) {
   kvdbench::Server();
@@ -126,9 +128,9 @@ void BM_WebGetterVsBarePostAndRecords(benchmark::State& state) {
       stamp + "HttpManager:161 ### HTTP Recieve::{\"devui_get_sim_info\":\"1\"}\n",
       stamp + "Device_UI_SDK:47 KVD_GetSimSate devui_get_sim_info = 1\n",
       stamp + "Device_UI_SDK:49 KVD_GetSimSate istate = 1\n"};
-  char events[4096];
+  int queued = 0;
   auto record = [&](size_t i) {
-    benchmark::DoNotOptimize(read(watch, events, sizeof events));
+    benchmark::DoNotOptimize(ioctl(watch, FIONREAD, &queued));
     benchmark::DoNotOptimize(write(fd, records[i].data(), records[i].size()));
   };
   kvdbench::Paired(

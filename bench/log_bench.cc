@@ -1,10 +1,11 @@
 // Log sink: one record through the platform, against the same record
 // written with one write(2) to an open O_APPEND descriptor; and against that
-// write together with the cheapest check for a rotated file (one
-// non-blocking read of an inotify descriptor watching the folder), which the
-// sink has to make before every record.
+// write together with the cheapest check for a rotated file (asking an
+// inotify descriptor watching the folder how many bytes of events it holds),
+// which the sink has to make before every record.
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -29,11 +30,11 @@ void LogRecord(benchmark::State& state, int mode) {
       "2026-12-24T09:00:00.000Z 6 HttpManager:123 " + std::string(kText) + "\n";
   int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   inotify_add_watch(watch, dir.c_str(), IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE);
-  char events[4096];
+  int queued = 0;
   kvdbench::Paired(
       state, [&] { kiv_syslog_append(6, "HttpManager", 123, "bench.log", "%s\n", kText); },
       [&] {
-        if (mode == 1) benchmark::DoNotOptimize(read(watch, events, sizeof events));
+        if (mode == 1) benchmark::DoNotOptimize(ioctl(watch, FIONREAD, &queued));
         benchmark::DoNotOptimize(write(fd, record.data(), record.size()));
       },
       1.5);

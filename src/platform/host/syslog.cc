@@ -13,9 +13,11 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdarg>
@@ -158,9 +160,9 @@ class Record {
 // Tells cheaply whether a log file may have been rotated away. One inotify
 // instance per process watches the log folders in use for entries renamed,
 // removed or replaced; every event moves a generation counter on. Taking in
-// the events costs one non-blocking read, where checking a path costs a
-// stat with its whole lookup. A forked child gets its own instance (an
-// inherited one would take events away from the parent).
+// the events costs one query of the queued count (and a read only when
+// there are some), where checking a path costs a stat with its whole lookup. A forked child gets
+// its own instance (an inherited one would take events away from the parent).
 class RotationWatch {
  public:
   static constexpr uint64_t kNone = ~uint64_t{0};
@@ -172,30 +174,38 @@ class RotationWatch {
   }
 
   // The generation after the events so far; kNone when there is no watch.
+  // An empty queue is seen without the lock: whoever takes events moves
+  // the generation on before it reads them, so a thread that finds the
+  // queue empty also finds the generation moved for every event taken.
   uint64_t generation() {
+    int fd = fd_.load(std::memory_order_acquire);
+    if (fd == kUntried) {
+      std::lock_guard<std::mutex> lock(mu_);
+      if (fd_.load() == kUntried) fd_.store(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+      fd = fd_.load();
+    }
+    if (fd < 0) return kNone;
+    // Asking for the count is cheaper than a read that finds nothing.
+    int queued = 0;
+    if (ioctl(fd, FIONREAD, &queued) == 0 && queued == 0) return generation_.load();
     std::lock_guard<std::mutex> lock(mu_);
-    if (fd_ == kUntried) fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd_ < 0) return kNone;
+    generation_.fetch_add(1);
     alignas(inotify_event) char events[4096];
     for (;;) {
-      ssize_t n = read(fd_, events, sizeof events);
-      if (n > 0) {
-        ++generation_;
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else {
-        break;
-      }
+      ssize_t n = read(fd, events, sizeof events);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
     }
-    return generation_;
+    return generation_.load();
   }
 
   // Watches a folder (again); false when it cannot be watched.
   bool add(const std::string& dir) {
     std::lock_guard<std::mutex> lock(mu_);
-    return fd_ >= 0 && inotify_add_watch(fd_, dir.c_str(),
-                                         IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE | IN_DELETE_SELF |
-                                             IN_MOVE_SELF | IN_ONLYDIR) >= 0;
+    int fd = fd_.load();
+    return fd >= 0 && inotify_add_watch(fd, dir.c_str(),
+                                        IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE | IN_DELETE_SELF |
+                                            IN_MOVE_SELF | IN_ONLYDIR) >= 0;
   }
 
  private:
@@ -208,15 +218,16 @@ class RotationWatch {
   // checked again at its next record.
   static void child() {
     RotationWatch& w = get();
-    if (w.fd_ >= 0) close(w.fd_);
-    w.fd_ = kUntried;
-    ++w.generation_;
+    int fd = w.fd_.load();
+    if (fd >= 0) close(fd);
+    w.fd_.store(kUntried);
+    w.generation_.fetch_add(1);
     w.mu_.unlock();
   }
 
-  std::mutex mu_;
-  int fd_ = kUntried;
-  uint64_t generation_ = 0;
+  std::mutex mu_;  // taking events, adding watches
+  std::atomic<int> fd_{kUntried};
+  std::atomic<uint64_t> generation_{0};
 };
 
 // The calling thread's open log files, all below one root.
