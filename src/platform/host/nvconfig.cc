@@ -63,7 +63,10 @@ class Connection {
  public:
   Connection() = default;
   ~Connection() {
-    if (pid_ == getpid()) close();
+    if (pid_ == getpid())
+      close();
+    else
+      leave_to_parent();
   }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
