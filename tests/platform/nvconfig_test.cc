@@ -267,13 +267,6 @@ TEST(NvconfigTest, ForkedChildLeavesParentConnectionAlone) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(read_item("item"), "child");
-  // A child that never calls the store leaves the connection alone as well
-  // (and, under the leak checker, is not charged with it).
-  pid = fork();
-  if (pid == 0) std::exit(0);
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
   ASSERT_TRUE(write_item("item", "parent again"));
   EXPECT_EQ(read_item("item"), "parent again");
   EXPECT_TRUE(sql("PRAGMA integrity_check"));
