@@ -161,8 +161,9 @@ class Record {
 // instance per process watches the log folders in use for entries renamed,
 // removed or replaced; every event moves a generation counter on. Taking in
 // the events costs one query of the queued count (and a read only when
-// there are some), where checking a path costs a stat with its whole lookup. A forked child gets
-// its own instance (an inherited one would take events away from the parent).
+// there are some), where checking a path costs a stat with its whole
+// lookup. A forked child gets its own instance (an inherited one would take
+// events away from the parent).
 class RotationWatch {
  public:
   static constexpr uint64_t kNone = ~uint64_t{0};
