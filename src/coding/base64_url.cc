@@ -52,7 +52,8 @@ constexpr int hex_digit_value(unsigned char c) {
 
 constexpr std::array<signed char, 256> make_hex_values() {
   std::array<signed char, 256> t{};
-  for (int c = 0; c < 256; ++c) t[c] = static_cast<signed char>(hex_digit_value(static_cast<unsigned char>(c)));
+  for (int c = 0; c < 256; ++c)
+    t[c] = static_cast<signed char>(hex_digit_value(static_cast<unsigned char>(c)));
   return t;
 }
 constexpr auto kHexValues = make_hex_values();
