@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,19 @@ bool Failed();
 
 // The JSON parses the library has made so far in this process.
 long ParseCount();
+
+// One binding's whole exchange for the parse count: it runs against the
+// run's web server, which answers every member a get request names with
+// "1" and accepts every set command, and returns the binding's result (0).
+struct ExchangeRow {
+  const char* name;
+  int (*exchange)();
+};
+// Gives every row a parse-count benchmark of its own. A family adds its
+// exchanges from its own bench file, at namespace scope:
+//   const kvdbench::ExchangeRow kRows[] = {{"ja_x_rr_y", [] { return ja_x_rr_y(); }}};
+//   const bool kRegistered = kvdbench::AddExchangeRows(kRows);
+bool AddExchangeRows(std::span<const ExchangeRow> rows);
 
 inline double median(std::vector<double> v) {
   if (v.empty()) return 0;

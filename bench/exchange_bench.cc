@@ -12,7 +12,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -147,54 +146,9 @@ void BM_WebGetterVsBarePostAndRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_WebGetterVsBarePostAndRecords)->UseManualTime();
 
-// Every landed binding's whole exchange, against a server that answers
-// every member. Add a row when a family lands.
-struct Row {
-  const char* name;
-  std::function<int()> exchange;
-};
-
-const std::vector<Row>& Rows() {
-  static const std::vector<Row> rows = [] {
-    std::vector<Row> r;
-    static int a, b, c;
-    static char text[128];
-    static ja_polling_info poll;
-    static ja_network_basic_info basic;
-    static ja_network_rssi_info rssi;
-    r.push_back(
-        {"ja_dev_rr_get_modem_main_state", [] { return ja_dev_rr_get_modem_main_state(&a); }});
-    r.push_back({"ja_dev_rr_get_sim_state", [] { return ja_dev_rr_get_sim_state(&a); }});
-    r.push_back(
-        {"ja_dev_rr_get_pin_puk_info", [] { return ja_dev_rr_get_pin_puk_info(&a, &b, &c); }});
-    r.push_back({"ja_dev_rr_enter_pin", [] { return ja_dev_rr_enter_pin("1234"); }});
-    r.push_back({"ja_dev_rr_enter_puk", [] { return ja_dev_rr_enter_puk("12345678", "1234"); }});
-    r.push_back({"ja_dev_rr_change_pin", [] { return ja_dev_rr_change_pin("1234", "4321"); }});
-    r.push_back({"ja_dev_rr_enable_pin", [] { return ja_dev_rr_enable_pin("1234"); }});
-    r.push_back({"ja_dev_rr_disable_pin", [] { return ja_dev_rr_disable_pin("1234"); }});
-    r.push_back({"ja_rr_set_language", [] { return ja_rr_set_language("en"); }});
-    r.push_back({"ja_rr_get_language", [] { return ja_rr_get_language(text, sizeof text); }});
-    r.push_back({"ja_rr_set_roam_setting_option",
-                 [] { return ja_rr_set_roam_setting_option("on", "auto_dial"); }});
-    r.push_back({"ja_rr_get_roam_setting_option",
-                 [] { return ja_rr_get_roam_setting_option(text, sizeof text); }});
-    r.push_back(
-        {"ja_rr_restore_factory_settings", [] { return ja_rr_restore_factory_settings(); }});
-    r.push_back({"ja_net_rr_connect_network", [] { return ja_net_rr_connect_network(); }});
-    r.push_back({"ja_net_rr_disconnect_network", [] { return ja_net_rr_disconnect_network(0); }});
-    r.push_back({"ja_get_polling (22 members)", [] { return ja_get_polling(&poll); }});
-    r.push_back({"ja_get_network_basic_info", [] { return ja_get_network_basic_info(&basic); }});
-    r.push_back({"ja_get_network_rssi_info", [] { return ja_get_network_rssi_info(&rssi); }});
-    return r;
-  }();
-  return rows;
-}
-
-// Parses per exchange, for every row; the count is exact, so a row above
-// one parse fails the run.
-void BM_ParsesPerExchange(benchmark::State& state) {
-  const Row& row = Rows()[static_cast<size_t>(state.range(0))];
-  state.SetLabel(row.name);
+// Parses per exchange for one row; the count is exact, so a row above one
+// parse fails the run.
+void ParsesPerExchange(benchmark::State& state, const kvdbench::ExchangeRow& row) {
   kvdbench::Server();
   long parses = 0, exchanges = 0;
   for (auto _ : state) {
@@ -213,9 +167,45 @@ void BM_ParsesPerExchange(benchmark::State& state) {
   if (per != 1)
     kvdbench::Fail(std::string(row.name) + " parses its answer " + std::to_string(per) + " times");
 }
-BENCHMARK(BM_ParsesPerExchange)
-    ->DenseRange(0, static_cast<int>(Rows().size()) - 1)
-    ->Iterations(20)
-    ->Unit(benchmark::kMicrosecond);
+
+// Outputs of the rows below (their values do not matter).
+int g_a, g_b, g_c;
+char g_text[128];
+ja_polling_info g_poll;
+ja_network_basic_info g_basic;
+ja_network_rssi_info g_rssi;
+
+const kvdbench::ExchangeRow kDeviceAndPollingRows[] = {
+    {"ja_dev_rr_get_modem_main_state", [] { return ja_dev_rr_get_modem_main_state(&g_a); }},
+    {"ja_dev_rr_get_sim_state", [] { return ja_dev_rr_get_sim_state(&g_a); }},
+    {"ja_dev_rr_get_pin_puk_info", [] { return ja_dev_rr_get_pin_puk_info(&g_a, &g_b, &g_c); }},
+    {"ja_dev_rr_enter_pin", [] { return ja_dev_rr_enter_pin("1234"); }},
+    {"ja_dev_rr_enter_puk", [] { return ja_dev_rr_enter_puk("12345678", "1234"); }},
+    {"ja_dev_rr_change_pin", [] { return ja_dev_rr_change_pin("1234", "4321"); }},
+    {"ja_dev_rr_enable_pin", [] { return ja_dev_rr_enable_pin("1234"); }},
+    {"ja_dev_rr_disable_pin", [] { return ja_dev_rr_disable_pin("1234"); }},
+    {"ja_rr_set_language", [] { return ja_rr_set_language("en"); }},
+    {"ja_rr_get_language", [] { return ja_rr_get_language(g_text, sizeof g_text); }},
+    {"ja_rr_set_roam_setting_option",
+     [] { return ja_rr_set_roam_setting_option("on", "auto_dial"); }},
+    {"ja_rr_get_roam_setting_option",
+     [] { return ja_rr_get_roam_setting_option(g_text, sizeof g_text); }},
+    {"ja_rr_restore_factory_settings", [] { return ja_rr_restore_factory_settings(); }},
+    {"ja_net_rr_connect_network", [] { return ja_net_rr_connect_network(); }},
+    {"ja_net_rr_disconnect_network", [] { return ja_net_rr_disconnect_network(0); }},
+    {"ja_get_polling", [] { return ja_get_polling(&g_poll); }},  // 22 members
+    {"ja_get_network_basic_info", [] { return ja_get_network_basic_info(&g_basic); }},
+    {"ja_get_network_rssi_info", [] { return ja_get_network_rssi_info(&g_rssi); }},
+};
+const bool kDeviceAndPollingRegistered = kvdbench::AddExchangeRows(kDeviceAndPollingRows);
 
 }  // namespace
+
+bool kvdbench::AddExchangeRows(std::span<const ExchangeRow> rows) {
+  for (const ExchangeRow& row : rows)
+    benchmark::RegisterBenchmark((std::string("BM_ParsesPerExchange/") + row.name).c_str(),
+                                 [row](benchmark::State& state) { ParsesPerExchange(state, row); })
+        ->Iterations(20)
+        ->Unit(benchmark::kMicrosecond);
+  return true;
+}
