@@ -15,6 +15,12 @@
 #ifndef DEVICE_UI_SDK_H
 #define DEVICE_UI_SDK_H
 
+/* The library's version (the build takes its project version from here). */
+#define KVD_VERSION_MAJOR 0
+#define KVD_VERSION_MINOR 1
+#define KVD_VERSION_PATCH 0
+#define KVD_VERSION_TEXT "0.1.0"
+
 #include <stdint.h>
 
 #ifdef __cplusplus

@@ -3,19 +3,22 @@
 // figures of the store and the key library's power-off request.
 #include <fcntl.h>
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "Device_UI_SDK.h"
+#include "common/api.h"
+#include "common/numbers.h"
+#include "common/store.h"
+#include "common/words.h"
 #include "kio_file.h"
 #include "kvd_log.h"
 #include "mmi_power.h"
 
 namespace {
 
-constexpr const char* kModule = "Device_UI_SDK";
+constexpr const char* kModule = kvd::kApiModule;
 
 constexpr const char* kBootFile = "/sys/devices/virtual/mp2617/mp2617/boot";
 constexpr const char* kChargerFile = "/sys/class/mp2617/mp2617/charger";
@@ -24,11 +27,7 @@ constexpr const char* kRndisFile = "/sys/class/android_usb/android0/kiv_usb_rndi
 
 // Charger words, tried in this order: the first one found anywhere in the
 // attribute's text decides ("over temperature, charging" is 2).
-struct ChargeWord {
-  const char* word;
-  int status;
-};
-constexpr ChargeWord kChargeWords[] = {
+constexpr kvd::WordRow kChargeRows[] = {
     {"over temperature", KVD_CHARGE_OVER_TEMPERATURE},
     {"over time", KVD_CHARGE_OVER_TIME},
     {"discharging", KVD_CHARGE_CHARGING},
@@ -36,30 +35,26 @@ constexpr ChargeWord kChargeWords[] = {
     {"no charger", KVD_CHARGE_NO_CHARGER},
     {"no battery", KVD_CHARGE_NO_BATTERY},
 };
+constexpr kvd::WordTable kChargeWords{kChargeRows, 0, kvd::Letters::kExact, kvd::Match::kContains};
 
 // Reads one attribute with a single read into a zeroed area of size + 1
-// bytes, so the text read is always terminated inside it. The number of
-// bytes read, or -1 when the file cannot be read; -2 when it cannot be
-// opened.
-constexpr long kCannotOpen = -2;
-long ReadAttribute(const char* path, char* area, size_t size) {
+// bytes, so the text read is always terminated inside it.
+enum class Attribute { kRead, kCannotOpen, kCannotRead };
+Attribute ReadAttribute(const char* path, char* area, size_t size) {
   std::memset(area, 0, size + 1);
   kvd::KioFile file(path, O_RDONLY);
-  if (!file.is_open()) return kCannotOpen;
-  long n = file.Read(area, size);
-  if (n < 0) area[0] = '\0';
-  return n;
+  if (!file.is_open()) return Attribute::kCannotOpen;
+  if (file.Read(area, size) < 0) {
+    area[0] = '\0';
+    return Attribute::kCannotRead;
+  }
+  return Attribute::kRead;
 }
 
-// "%d" of a decimal item text, saturated to the 32-bit range.
+// "%d" of a decimal item text, saturated to the 32-bit range; a text without
+// a number leaves out as it was.
 void ScanDecimal(const char* text, int* out) {
-  char* end = nullptr;
-  errno = 0;
-  long long v = std::strtoll(text, &end, 10);
-  if (end == text) return;
-  if (v > INT_MAX) v = INT_MAX;
-  if (v < INT_MIN) v = INT_MIN;
-  *out = static_cast<int>(v);
+  if (std::optional<int32_t> v = kvd::LeadingInt32(text)) *out = *v;
 }
 
 }  // namespace
@@ -69,9 +64,9 @@ extern "C" {
 int KVD_GetBatteryStatus(int* state) {
   if (!state) return 1;
   char text[33];
-  long n = ReadAttribute(kBootFile, text, 32);
-  if (n == kCannotOpen) return 1;
-  if (n < 0) {
+  Attribute read = ReadAttribute(kBootFile, text, 32);
+  if (read == Attribute::kCannotOpen) return 1;
+  if (read == Attribute::kCannotRead) {
     KVD_LOG(kModule, "error: can not read file:%s\n", kBootFile);
     return 1;
   }
@@ -81,23 +76,21 @@ int KVD_GetBatteryStatus(int* state) {
 
 int GetBatteryChargeStatus(int* status) {
   char text[128];
-  long n = ReadAttribute(kChargerFile, text, sizeof text - 1);
-  if (n == kCannotOpen) {
+  Attribute read = ReadAttribute(kChargerFile, text, sizeof text - 1);
+  if (read == Attribute::kCannotOpen) {
     KVD_LOG(kModule, "error: can not open file:%s\n", kChargerFile);
     return -1;
   }
-  if (n < 0) {
+  if (read == Attribute::kCannotRead) {
     KVD_LOG(kModule, "error: can not read file:%s\n", kChargerFile);
     return -1;
   }
   // One line: what follows the first line feed does not count.
   if (char* eol = std::strchr(text, '\n')) eol[1] = '\0';
   KVD_LOG(kModule, "info: GetBatteryChargeStatus:%s!!!.\n", text);
-  for (const auto& row : kChargeWords) {
-    if (std::strstr(text, row.word)) {
-      *status = row.status;
-      return 0;
-    }
+  if (std::optional<int> found = kChargeWords.Find(text)) {
+    *status = *found;
+    return 0;
   }
   KVD_LOG(kModule, "error:unknow charge type:%s;.\n", text);
   return 0;
@@ -141,12 +134,12 @@ int KVD_GetUsbPlugState(int* state) {
 
 int _get_usb_rndis_state(void) {
   char text[32];
-  long n = ReadAttribute(kRndisFile, text, sizeof text - 1);
-  if (n == kCannotOpen) {
+  Attribute read = ReadAttribute(kRndisFile, text, sizeof text - 1);
+  if (read == Attribute::kCannotOpen) {
     KVD_LOG(kModule, "_get_usb_rndis_state open USB_RNDIS_STATE_SYS_FILE fail\n");
     return KVD_USB_RNDIS_UNKNOWN;
   }
-  if (n < 0) {
+  if (read == Attribute::kCannotRead) {
     KVD_LOG(kModule, "[error]read USB_RNDIS_STATE_SYS_FILE file failed!\n");
     return KVD_USB_RNDIS_UNKNOWN;
   }
@@ -162,12 +155,12 @@ int KVD_GetUsbRndisState(int* state) {
 
 int _get_download_mode_state(int* state) {
   char text[32];
-  long n = ReadAttribute(kDownloadFile, text, sizeof text - 1);
-  if (n == kCannotOpen) {
+  Attribute read = ReadAttribute(kDownloadFile, text, sizeof text - 1);
+  if (read == Attribute::kCannotOpen) {
     KVD_LOG(kModule, "_get_download_mode_state open DLOAD_MODE_FILE fail\n");
     return -1;
   }
-  if (n < 0) {
+  if (read == Attribute::kCannotRead) {
     KVD_LOG(kModule, "[error]read usb state file failed!\n");
     return -1;
   }
@@ -199,7 +192,7 @@ int KVD_GetBatteryInf(int* value, int* percent, int* charging) {
   static const char* const kItems[] = {"battery_value", "battery_pers", "battery_charging"};
   char texts[3][129] = {};
   for (int i = 0; i < 3; ++i) {
-    if (kiv_nvconfig_read(kItems[i], texts[i], 128) != 1) {
+    if (!kvd::ReadItem(kItems[i], texts[i], 128)) {
       KVD_LOG(kModule, "KVD_GetBatteryInf: failure\n");
       return 1;
     }

@@ -2,48 +2,24 @@
 // operator, signal, language, the international-roaming switch, the data
 // call's dial state and mode, and connect / disconnect. Words of the web
 // server and the store become the API's numbers through the tables below.
-#include <strings.h>
-
-#include <cstring>
 #include <optional>
-#include <span>
 
 #include "Device_UI_SDK.h"
+#include "common/api.h"
+#include "common/network_words.h"
+#include "common/store.h"
+#include "common/text.h"
+#include "common/words.h"
 #include "ja_dev.h"
 #include "ja_polling.h"
-#include "kiv_platform.h"
 #include "kvd_log.h"
 
 namespace {
 
-constexpr const char* kModule = "Device_UI_SDK";
+constexpr const char* kModule = kvd::kApiModule;
 constexpr int kItemSize = 128;
 
-struct WordRow {
-  const char* word;
-  int number;
-};
-
-struct WordTable {
-  std::span<const WordRow> rows;
-  bool ignore_case;
-};
-
-// The number of the first row whose word equals text, if any.
-std::optional<int> Find(const WordTable& table, const char* text) {
-  if (text == nullptr) return std::nullopt;
-  for (const WordRow& row : table.rows) {
-    bool equal = table.ignore_case ? strcasecmp(row.word, text) == 0 : std::strcmp(row.word, text) == 0;
-    if (equal) return row.number;
-  }
-  return std::nullopt;
-}
-
-int Convert(const WordTable& table, const char* text, int fallback) {
-  return Find(table, text).value_or(fallback);
-}
-
-constexpr WordRow kNetworkTypeRows[] = {
+constexpr kvd::WordRow kNetworkTypeRows[] = {
     {"EDGE", 2},
     {"GPRS", 2},
     {"GSM", 2},
@@ -67,46 +43,13 @@ constexpr WordRow kNetworkTypeRows[] = {
     {"NO_SERVICE", 9},
     {"NO SERVICE", 9},
 };
-constexpr WordTable kNetworkType{kNetworkTypeRows, true};
+constexpr kvd::WordTable kNetworkType{kNetworkTypeRows, 0, kvd::Letters::kAnyCase};
 
-constexpr WordRow kRoamRows[] = {{"Home", 1}, {"Internal", 2}, {"International", 3}};
-constexpr WordTable kRoam{kRoamRows, false};
+constexpr kvd::WordRow kDomainRows[] = {{"CS_PS", 0}, {"CS_ONLY", 1}, {"PS_ONLY", 2}};
+constexpr kvd::WordTable kDomain{kDomainRows, 3};
 
-constexpr WordRow kDomainRows[] = {{"CS_PS", 0}, {"CS_ONLY", 1}, {"PS_ONLY", 2}};
-constexpr WordTable kDomain{kDomainRows, false};
-
-constexpr WordRow kDialStateRows[] = {
-    {"ppp_connected", 1},  {"ipv6_connected", 1},    {"ipv4_ipv6_connected", 1},
-    {"ppp_connecting", 0}, {"ppp_disconnecting", 2}, {"ppp_disconnected", 3},
-};
-constexpr WordTable kDialState{kDialStateRows, false};
-
-constexpr WordRow kDialModeRows[] = {{"auto_dial", 1}, {"manual_dial", 2}};
-constexpr WordTable kDialMode{kDialModeRows, false};
-
-constexpr WordRow kRoamSwitchRows[] = {{"on", 1}, {"off", 0}};
-constexpr WordTable kRoamSwitch{kRoamSwitchRows, false};
-
-// At most size - 1 characters, always terminated; size 0 writes nothing.
-void CopyText(char* out, int size, const char* text) {
-  if (out == nullptr || size <= 0) return;
-  size_t n = std::strlen(text);
-  size_t max = static_cast<size_t>(size) - 1;
-  if (n > max) n = max;
-  std::memcpy(out, text, n);
-  out[n] = '\0';
-}
-
-// Reads a store item into a zeroed 128-byte area; false when unreadable.
-bool ReadItem(const char* name, char (&area)[kItemSize]) {
-  std::memset(area, 0, sizeof area);
-  if (kiv_nvconfig_read(name, area, sizeof area) == 1) {
-    area[sizeof area - 1] = '\0';
-    return true;
-  }
-  std::memset(area, 0, sizeof area);
-  return false;
-}
+constexpr kvd::WordRow kRoamSwitchRows[] = {{"on", 1}, {"off", 0}};
+constexpr kvd::WordTable kRoamSwitch{kRoamSwitchRows};
 
 // The network basic information into a zeroed record.
 bool BasicInfo(ja_network_basic_info& info) {
@@ -120,24 +63,24 @@ extern "C" {
 
 int _Get_NetworkType(const char* text) {
   KVD_LOG(kModule, "_Get_NetworkType: value=%s\n", text ? text : "");
-  return Convert(kNetworkType, text, 0);
+  return kNetworkType.Number(text);
 }
 
 int _Get_RoamType(const char* text) {
   KVD_LOG(kModule, "_Get_RoamType: value=%s\n", text ? text : "");
-  return Convert(kRoam, text, 0);
+  return kvd::kRoamWords.Number(text);
 }
 
 int _Get_Domain_Type(const char* text) {
   KVD_LOG(kModule, "_Get_Domain_Type: value=%s\n", text ? text : "");
-  return Convert(kDomain, text, 3);
+  return kDomain.Number(text);
 }
 
 // ---- Over the network basic information -------------------------------------
 
 int KVD_GetNetworkStatus(int* type, int* domain, int* roam) {
-  KVD_LOG(kModule, "KVD_GetNetworkStatus enter\n");
-  if (type == nullptr || domain == nullptr || roam == nullptr) return 1;
+  const kvd::ApiCall call("KVD_GetNetworkStatus");
+  if (type == nullptr || domain == nullptr || roam == nullptr) return call.Refused();
   ja_network_basic_info info;
   if (!BasicInfo(info)) return 1;
   KVD_LOG(kModule, "networkType=%s,domainState=%s,roam=%s\n", info.network_type, info.domain_stat,
@@ -150,40 +93,40 @@ int KVD_GetNetworkStatus(int* type, int* domain, int* roam) {
 }
 
 int KVD_GetNetworkType(char* buffer, int size) {
-  KVD_LOG(kModule, "KVD_GetNetworkType enter\n");
-  if (buffer == nullptr) return 1;
+  const kvd::ApiCall call("KVD_GetNetworkType");
+  if (buffer == nullptr) return call.Refused();
   ja_network_basic_info info;
   if (!BasicInfo(info)) return 1;
   KVD_LOG(kModule, "networkType=%s\n", info.network_type);
-  CopyText(buffer, size, info.network_type);
+  kvd::CopyText(buffer, size, info.network_type);
   return 0;
 }
 
 int KVD_GetNetworkOriginalStatus(char* buffer, int size, int* roam) {
-  KVD_LOG(kModule, "KVD_GetNetworkOriginalInfo enter\n");
-  if (buffer == nullptr || roam == nullptr) return 1;
+  const kvd::ApiCall call("KVD_GetNetworkOriginalInfo");
+  if (buffer == nullptr || roam == nullptr) return call.Refused();
   ja_network_basic_info info;
   if (!BasicInfo(info)) return 1;
   KVD_LOG(kModule, "networkType=%s,domainState=%s,roam=%s\n", info.network_type, info.domain_stat,
           info.simcard_roam);
-  CopyText(buffer, size, info.network_type);
+  kvd::CopyText(buffer, size, info.network_type);
   *roam = _Get_RoamType(info.simcard_roam);
   return 0;
 }
 
 int KVD_GetWanProvider(char* buffer, int size) {
-  KVD_LOG(kModule, "KVD_GetWanProvider enter\n");
-  if (buffer == nullptr) return 1;
+  const kvd::ApiCall call("KVD_GetWanProvider");
+  if (buffer == nullptr) return call.Refused();
   ja_network_basic_info info;
   if (!BasicInfo(info)) return 1;
   KVD_LOG(kModule, "nework provider=%s\n", info.network_provider);
-  CopyText(buffer, size, info.network_provider);
+  kvd::CopyText(buffer, size, info.network_provider);
   return 0;
 }
 
 int KVD_GetWanSignal(int* bars) {
-  KVD_LOG(kModule, "KVD_GetWanSignal enter\n");
-  if (bars == nullptr) return 1;
+  const kvd::ApiCall call("KVD_GetWanSignal");
+  if (bars == nullptr) return call.Refused();
   ja_network_basic_info info;
   if (!BasicInfo(info)) return 1;
   KVD_LOG(kModule, "signalbar = %d\n", info.signalbar);
@@ -192,8 +135,8 @@ int KVD_GetWanSignal(int* bars) {
 }
 
 int KVD_GetSignalStrength(int* rssi) {
-  KVD_LOG(kModule, "KVD_GetSignalStrength enter\n");
-  if (rssi == nullptr) return 1;
+  const kvd::ApiCall call("KVD_GetSignalStrength");
+  if (rssi == nullptr) return call.Refused();
   ja_network_rssi_info info{};
   if (ja_get_network_rssi_info(&info) != 0) return 1;
   KVD_LOG(kModule, "rssi = %d,networkType = %s\n", info.display_rssi, info.network_type);
@@ -204,43 +147,40 @@ int KVD_GetSignalStrength(int* rssi) {
 // ---- Language ----------------------------------------------------------------
 
 int KVD_SetLanguage(const char* language) {
-  KVD_LOG(kModule, "KVD_SetLanguage enter\n");
-  if (language == nullptr) return 1;
-  int err = ja_rr_set_language(language);
-  KVD_LOG(kModule, "KVD_SetLanguage language=%s,err=%d\n", language, err);
-  return err != 0 ? 1 : 0;
+  const kvd::ApiCall call("KVD_SetLanguage");
+  if (language == nullptr) return call.Refused();
+  return call.Done(ja_rr_set_language(language), "language", language);
 }
 
 int KVD_GetLanguage(char* buffer, int size) {
-  KVD_LOG(kModule, "KVD_GetLanguage enter\n");
-  if (buffer == nullptr) return 1;
+  const kvd::ApiCall call("KVD_GetLanguage");
+  if (buffer == nullptr) return call.Refused();
   int err = ja_rr_get_language(buffer, size);
   // Only a successful read has put a terminated text into the buffer.
-  KVD_LOG(kModule, "KVD_GetLanguage language=%s,err=%d\n", err == 0 ? buffer : "", err);
-  return err != 0 ? 1 : 0;
+  return call.Done(err, "language", err == 0 ? buffer : "");
 }
 
 // ---- International roaming ---------------------------------------------------
 
 int KVD_SetInternationalRoamEnable(int state) {
-  KVD_LOG(kModule, "KVD_SetInternationalRoamEnable enter\n");
+  const kvd::ApiCall call("KVD_SetInternationalRoamEnable");
   const char* option = state != 0 ? "on" : "off";
   char dial_mode[kItemSize];
-  ReadItem("dial_mode", dial_mode);  // unreadable: sent without a connection mode
+  kvd::ReadItem("dial_mode", dial_mode);  // unreadable: sent without a connection mode
   int err = ja_rr_set_roam_setting_option(option, dial_mode);
   KVD_LOG(kModule, "istate=%d,roam option=%s,dial mode=%s\n", state, option, dial_mode);
-  return err != 0 ? 1 : 0;
+  return kvd::ApiResult(err);
 }
 
 int KVD_GetInternationalRoamEnable(int* state) {
-  KVD_LOG(kModule, "KVD_GetInternationalRoamEnable enter\n");
-  if (state == nullptr) return 1;
+  const kvd::ApiCall call("KVD_GetInternationalRoamEnable");
+  if (state == nullptr) return call.Refused();
   char value[kItemSize];
-  if (!ReadItem("roam_setting_option", value)) {
+  if (!kvd::ReadItem("roam_setting_option", value)) {
     KVD_LOG(kModule, "KVD_GetInternationalRoamEnable: failure\n");
     return 1;
   }
-  if (std::optional<int> on = Find(kRoamSwitch, value)) *state = *on;
+  if (std::optional<int> on = kRoamSwitch.Find(value)) *state = *on;
   KVD_LOG(kModule, "KVD_GetInternationalRoamEnable: *istatus=%d\n", *state);
   return 0;
 }
@@ -248,42 +188,38 @@ int KVD_GetInternationalRoamEnable(int* state) {
 // ---- Data call -----------------------------------------------------------------
 
 int KVD_GetDialStatus(int* state) {
-  KVD_LOG(kModule, "KVD_GetDialStatus enter\n");
-  if (state == nullptr) return 1;
+  const kvd::ApiCall call("KVD_GetDialStatus");
+  if (state == nullptr) return call.Refused();
   char value[kItemSize];
-  if (!ReadItem("ppp_status", value)) {
+  if (!kvd::ReadItem("ppp_status", value)) {
     KVD_LOG(kModule, "KVD_GetDialStatus: failure\n");
     return 1;
   }
   KVD_LOG(kModule, "KVD_GetDialStatus: pBuf=%s\n", value);
-  *state = Convert(kDialState, value, 5);
+  *state = kvd::kDialStateWords.Number(value);
   KVD_LOG(kModule, "KVD_GetDialStatus: *istatus=%d\n", *state);
   return 0;
 }
 
 int KVD_GetDialMode(int* mode) {
-  KVD_LOG(kModule, "KVD_GetDialMode enter\n");
-  if (mode == nullptr) return 1;
+  const kvd::ApiCall call("KVD_GetDialMode");
+  if (mode == nullptr) return call.Refused();
   char value[kItemSize];
-  if (!ReadItem("dial_mode", value)) return 1;
+  if (!kvd::ReadItem("dial_mode", value)) return 1;
   KVD_LOG(kModule, "KVD_GetDialMode: pBuf=%s\n", value);
-  *mode = Convert(kDialMode, value, 0);
+  *mode = kvd::kDialModeWords.Number(value);
   KVD_LOG(kModule, "KVD_GetDialMode: dial_mode=%d\n", *mode);
   return 0;
 }
 
 int KVD_Connect(void) {
-  KVD_LOG(kModule, "KVD_Connect enter\n");
-  int err = ja_net_rr_connect_network();
-  KVD_LOG(kModule, "KVD_Connect ,err=%d\n", err);
-  return err != 0 ? 1 : 0;
+  const kvd::ApiCall call("KVD_Connect");
+  return call.Done(ja_net_rr_connect_network());
 }
 
 int KVD_Disconnect(void) {
-  KVD_LOG(kModule, "KVD_Disconnect enter\n");
-  int err = ja_net_rr_disconnect_network(1);
-  KVD_LOG(kModule, "KVD_Disconnect ,err=%d\n", err);
-  return err != 0 ? 1 : 0;
+  const kvd::ApiCall call("KVD_Disconnect");
+  return call.Done(ja_net_rr_disconnect_network(1));
 }
 
 int KVD_GetModemMainState(int* state) { return 1; }

@@ -2,13 +2,14 @@
 // dialogues, each over one device binding. PINs and PUKs are never logged:
 // the lines here carry only result codes.
 #include "Device_UI_SDK.h"
+#include "common/api.h"
 #include "ja_dev.h"
 #include "ja_json.h"
 #include "kvd_log.h"
 
 namespace {
 
-constexpr const char* kModule = "Device_UI_SDK";
+constexpr const char* kModule = kvd::kApiModule;
 
 // API SIM state by raw "devui_get_sim_info" number; other numbers give 9.
 constexpr int kSimStateByRaw[] = {1, 0, 3, 4, 5, 6, 7, 7, 8};
@@ -20,14 +21,14 @@ bool Empty(const char* text) { return text == nullptr || *text == '\0'; }
 enum PinPukValue { kPinLeft, kPinState, kPukLeft };
 
 int GetPinPukValue(const char* function, PinPukValue which, int* out) {
-  KVD_LOG(kModule, "%s enter\n", function);
-  if (out == nullptr) return 1;
+  const kvd::ApiCall call(function);
+  if (out == nullptr) return call.Refused();
   int values[3] = {0, 0, 0};
   int err = ja_dev_rr_get_pin_puk_info(&values[kPinLeft], &values[kPinState], &values[kPukLeft]);
   *out = values[which];  // also after a failed exchange
   KVD_LOG(kModule, "pin_left=%d,puk_left=%d,ps=%d,err=%d\n", values[kPinLeft], values[kPukLeft],
           values[kPinState], err);
-  return err != 0 ? 1 : 0;
+  return kvd::ApiResult(err);
 }
 
 }  // namespace
@@ -40,8 +41,8 @@ int _convert_ja_to_kiv_sdk_sim_state(int raw) {
 }
 
 int KVD_GetSimSate(int* state) {
-  KVD_LOG(kModule, "KVD_GetSimSate enter\n");
-  if (state == nullptr) return 1;
+  const kvd::ApiCall call("KVD_GetSimSate");
+  if (state == nullptr) return call.Refused();
   int raw = 1;  // an empty member leaves it: state 0
   if (ja_dev_rr_get_sim_state(&raw) != 0) return 1;
   KVD_LOG(kModule, "KVD_GetSimSate devui_get_sim_info = %d\n", raw);
@@ -59,37 +60,32 @@ int KVD_GetPinLeftTimes(int* count) { return GetPinPukValue("KVD_GetPinLeftTimes
 int KVD_GetPukLeftTimes(int* count) { return GetPinPukValue("KVD_GetPukLeftTimes", kPukLeft, count); }
 
 int KVD_VerifyPin(const char* pin) {
-  KVD_LOG(kModule, "KVD_VerifyPin enter\n");
-  if (Empty(pin)) return 1;
+  const kvd::ApiCall call("KVD_VerifyPin");
+  if (Empty(pin)) return call.Refused();
   return ja_dev_rr_enter_pin(pin) != 0 ? 1 : 0;
 }
 
 int KVD_UnblockPin(const char* puk, const char* new_pin) {
-  KVD_LOG(kModule, "KVD_UnblockPin enter\n");
-  if (Empty(puk) || Empty(new_pin)) return 1;
-  int err = ja_dev_rr_enter_puk(puk, new_pin);
-  KVD_LOG(kModule, "KVD_UnblockPin ,err=%d\n", err);
-  return err != 0 ? 1 : 0;
+  const kvd::ApiCall call("KVD_UnblockPin");
+  if (Empty(puk) || Empty(new_pin)) return call.Refused();
+  return call.Done(ja_dev_rr_enter_puk(puk, new_pin));
 }
 
 int KVD_ChangePin(const char* old_pin, const char* new_pin) {
-  KVD_LOG(kModule, "KVD_ChangePin enter\n");
-  if (Empty(old_pin) || Empty(new_pin)) return 1;
-  int err = ja_dev_rr_change_pin(old_pin, new_pin);
-  KVD_LOG(kModule, "KVD_ChangePin ,err=%d\n", err);
-  return err != 0 ? 1 : 0;
+  const kvd::ApiCall call("KVD_ChangePin");
+  if (Empty(old_pin) || Empty(new_pin)) return call.Refused();
+  return call.Done(ja_dev_rr_change_pin(old_pin, new_pin));
 }
 
 int KVD_ChangePinMode(int mode, const char* pin) {
-  KVD_LOG(kModule, "KVD_ChangePinMode enter\n");
-  if (Empty(pin)) return 1;
+  const kvd::ApiCall call("KVD_ChangePinMode");
+  if (Empty(pin)) return call.Refused();
   int err = mode == 1 ? ja_dev_rr_enable_pin(pin) : ja_dev_rr_disable_pin(pin);
-  KVD_LOG(kModule, "KVD_ChangePinMode mode=%d,err=%d\n", mode, err);
-  return err != 0 ? 1 : 0;
+  return call.Done(err, "mode", mode);
 }
 
 int KVD_GetPinProc(void) {
-  KVD_LOG(kModule, "KVD_GetPinProc enter\n");
+  const kvd::ApiCall call("KVD_GetPinProc");
   return 0;
 }
 

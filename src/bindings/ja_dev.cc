@@ -2,22 +2,22 @@
 // roaming option, factory reset, and the data call's connect and disconnect.
 #include "ja_dev.h"
 
-#include <cstdio>
-#include <cstring>
-#include <string>
+#include <optional>
 
 #include "bindings/exchange.h"
+#include "common/body.h"
+#include "common/words.h"
 #include "ja_json.h"
-#include "web/form_value.h"
+#include "ja_polling.h"
 #include "web/json_answer.h"
-#include "web/secrets.h"
-
-KVD_SECRET_NAMES(dev_pin, "PinNumber", "PUKNumber", "OldPinNumber", "NewPinNumber");
 
 namespace {
 
-constexpr const char* kGet = "cmd=";
-constexpr const char* kSet = "goformId=";
+// The PIN dialogues' secret parameters: masked in every HTTP log line.
+const kvd::SecretName kPinNumber("PinNumber");
+const kvd::SecretName kPukNumber("PUKNumber");
+const kvd::SecretName kOldPinNumber("OldPinNumber");
+const kvd::SecretName kNewPinNumber("NewPinNumber");
 
 // The one exchange of a read body.
 const kvd::Exchange kRead{};
@@ -47,22 +47,16 @@ extern "C" {
 // ---- Modem main state -------------------------------------------------------
 
 int ja_dev_request_modem_state(char* buffer, int size) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s", kGet, "modem_main_state&multi_data=1");
+  return kvd::Body(buffer, size).Get("modem_main_state").Raw("multi_data", "1").length();
 }
 
 int ja_dev_response_modem_state(int* state, const char* text) {
   char word[50] = {0};
   if (!kvd::JsonAnswer(text).Text("modem_main_state", word, sizeof word)) return JA_REFUSED;
-  // Prefix comparison, in table order; no match is 6.
-  int value = POLLING_MODEM_MAIN_STATE_COUNT + 1;
-  for (int i = 0; i < POLLING_MODEM_MAIN_STATE_COUNT; ++i) {
-    const char* w = polling_modem_main_state[i];
-    if (std::strncmp(word, w, std::strlen(w)) == 0) {
-      value = i + 1;
-      break;
-    }
-  }
-  if (state != nullptr) *state = value;
+  // Prefix comparison, in table order, counted from 1; no match is 6.
+  std::optional<int> position =
+      kvd::FindPosition(polling_modem_main_state, word, kvd::Match::kPrefix);
+  if (state != nullptr) *state = position ? *position + 1 : POLLING_MODEM_MAIN_STATE_COUNT + 1;
   return JA_OK;
 }
 
@@ -74,7 +68,7 @@ int ja_dev_rr_get_modem_main_state(int* state) {
 // ---- SIM state --------------------------------------------------------------
 
 int ja_dev_request_sim_state(char* buffer, int size) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s", kGet, "devui_get_sim_info");
+  return kvd::Body(buffer, size).Get("devui_get_sim_info").length();
 }
 
 int ja_dev_response_sim_state(int* state, const char* text) {
@@ -89,18 +83,21 @@ int ja_dev_rr_get_sim_state(int* state) {
 // ---- PIN and PUK information ------------------------------------------------
 
 int ja_dev_request_pin_puk_status(char* buffer, int size) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s", kGet, "pinnumber,pin_status,puknumber&multi_data=1");
+  return kvd::Body(buffer, size)
+      .Get("pinnumber,pin_status,puknumber")
+      .Raw("multi_data", "1")
+      .length();
 }
 
 int ja_dev_response_pin_puk_status(int* pin_left, int* pin_state, int* puk_left,
                                    const char* text) {
   kvd::JsonAnswer answer(text);
-  bool all = answer.Number("pinnumber", pin_left) != 0;
+  bool all = answer.Number("pinnumber", pin_left);
   // The PIN state is always stored: a missing or empty member gives 0.
   int state = 0;
-  all = answer.Number("pin_status", &state) != 0 && all;
+  all = answer.Number("pin_status", &state) && all;
   if (pin_state != nullptr) *pin_state = state;
-  all = answer.Number("puknumber", puk_left) != 0 && all;
+  all = answer.Number("puknumber", puk_left) && all;
   return all ? JA_OK : JA_REFUSED;
 }
 
@@ -117,8 +114,7 @@ int ja_dev_rr_get_pin_puk_info(int* pin_left, int* pin_state, int* puk_left) {
 // ---- PIN operations ---------------------------------------------------------
 
 int ja_dev_request_enter_pin(char* buffer, int size, const char* pin) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s%s", kSet, "ENTER_PIN&PinNumber=",
-                       kvd::FormValue(pin).c_str());
+  return kvd::Body(buffer, size).Set("ENTER_PIN").Secret(kPinNumber, pin).length();
 }
 
 int ja_dev_response_enter_pin(const char* text) { return ja_get_return_code(text); }
@@ -128,8 +124,11 @@ int ja_dev_rr_enter_pin(const char* pin) {
 }
 
 int ja_dev_request_enter_puk(char* buffer, int size, const char* puk, const char* new_pin) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s%s%s%s", kSet, "ENTER_PUK&PUKNumber=",
-                       kvd::FormValue(puk).c_str(), "&PinNumber=", kvd::FormValue(new_pin).c_str());
+  return kvd::Body(buffer, size)
+      .Set("ENTER_PUK")
+      .Secret(kPukNumber, puk)
+      .Secret(kPinNumber, new_pin)
+      .length();
 }
 
 int ja_dev_response_enter_puk(const char* text) { return ja_get_return_code(text); }
@@ -139,9 +138,11 @@ int ja_dev_rr_enter_puk(const char* puk, const char* new_pin) {
 }
 
 int ja_dev_request_change_pin(char* buffer, int size, const char* old_pin, const char* new_pin) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s%s%s%s", kSet, "ENABLE_PIN&OldPinNumber=",
-                       kvd::FormValue(old_pin).c_str(), "&NewPinNumber=",
-                       kvd::FormValue(new_pin).c_str());
+  return kvd::Body(buffer, size)
+      .Set("ENABLE_PIN")
+      .Secret(kOldPinNumber, old_pin)
+      .Secret(kNewPinNumber, new_pin)
+      .length();
 }
 
 int ja_dev_response_change_pin(const char* text) { return ja_get_return_code(text); }
@@ -152,8 +153,7 @@ int ja_dev_rr_change_pin(const char* old_pin, const char* new_pin) {
 }
 
 int ja_dev_request_enable_pin(char* buffer, int size, const char* pin) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s%s", kSet, "ENABLE_PIN&OldPinNumber=",
-                       kvd::FormValue(pin).c_str());
+  return kvd::Body(buffer, size).Set("ENABLE_PIN").Secret(kOldPinNumber, pin).length();
 }
 
 int ja_dev_response_enable_pin(const char* text) { return ja_get_return_code(text); }
@@ -163,8 +163,7 @@ int ja_dev_rr_enable_pin(const char* pin) {
 }
 
 int ja_dev_request_disable_pin(char* buffer, int size, const char* pin) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s%s", kSet, "DISABLE_PIN&OldPinNumber=",
-                       kvd::FormValue(pin).c_str());
+  return kvd::Body(buffer, size).Set("DISABLE_PIN").Secret(kOldPinNumber, pin).length();
 }
 
 int ja_dev_response_disable_pin(const char* text) { return ja_get_return_code(text); }
@@ -176,8 +175,7 @@ int ja_dev_rr_disable_pin(const char* pin) {
 // ---- Language ---------------------------------------------------------------
 
 int ja_request_set_language(char* buffer, int size, const char* language) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s%s", kSet, "SET_WEB_LANGUAGE", "Language=",
-                       kvd::FormValue(language).c_str());
+  return kvd::Body(buffer, size).Set("SET_WEB_LANGUAGE").Param("Language", language).length();
 }
 
 int ja_response_set_language(const char* text) { return ja_get_return_code(text); }
@@ -188,7 +186,7 @@ int ja_rr_set_language(const char* language) {
 }
 
 int ja_request_get_language(char* buffer, int size) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s", kGet, "Language&multi_data=1");
+  return kvd::Body(buffer, size).Get("Language").Raw("multi_data", "1").length();
 }
 
 int ja_response_get_language(char* out, int size, const char* text) {
@@ -204,13 +202,12 @@ int ja_rr_get_language(char* out, int size) {
 
 int ja_request_set_roam_setting_option(char* buffer, int size, const char* option,
                                        const char* connection_mode) {
-  std::string value = kvd::FormValue(option);
+  kvd::Body body(buffer, size);
+  body.Set("SET_CONNECTION_MODE").Raw("isTest", "false");
   if (connection_mode != nullptr && *connection_mode != '\0')
-    return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s&%s%s&%s%s", kSet, "SET_CONNECTION_MODE",
-                         "isTest=false", "ConnectionMode=", kvd::FormValue(connection_mode).c_str(),
-                         "roam_setting_option=", value.c_str());
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s&%s&%s%s", kSet, "SET_CONNECTION_MODE", "isTest=false",
-                       "roam_setting_option=", value.c_str());
+    body.Param("ConnectionMode", connection_mode);
+  body.Param("roam_setting_option", option);
+  return body.length();
 }
 
 int ja_response_set_roam_setting_option(const char* text) { return ja_get_return_code(text); }
@@ -222,7 +219,7 @@ int ja_rr_set_roam_setting_option(const char* option, const char* connection_mod
 }
 
 int ja_request_get_roam_setting_option(char* buffer, int size) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s", kGet, "roam_setting_option&multi_data=1");
+  return kvd::Body(buffer, size).Get("roam_setting_option").Raw("multi_data", "1").length();
 }
 
 int ja_response_get_roam_setting_option(char* out, int size, const char* text) {
@@ -237,7 +234,7 @@ int ja_rr_get_roam_setting_option(char* out, int size) {
 // ---- Factory reset ----------------------------------------------------------
 
 int ja_request_restore_factory_settings(char* buffer, int size) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s", kSet, "RESTORE_FACTORY_SETTINGS");
+  return kvd::Body(buffer, size).Set("RESTORE_FACTORY_SETTINGS").length();
 }
 
 int ja_response_restore_factory_settings(const char* text) { return ja_get_return_code(text); }
@@ -249,7 +246,7 @@ int ja_rr_restore_factory_settings(void) {
 // ---- Data call --------------------------------------------------------------
 
 int ja_network_request_connect_network(char* buffer, int size) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s", kSet, "CONNECT_NETWORK");
+  return kvd::Body(buffer, size).Set("CONNECT_NETWORK").length();
 }
 
 int ja_network_response_connect_network(const char* text) { return ja_get_return_code(text); }
@@ -259,8 +256,9 @@ int ja_net_rr_connect_network(void) {
 }
 
 int ja_network_request_disconnect_network(char* buffer, int size, int which) {
-  return std::snprintf(buffer, kvd::BodyRoom(size), "%s%s", kSet,
-                       which == 1 ? "DISCONNECT_NETWORK" : "CANCEL_CONNECT_NETWORK");
+  return kvd::Body(buffer, size)
+      .Set(which == 1 ? "DISCONNECT_NETWORK" : "CANCEL_CONNECT_NETWORK")
+      .length();
 }
 
 int ja_network_response_disconnect_network(const char* text) { return ja_get_return_code(text); }

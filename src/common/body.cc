@@ -58,6 +58,10 @@ Body& Body::Raw(const char* name, const char* value) {
   return Literal(value);
 }
 
+SecretName::SecretName(const char* name) : name_(name) { RegisterSecretName(name); }
+
+Body& Body::Secret(const SecretName& name, const char* value) { return Param(name.name(), value); }
+
 Body& Body::Secret(const char* name, const char* value) {
   RegisterSecretName(name);
   return Param(name, value);

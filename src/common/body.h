@@ -14,8 +14,12 @@
 //   a caller's "&", "=" or "%" can never add or change a parameter.
 // - Raw(name, value) is the same with the value placed unchanged: only for
 //   the library's own words and numbers, never for a caller's text.
-// - Secret(name, value) is Param for a secret (PIN, PUK, password, key): the
-//   name is registered for masking, so the HTTP log shows the value as "*"s.
+// - Secret(name, value) is Param for a secret (PIN, PUK, password, key),
+//   its name given as a SecretName: a constant of the binding that registers
+//   the name for masking when the library is loaded, so every HTTP log line
+//   shows such values as "*"s - this body, an answer that carries the same
+//   member, a body a caller posts by hand. Secret(const char*, value)
+//   registers the name only when the body is built.
 // - Int(name, number) adds "&name=<decimal>".
 // - Literal(text) and Value(text) add a text with nothing in between, as it
 //   is or form-encoded, for bodies of another shape.
@@ -23,9 +27,9 @@
 //   the code is compiled: a size outside 1..kMaxBodySize does not compile.
 //
 // Example, a builder of the shape (buffer, size, values...):
-//   kvd::Body body(buffer, size);
-//   body.Set("ENTER_PUK").Secret("PUKNumber", puk).Secret("PinNumber", pin);
-//   return body.length();
+//   const kvd::SecretName kPukNumber("PUKNumber");  // namespace scope
+//   ...
+//   return kvd::Body(buffer, size).Set("ENTER_PUK").Secret(kPukNumber, puk).length();
 #ifndef KVD_COMMON_BODY_H
 #define KVD_COMMON_BODY_H
 
@@ -45,6 +49,19 @@ struct BodySize {
   int value;
 };
 
+// The name of a secret parameter or member, registered for masking when it
+// is constructed; define one at namespace scope for each secret name.
+class SecretName {
+ public:
+  explicit SecretName(const char* name);
+  SecretName(const SecretName&) = delete;
+  SecretName& operator=(const SecretName&) = delete;
+  const char* name() const { return name_; }
+
+ private:
+  const char* name_;
+};
+
 class Body {
  public:
   Body(char* buffer, int size);
@@ -55,6 +72,7 @@ class Body {
   Body& Set(const char* command);
   Body& Param(const char* name, const char* value);
   Body& Raw(const char* name, const char* value);
+  Body& Secret(const SecretName& name, const char* value);
   Body& Secret(const char* name, const char* value);
   Body& Int(const char* name, int64_t number);
   Body& Literal(const char* text);

@@ -15,7 +15,7 @@ namespace {
 // The word of a member, read into an area of the field's size.
 bool ReadWord(json_object* object, const Field& f, char (&word)[kWordAreaMax]) {
   int size = f.size < kWordAreaMax ? f.size : kWordAreaMax;
-  return MemberText(object, f.member, word, size) != 0;
+  return MemberText(object, f.member, word, size);
 }
 
 bool ReadField(json_object* object, char* at, const Field& f) {
@@ -23,7 +23,7 @@ bool ReadField(json_object* object, char* at, const Field& f) {
     case FieldKind::kNumber: {
       int32_t value;
       std::memcpy(&value, at, sizeof value);
-      bool found = MemberNumber(object, f.member, &value) != 0;
+      bool found = MemberNumber(object, f.member, &value);
       std::memcpy(at, &value, sizeof value);
       return found;
     }
@@ -37,7 +37,7 @@ bool ReadField(json_object* object, char* at, const Field& f) {
       return true;
     }
     case FieldKind::kText:
-      return MemberText(object, f.member, at, f.size) != 0;
+      return MemberText(object, f.member, at, f.size);
     case FieldKind::kPosition:
     case FieldKind::kPositionIfFound:
     case FieldKind::kWord: {

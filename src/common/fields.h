@@ -21,7 +21,9 @@
 // - A missing member leaves its field as it was; it makes ReadFields false
 //   unless the field has counts = false. A field with listed = false is not
 //   named in the member list (a member read twice); secret = true registers
-//   the member for log masking when the list is written.
+//   the member for log masking when the list is written. A secret that an
+//   answer may carry before any list names it is declared as a
+//   kvd::SecretName (body.h) instead, registered when the library loads.
 // - ReadFields on a null object reads nothing and gives false when any
 //   field counts. Array gives the array member `key`, or null when it is
 //   missing or not an array; ArrayLength / ArrayElement walk it.

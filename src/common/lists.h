@@ -7,7 +7,9 @@
 //   allocates it for n entries (n >= 0) and stores n; null when n is
 //   negative, too large, or the allocation fails. ReadBlockList fills one
 //   entry per element of a JSON array with a field table (entries in array
-//   order); null only when the allocation fails.
+//   order); null only when the allocation fails. A null array gives an empty
+//   list (count 0): where a missing member must leave the caller's pointer
+//   alone, check kvd::Array first.
 // - Node chains: heap nodes, each zeroed, with a `next` link, built in the
 //   order of the answer. A NodeChain owns the nodes it has appended until
 //   Take() hands the head out; if it is destroyed first (any failure part

@@ -4,7 +4,8 @@
 // - ParseInt32 / ParseInt64 / ParseUint64: the whole text must be one
 //   decimal number: an optional sign ("+" or "-"; ParseUint64 takes "+"
 //   only) and at least one digit, nothing else; with Blanks::kAround white
-//   space (space, tab, CR, LF, VT, FF) is also allowed before and after.
+//   space (space, tab, CR, LF, VT, FF) is also allowed before and after,
+//   with Blanks::kLeading only before.
 //   Empty, non-numeric, trailing characters or a value outside the type's
 //   range give no value. A null text gives no value.
 // - LeadingInt32 / LeadingInt64: the rule of the C library's decimal
@@ -21,7 +22,7 @@
 
 namespace kvd {
 
-enum class Blanks { kNone, kAround };
+enum class Blanks { kNone, kAround, kLeading };
 
 namespace numbers_detail {
 
@@ -56,11 +57,11 @@ struct Scan {
 };
 
 constexpr Scan ScanDecimal(const char* text, uint64_t limit, bool allow_minus, bool whole,
-                           bool blanks) {
+                           Blanks blanks) {
   Scan s;
   if (text == nullptr) return s;
   const char* p = text;
-  if (blanks)
+  if (blanks != Blanks::kNone)
     while (IsBlank(*p)) ++p;
   if (*p == '-' || *p == '+') {
     s.negative = *p == '-';
@@ -71,7 +72,7 @@ constexpr Scan ScanDecimal(const char* text, uint64_t limit, bool allow_minus, b
   s.magnitude = Digits(p, limit, digits, s.over);
   if (digits == 0) return s;
   if (whole) {
-    if (blanks)
+    if (blanks == Blanks::kAround)
       while (IsBlank(*p)) ++p;
     if (*p != '\0') return s;
   }
@@ -80,7 +81,7 @@ constexpr Scan ScanDecimal(const char* text, uint64_t limit, bool allow_minus, b
 }
 
 template <class T>
-constexpr std::optional<T> Signed(const char* text, bool whole, bool blanks, bool saturate) {
+constexpr std::optional<T> Signed(const char* text, bool whole, Blanks blanks, bool saturate) {
   using U = uint64_t;
   constexpr U kMax = static_cast<U>(std::numeric_limits<T>::max());
   // One more for the negative side.
@@ -101,26 +102,26 @@ constexpr std::optional<T> Signed(const char* text, bool whole, bool blanks, boo
 }  // namespace numbers_detail
 
 constexpr std::optional<int32_t> ParseInt32(const char* text, Blanks blanks = Blanks::kNone) {
-  return numbers_detail::Signed<int32_t>(text, true, blanks == Blanks::kAround, false);
+  return numbers_detail::Signed<int32_t>(text, true, blanks, false);
 }
 
 constexpr std::optional<int64_t> ParseInt64(const char* text, Blanks blanks = Blanks::kNone) {
-  return numbers_detail::Signed<int64_t>(text, true, blanks == Blanks::kAround, false);
+  return numbers_detail::Signed<int64_t>(text, true, blanks, false);
 }
 
 constexpr std::optional<uint64_t> ParseUint64(const char* text, Blanks blanks = Blanks::kNone) {
-  numbers_detail::Scan s = numbers_detail::ScanDecimal(text, std::numeric_limits<uint64_t>::max(),
-                                                       false, true, blanks == Blanks::kAround);
+  numbers_detail::Scan s =
+      numbers_detail::ScanDecimal(text, std::numeric_limits<uint64_t>::max(), false, true, blanks);
   if (!s.ok || s.over) return std::nullopt;
   return s.magnitude;
 }
 
 constexpr std::optional<int32_t> LeadingInt32(const char* text) {
-  return numbers_detail::Signed<int32_t>(text, false, true, true);
+  return numbers_detail::Signed<int32_t>(text, false, Blanks::kLeading, true);
 }
 
 constexpr std::optional<int64_t> LeadingInt64(const char* text) {
-  return numbers_detail::Signed<int64_t>(text, false, true, true);
+  return numbers_detail::Signed<int64_t>(text, false, Blanks::kLeading, true);
 }
 
 }  // namespace kvd

@@ -38,10 +38,10 @@ const char* WordTable::Word(int number) const {
   return nullptr;
 }
 
-std::optional<int> FindPosition(std::span<const char* const> words, const char* text) {
+std::optional<int> FindPosition(std::span<const char* const> words, const char* text, Match match) {
   if (text == nullptr) return std::nullopt;
   for (size_t i = 0; i < words.size(); ++i)
-    if (words[i] != nullptr && std::strcmp(words[i], text) == 0) return static_cast<int>(i);
+    if (words[i] != nullptr && Matches(words[i], text, false, match)) return static_cast<int>(i);
   return std::nullopt;
 }
 

@@ -11,7 +11,8 @@
 //   number, or null.
 // - The positional form is the exported tables' shape: an array of texts
 //   indexed by the API's numbers. FindPosition gives the first position
-//   whose text equals the word exactly; PositionOf gives that position or 0
+//   whose text equals the word exactly (or, as asked, that the word begins
+//   with or contains); PositionOf gives that position or 0
 //   (the rule of _get_mode_index); WordAt gives the text at a position, or
 //   null outside the array.
 #ifndef KVD_COMMON_WORDS_H
@@ -47,7 +48,9 @@ struct WordTable {
   const char* Word(int number) const;
 };
 
-std::optional<int> FindPosition(std::span<const char* const> words, const char* text);
+// With Match::kPrefix a text beginning with a position's word matches it.
+std::optional<int> FindPosition(std::span<const char* const> words, const char* text,
+                                Match match = Match::kWhole);
 inline int PositionOf(std::span<const char* const> words, const char* text) {
   return FindPosition(words, text).value_or(0);
 }

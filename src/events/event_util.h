@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/text.h"
 #include "kvd_log.h"
 #include "mmi_message.h"
 
@@ -50,7 +51,7 @@ inline void LogAndPrint(const char* module, const char* line) {
 // terminates it (a display text of the library, size being its area).
 template <size_t N>
 inline void SetText(char (&dst)[N], const char* src) {
-  std::snprintf(dst, N, "%s", src ? src : "");
+  CopyText(dst, src);
 }
 
 }  // namespace kvd

@@ -7,7 +7,7 @@
 #include "kio_file.h"
 #include "kvd_log.h"
 #include "Device_UI_SDK.h"
-#include "event_util.h"
+#include "events/event_util.h"
 #include "mmi_power.h"
 
 namespace {

@@ -3,10 +3,11 @@
 // address and the firmware version; and the event service's own store
 // routines. Keys are shown on the screen only: no key reaches the log.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "Device_UI_SDK.h"
+#include "common/numbers.h"
+#include "common/store.h"
 #include "events/event_util.h"
 #include "mmi_main.h"
 
@@ -67,7 +68,7 @@ int ReadWepKey(const AccessPoint& ap, const char* function, char* key) {
     KVD_LOG(kMain, "[%s] :read DefaultKeyID failed\n", function);
     return 0;
   }
-  int index = std::atoi(text);
+  int index = kvd::LeadingInt32(text).value_or(0);
   std::memset(text, 0, sizeof text);
   if (index >= 0 && index < 4) kiv_mmi_read_nv_item(ap.wep_keys[index], text);
   std::memcpy(key, text, std::strlen(text) + 1);
@@ -118,11 +119,11 @@ void CloseSsidPage() {
 }
 
 int WriteItem(const char* key, const char* value) {
-  if (kiv_nvconfig_write(key, value, kItem) != 1) {
+  if (!kvd::WriteItemSized(key, value, kItem)) {
     KVD_LOG(kMain, "error: read nvconfig failed!---%s\n", key);
     return -1;
   }
-  if (kiv_nvconfig_save() != 1) {
+  if (!kvd::SaveItems()) {
     KVD_LOG(kMain, "error: save nvconfig failed!---%s\n", key);
     return -1;
   }
@@ -159,9 +160,9 @@ int kiv_mmi_write_wispr_item(const char* value) { return WriteItem("wispr_pwd", 
 int kiv_mmi_get_url(char* buffer) { return kiv_mmi_read_nv_item("lan_ipaddr", buffer); }
 
 int kiv_lan_read_mssid_enable(void) {
-  char text[kItem] = {};
-  if (kiv_nvconfig_read("m_ssid_enable", text, kItem) != 1) return 1;
-  int n = std::atoi(text);
+  char text[kItem];
+  if (!kvd::ReadItem("m_ssid_enable", text)) return 1;
+  int n = kvd::LeadingInt32(text).value_or(0);
   if (n == 0 || n == 1) kvd::Put(mssid_enable, n);
   KVD_LOG(kMain, "mssid_enable %d\n", kvd::Get(mssid_enable));
   return 1;

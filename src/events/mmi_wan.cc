@@ -1,14 +1,15 @@
 // WAN status commands from the connection manager (message type 6) and the
 // connection texts of the idle screen: state, connect time, traffic,
 // operator name.
-#include <strings.h>
-
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "Device_UI_SDK.h"
+#include "common/network_words.h"
+#include "common/numbers.h"
+#include "common/words.h"
 #include "events/event_util.h"
 #include "mmi_main.h"
 #include "mmi_message.h"
@@ -20,32 +21,18 @@ constexpr size_t kValueField = sizeof(lcd_wan_msg::value);
 
 // ---- Word tables -------------------------------------------------------------
 
-struct WordRow {
-  const char* word;
-  int number;
-  bool any_case;
-};
-
-// The number of the first row naming the word, else `fallback`.
-template <size_t N>
-int WordNumber(const WordRow (&rows)[N], const char* word, int fallback) {
-  for (const WordRow& row : rows)
-    if (row.any_case ? strcasecmp(row.word, word) == 0 : std::strcmp(row.word, word) == 0)
-      return row.number;
-  return fallback;
-}
-
-constexpr WordRow kNetTypes[] = {
-    {"EDGE", 2, false},
-    {"GPRS", 2, false},
-    {"GSM", 2, false},
-    {"UMTS", 3, false},
-    {"HSDPA", 3, false},
-    {"HSUPA", 3, false},
-    {"HSPA", 3, false},
-    {"HSPA+", 3, false},
-    {"DC-HSPA+", 3, false},
-    {"LTE", 4, false},
+// LIMITED and NO service words in any case, the others exactly.
+constexpr kvd::WordRow kNetTypeRows[] = {
+    {"EDGE", 2},
+    {"GPRS", 2},
+    {"GSM", 2},
+    {"UMTS", 3},
+    {"HSDPA", 3},
+    {"HSUPA", 3},
+    {"HSPA", 3},
+    {"HSPA+", 3},
+    {"DC-HSPA+", 3},
+    {"LTE", 4},
     {"LIMITED_SERVICE", 8, true},
     {"LIMITED_SERVICE_GSM", 8, true},
     {"LIMITED_SERVICE_WCDMA", 8, true},
@@ -54,34 +41,12 @@ constexpr WordRow kNetTypes[] = {
     {"NO_SERVICE", 9, true},
     {"NO SERVICE", 9, true},
 };
-
-constexpr WordRow kRoaming[] = {
-    {"Home", 1, false},
-    {"Internal", 2, false},
-    {"International", 3, false},
-};
-
-constexpr WordRow kDialModes[] = {
-    {"auto_dial", 1, false},
-    {"manual_dial", 2, false},
-};
-
-constexpr int kPppConnected = 1;
-constexpr WordRow kPppStates[] = {
-    {"ppp_connected", kPppConnected, false},
-    {"ipv6_connected", kPppConnected, false},
-    {"ipv4_ipv6_connected", kPppConnected, false},
-    {"ppp_connecting", 0, false},
-    {"ppp_disconnecting", 2, false},
-    {"ppp_disconnected", 3, false},
-};
-constexpr int kPppUnknown = 5;
+constexpr kvd::WordTable kNetTypes{kNetTypeRows, 0};
 
 // ---- Commands ---------------------------------------------------------------------
 
 void SignalBars(int event, const char* value) {
-  int bars = 0;
-  std::sscanf(value, "%d", &bars);
+  int bars = kvd::LeadingInt32(value).value_or(0);
   KVD_LOG(kMessage, "signalbar is:%d;", bars);
   UICallback(event, value);
 }
@@ -91,7 +56,7 @@ void NetType(int, const char* value) { kiv_lcd_wan_nettype(value); }
 void Roaming(int event, const char* value) {
   KVD_LOG(kMessage, "mmi_message: roam");
   KVD_LOG(kMessage, "roam is:%s;", value);
-  int roam = WordNumber(kRoaming, value, 0);
+  int roam = kvd::kRoamWords.Number(value);
   KVD_LOG(kMessage, "roam is:%d;", roam);
   kvd::RaiseNumber(event, roam);
 }
@@ -103,14 +68,14 @@ void Provider(int event, const char* value) {
 
 void DialMode(int event, const char* value) {
   KVD_LOG(kMessage, "dial_mode is:%s;", value);
-  kvd::RaiseNumber(event, WordNumber(kDialModes, value, 0));
+  kvd::RaiseNumber(event, kvd::kDialModeWords.Number(value));
 }
 
 void Connection(int event, const char* value) {
   KVD_LOG(kMessage, "ppp is:%s;", value);
-  int state = WordNumber(kPppStates, value, kPppUnknown);
+  int state = kvd::kDialStateWords.Number(value);
   KVD_LOG(kMessage, "ppp is:%d;", state);
-  if (state == kPppConnected) {
+  if (state == kvd::kDialConnected) {
     KVD_LOG(kMessage, "PPP_CONNECTED show init netflow data");
     char traffic[128] = {};
     kiv_mmi_read_nv_item("realtime_tx_bytes", traffic);  // stays empty when unreadable
@@ -196,7 +161,7 @@ void kiv_lcd_wan_nettype(const char* value) {
     return;
   }
   KVD_LOG(kMessage, "nettype is:%s;", value);
-  int type = WordNumber(kNetTypes, value, 0);
+  int type = kNetTypes.Number(value);
   KVD_LOG(kMessage, "nettype is:%d;", type);
   kvd::Put(current_nettype, type);
   kvd::RaiseNumber(UI_EVENT_NETWORK_TYPE, type);

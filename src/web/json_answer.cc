@@ -40,13 +40,13 @@ JsonAnswer::~JsonAnswer() {
   if (root_ != nullptr) json_object_put(root_);
 }
 
-int MemberText(json_object* object, const char* key, char* out, int size) {
-  if (out == nullptr || object == nullptr || key == nullptr || size <= 0) return 0;
+bool MemberText(json_object* object, const char* key, char* out, int size) {
+  if (out == nullptr || object == nullptr || key == nullptr || size <= 0) return false;
   json_object* member = nullptr;
-  if (!json_object_object_get_ex(object, key, &member) || member == nullptr) return 0;
+  if (!json_object_object_get_ex(object, key, &member) || member == nullptr) return false;
   // The member's JSON text, as the JSON library writes it.
   const char* text = json_object_to_json_string(member);
-  if (text == nullptr) return 0;
+  if (text == nullptr) return false;
   size_t n = std::strlen(text);
   size_t max = static_cast<size_t>(size) - 1;
   if (n > max) n = max;
@@ -63,24 +63,24 @@ int MemberText(json_object* object, const char* key, char* out, int size) {
       out[n - 2] = '\0';
     }
   }
-  return 1;
+  return true;
 }
 
 int LeadingNumber(const char* text) { return LeadingInt32(text).value_or(0); }
 
-int MemberNumber(json_object* object, const char* key, int* out) {
-  if (out == nullptr || key == nullptr) return 0;
+bool MemberNumber(json_object* object, const char* key, int* out) {
+  if (out == nullptr || key == nullptr) return false;
   char area[50] = {0};
-  if (!MemberText(object, key, area, sizeof area)) return 0;
+  if (!MemberText(object, key, area, sizeof area)) return false;
   if (area[0] != '\0') *out = LeadingNumber(area);
-  return 1;
+  return true;
 }
 
-int JsonAnswer::Text(const char* key, char* out, int size) const {
+bool JsonAnswer::Text(const char* key, char* out, int size) const {
   return MemberText(root_, key, out, size);
 }
 
-int JsonAnswer::Number(const char* key, int* out) const { return MemberNumber(root_, key, out); }
+bool JsonAnswer::Number(const char* key, int* out) const { return MemberNumber(root_, key, out); }
 
 int JsonAnswer::ArraySize(const char* key) const {
   json_object* array = nullptr;
@@ -90,15 +90,15 @@ int JsonAnswer::ArraySize(const char* key) const {
   return static_cast<int>(json_object_array_length(array));
 }
 
-int JsonAnswer::ElementText(const char* array_key, int index, const char* key, char* out,
+bool JsonAnswer::ElementText(const char* array_key, int index, const char* key, char* out,
                             int size) const {
   if (out == nullptr || array_key == nullptr || key == nullptr || root_ == nullptr || index < 0)
-    return 0;
+    return false;
   json_object* array = nullptr;
   if (!json_object_object_get_ex(root_, array_key, &array) ||
       !json_object_is_type(array, json_type_array))
-    return 0;
-  if (static_cast<size_t>(index) >= json_object_array_length(array)) return 0;
+    return false;
+  if (static_cast<size_t>(index) >= json_object_array_length(array)) return false;
   return MemberText(json_object_array_get_idx(array, index), key, out, size);
 }
 

@@ -18,15 +18,15 @@ class JsonAnswer {
   bool ok() const { return root_ != nullptr; }
   json_object* root() const { return root_; }
 
-  // Member `key` as text into out (size bytes): 1 found, 0 not.
-  int Text(const char* key, char* out, int size) const;
-  // Member `key` as a decimal number: 1 found (an empty text leaves out as
-  // it was), 0 not (out untouched).
-  int Number(const char* key, int* out) const;
+  // Member `key` as text into out (size bytes): true when found.
+  bool Text(const char* key, char* out, int size) const;
+  // Member `key` as a decimal number: true when found (an empty text leaves
+  // out as it was); out is untouched when not.
+  bool Number(const char* key, int* out) const;
   // Elements of array member `key`; 0 when missing or not an array.
   int ArraySize(const char* key) const;
   // Member `key` of element `index` of array member `array_key`.
-  int ElementText(const char* array_key, int index, const char* key, char* out, int size) const;
+  bool ElementText(const char* array_key, int index, const char* key, char* out, int size) const;
   // 0 when member "result" begins with "success", else 1001.
   int ReturnCode() const;
 
@@ -52,10 +52,11 @@ class SharedAnswer {
 };
 
 // The member-text rule on any parsed value.
-int MemberText(json_object* object, const char* key, char* out, int size);
+bool MemberText(json_object* object, const char* key, char* out, int size);
 // The member-number rule on any parsed value: the member read into a 50-byte
-// area; 1 found (an empty text leaves out as it was), 0 not (out untouched).
-int MemberNumber(json_object* object, const char* key, int* out);
+// area; true when found (an empty text leaves out as it was), out untouched
+// when not.
+bool MemberNumber(json_object* object, const char* key, int* out);
 // The decimal conversion of a member's text (leading sign and digits).
 int LeadingNumber(const char* text);
 

@@ -3,32 +3,33 @@
 
 #include <cstring>
 
+#include "common/words.h"
 #include "ja_json.h"
 #include "web/json_answer.h"
 
 extern "C" {
 
 int ja_get_value_by_key_from_object(char* out, int size, json_object* object, const char* key) {
-  return kvd::MemberText(object, key, out, size);
+  return kvd::MemberText(object, key, out, size) ? 1 : 0;
 }
 
 int ja_get_value_by_key_from_simple_string(char* out, int size, const char* text, const char* key) {
   if (out == nullptr || text == nullptr || key == nullptr) return 0;
   kvd::JsonAnswer answer(text);
-  return answer.ok() ? answer.Text(key, out, size) : 0;
+  return answer.ok() && answer.Text(key, out, size) ? 1 : 0;
 }
 
 int ja_get_number_by_key_from_simple_string(int* out, const char* text, const char* key) {
   if (out == nullptr || text == nullptr || key == nullptr) return 0;
   kvd::JsonAnswer answer(text);
-  return answer.ok() ? answer.Number(key, out) : 0;
+  return answer.ok() && answer.Number(key, out) ? 1 : 0;
 }
 
 int ja_get_value_by_key_from_complex_string(char* out, int size, const char* text,
                                             const char* array_key, int index, const char* key) {
   if (out == nullptr || text == nullptr || array_key == nullptr || key == nullptr) return 0;
   kvd::JsonAnswer answer(text);
-  return answer.ok() ? answer.ElementText(array_key, index, key, out, size) : 0;
+  return answer.ok() && answer.ElementText(array_key, index, key, out, size) ? 1 : 0;
 }
 
 int ja_get_array_size_from_complex_string(const char* text, const char* key) {
@@ -49,10 +50,8 @@ int PostJson_Check(const char* body, HttpResponse* response, int kind) {
 }
 
 int _get_mode_index(const char* const* table, int count, const char* text) {
-  if (table == nullptr || text == nullptr || count < 1) return 0;
-  for (int i = 0; i < count; ++i)
-    if (table[i] != nullptr && std::strcmp(table[i], text) == 0) return i;
-  return 0;
+  if (table == nullptr || count < 1) return 0;
+  return kvd::PositionOf({table, static_cast<size_t>(count)}, text);
 }
 
 }  // extern "C"

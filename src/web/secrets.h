@@ -1,8 +1,8 @@
 // Names of form parameters and JSON members whose values are secrets (PINs,
-// PUKs, passwords, keys). A body adds its secret parameters through
-// kvd::Body::Secret, which registers their names; the HTTP client's log
-// lines show such values as one "*" per character. A name is kept once,
-// however often it is registered.
+// PUKs, passwords, keys), registered when the library loads (kvd::SecretName
+// constants, or the macro below); the HTTP client's log lines show such
+// values as one "*" per character. A name is kept once, however often it is
+// registered.
 #ifndef KVD_WEB_SECRETS_H
 #define KVD_WEB_SECRETS_H
 
@@ -21,6 +21,8 @@ void RegisterSecretNames(std::initializer_list<const char*> names);
 std::string MaskSecrets(std::string_view text);
 
 // Registers at load time:  KVD_SECRET_NAMES(sim, "PinNumber", "PUKNumber");
+// New code declares each name as a kvd::SecretName constant (common/body.h),
+// which registers the same way and is what kvd::Body::Secret takes.
 struct SecretNames {
   SecretNames(std::initializer_list<const char*> names) { RegisterSecretNames(names); }
 };

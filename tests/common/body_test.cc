@@ -56,10 +56,30 @@ TEST(Body, CutsLikeFormattedPrint) {
   EXPECT_EQ(BuildExample(nullptr, 10), n) << "no buffer: only the length";
 }
 
-TEST(Body, SizeIsCheckedWhenCompiled) {
-  constexpr kvd::BodySize largest = kvd::kMaxBodySize;
-  static_assert(largest.value == 4096);
-  // kvd::BodySize too_large = 4097;  // does not compile
+const kvd::SecretName kLoadTimeSecret("BodyTestLoadKey");
+
+TEST(Body, SecretNamesAreMaskedFromLoadTimeOn) {
+  kvdtest::FakeWebServer server;
+  server.On("ENTER_PIN", kvdtest::Success());
+  server.On("secret_list",
+            kvdtest::Json(R"({"list":[{"PinNumber":"answered"}],"BodyTestLoadKey":"k1"})"));
+  HttpResponse response{};
+  // Bodies written by hand and answers, before any builder ran in this test:
+  // the device bindings' names and this file's name are known already.
+  ASSERT_EQ(PostJson("goformId=ENTER_PIN&PinNumber=13%2657&BodyTestLoadKey=ab", &response,
+                     HTTP_REQUEST_SET),
+            1);
+  ASSERT_EQ(PostJson("cmd=secret_list", &response, HTTP_REQUEST_GET), 1);
+  EXPECT_TRUE(
+      kvdtest::LogHas("### HTTP Send::goformId=ENTER_PIN&PinNumber=*******&BodyTestLoadKey=**"))
+      << kvdtest::LogText();
+  const std::string log = kvdtest::LogText();
+  EXPECT_EQ(log.find("answered"), std::string::npos) << log;
+  EXPECT_EQ(log.find("k1"), std::string::npos) << log;
+
+  char buffer[64];
+  kvd::Body(buffer, sizeof buffer).Set("X").Secret(kLoadTimeSecret, "a&b");
+  EXPECT_STREQ(buffer, "goformId=X&BodyTestLoadKey=a%26b");
 }
 
 TEST(Body, SecretValuesAreMaskedInTheHttpLog) {

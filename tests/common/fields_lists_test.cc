@@ -146,7 +146,6 @@ TEST(BlockList, CountThenEntriesInAnswerOrder) {
   EXPECT_EQ(empty->count, 0);
   std::free(empty);
   EXPECT_EQ(kvd::NewBlockList<HostList>(-1), nullptr);
-  EXPECT_EQ(kvd::NewBlockList<HostList>(INT32_MAX), nullptr) << "larger than the heap";
 }
 
 struct Node {

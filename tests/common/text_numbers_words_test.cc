@@ -96,6 +96,9 @@ TEST(Numbers, WholeTextConversions) {
   EXPECT_EQ(kvd::ParseInt32(" \t42\r\n", kvd::Blanks::kAround), 42);
   EXPECT_EQ(kvd::ParseInt32(" 4 2", kvd::Blanks::kAround), std::nullopt);
   EXPECT_EQ(kvd::ParseInt32("  ", kvd::Blanks::kAround), std::nullopt);
+  EXPECT_EQ(kvd::ParseInt32("\t-5", kvd::Blanks::kLeading), -5);
+  EXPECT_EQ(kvd::ParseInt32("-5 ", kvd::Blanks::kLeading), std::nullopt);
+  EXPECT_EQ(kvd::ParseUint64(" 7 ", kvd::Blanks::kAround), 7u);
 }
 
 TEST(Numbers, LeadingNumberSaturatesAndIgnoresTheRest) {
@@ -155,6 +158,8 @@ TEST(Words, PositionalTables) {
   EXPECT_EQ(kvd::FindPosition(words, "CS_PS"), 3);
   EXPECT_EQ(kvd::FindPosition(words, "cs_ps"), std::nullopt);
   EXPECT_EQ(kvd::FindPosition(words, nullptr), std::nullopt);
+  EXPECT_EQ(kvd::FindPosition(words, "CS_ONLY_X", kvd::Match::kPrefix), 1);
+  EXPECT_EQ(kvd::FindPosition(words, "CS_", kvd::Match::kPrefix), std::nullopt);
   EXPECT_EQ(kvd::PositionOf(words, "CS_ONLY"), 1);
   EXPECT_EQ(kvd::PositionOf(words, "nothing"), 0);
   EXPECT_STREQ(kvd::WordAt(words, 0), "UnknownState");

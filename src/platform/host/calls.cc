@@ -1,13 +1,13 @@
 // Key/screen library, device management, time service and modem relay.
 // On the host each call is recorded in $KIV_ROOT/platform/calls.log, and its
 // result can be set by a test through the file $KIV_ROOT/platform/<name>.
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/numbers.h"
 #include "host.h"
 #include "kiv_platform.h"
 
@@ -36,15 +36,9 @@ constexpr PlatformCall kCalls[] = {
 
 // The decimal in a result file, surrounding white space allowed.
 bool parse_result(const std::string& text, int* out) {
-  const char* p = text.c_str();
-  char* end = nullptr;
-  errno = 0;
-  long v = std::strtol(p, &end, 10);
-  if (end == p || errno != 0 || v < INT32_MIN || v > INT32_MAX) return false;
-  while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
-  if (*end) return false;
-  *out = static_cast<int>(v);
-  return true;
+  std::optional<int32_t> v = kvd::ParseInt32(text.c_str(), kvd::Blanks::kAround);
+  if (v) *out = *v;
+  return v.has_value();
 }
 
 int platform_call(const char* name, std::initializer_list<int> args) {

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "common/numbers.h"
 #include "host.h"
 #include "kiv_platform.h"
 
@@ -149,10 +150,8 @@ extern "C" int kiv_kio_ioctl(int fd, unsigned long command, void* argument) {
     return -1;
   }
   if (known->answer) {
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(value->c_str(), &end, 10);
-    if (end == value->c_str() || *end || errno || v < INT32_MIN || v > INT32_MAX) {
+    std::optional<int32_t> v = kvd::ParseInt32(value->c_str(), kvd::Blanks::kLeading);
+    if (!v) {
       errno = EIO;
       return -1;
     }
@@ -160,7 +159,7 @@ extern "C" int kiv_kio_ioctl(int fd, unsigned long command, void* argument) {
       errno = EFAULT;
       return -1;
     }
-    int32_t out = static_cast<int32_t>(v);
+    int32_t out = *v;
     std::memcpy(argument, &out, sizeof out);
   }
   return 0;
