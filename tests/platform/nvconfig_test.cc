@@ -35,7 +35,7 @@ TEST(NvconfigTest, ReadCutsValueToBufferSize) {
   struct Case {
     int size;
     const char* expected;  // null: nothing written
-  } cases[] = {{-1, nullptr}, {0, nullptr}, {1, ""},       {2, "h"},
+  } cases[] = {{-1, nullptr}, {0, nullptr}, {1, ""},      {2, "h"},
                {5, "hell"},   {6, "hello"}, {7, "hello"}, {128, "hello"}};
   for (const auto& c : cases) {
     SCOPED_TRACE("size " + std::to_string(c.size));
@@ -93,8 +93,11 @@ TEST(NvconfigTest, BadArgumentsFail) {
 }
 
 TEST(NvconfigTest, NamesAreExactAndNeverSql) {
-  const char* names[] = {"Key", "key", "KEY", "a'b", "a\"b", "x'); DROP TABLE nvconfig; --",
-                         "%s%n", "name with spaces", "caf\xc3\xa9", "k"};
+  const char* names[] = {"Key",         "key",
+                         "KEY",         "a'b",
+                         "a\"b",        "x'); DROP TABLE nvconfig; --",
+                         "%s%n",        "name with spaces",
+                         "caf\xc3\xa9", "k"};
   for (const char* n : names) ASSERT_TRUE(write_item(n, std::string("v:") + n)) << n;
   for (const char* n : names) EXPECT_EQ(read_item(n), std::string("v:") + n) << n;
   EXPECT_EQ(read_item("kEy"), "<missing>");
@@ -114,7 +117,8 @@ TEST(NvconfigTest, DatabaseIsSharedWalFileWithOneTable) {
   auto one = [&](const char* sql) {
     sqlite3_stmt* st = nullptr;
     std::string out = "<none>";
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
       out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     sqlite3_finalize(st);
     return out;
@@ -123,9 +127,10 @@ TEST(NvconfigTest, DatabaseIsSharedWalFileWithOneTable) {
   EXPECT_EQ(one("SELECT value FROM nvconfig WHERE name = 'ppp_status'"), "ppp_connected");
   EXPECT_EQ(one("SELECT group_concat(name) FROM pragma_table_info('nvconfig')"), "name,value");
   // Another service writing the table directly is seen at once.
-  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO nvconfig VALUES ('modem_main_state', 'modem_init_complete')",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db, "INSERT INTO nvconfig VALUES ('modem_main_state', 'modem_init_complete')",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(db);
   EXPECT_EQ(read_item("modem_main_state"), "modem_init_complete");
 }
