@@ -27,7 +27,13 @@ struct Bound {
 };
 
 std::mutex bound_mutex;
-std::unordered_map<int, Bound> bound_by_fd;
+
+// Never destroyed: the server thread may still open or close an endpoint
+// while the process exits.
+std::unordered_map<int, Bound>& bound_by_fd() {
+  static auto* bound = new std::unordered_map<int, Bound>;
+  return *bound;
+}
 
 // The socket address of endpoint `name` under the current root.
 bool endpoint_address(const char* name, sockaddr_un* addr, std::string* path) {
@@ -65,7 +71,7 @@ extern "C" int kiv_init_msg(const char* name, int* handle) {
   }
   {
     std::lock_guard lock(bound_mutex);
-    bound_by_fd[fd] = Bound{path, st.st_dev, st.st_ino};
+    bound_by_fd()[fd] = Bound{path, st.st_dev, st.st_ino};
   }
   *handle = fd;
   return 0;
@@ -102,11 +108,11 @@ extern "C" void kiv_close_client_socket(int handle) {
   bool known = false;
   {
     std::lock_guard lock(bound_mutex);
-    auto it = bound_by_fd.find(handle);
-    if (it != bound_by_fd.end()) {
+    auto it = bound_by_fd().find(handle);
+    if (it != bound_by_fd().end()) {
       b = it->second;
       known = true;
-      bound_by_fd.erase(it);
+      bound_by_fd().erase(it);
     }
   }
   if (handle >= 0) close(handle);
