@@ -297,6 +297,159 @@ int KVD_GetModemMainState(int *state);
 
 /* ==== Wi-Fi =============================================================== */
 
+/* Records and lists (wifi_station_list, wifi_black_list, ...) are declared
+ * in ja_wifi.h. Getters read the configuration store; setters send one
+ * command to the web server and never write the store themselves. SSIDs and
+ * keys are handed to the screen as the store holds them and never reach the
+ * log. */
+struct wifi_station_list;
+struct wifi_black_list;
+
+/* -- Radio -- */
+
+/* Wi-Fi driver load state: positions in wifi_driver_load_flag. */
+enum {
+  WIFI_DRIVER_LOADING = 0,
+  WIFI_DRIVER_ENABLED = 1,
+  WIFI_DRIVER_UNLOADING = 2,
+  WIFI_DRIVER_DISABLED = 3
+};
+#define WIFI_DRIVER_LOAD_FLAG_COUNT 4
+/* "loading", "enabled", "unloading", "disabled" */
+extern const char *const wifi_driver_load_flag[WIFI_DRIVER_LOAD_FLAG_COUNT];
+
+/* Coverage 0 short, 1 medium, 2 long range (a stored word of no row reads
+ * as 2); other numbers give 1 before anything is sent. */
+int KVD_SetWifiCoverage(int coverage);
+int KVD_GetWifiCoverage(int *coverage);
+/* Idle time after which Wi-Fi sleeps, in the web server's unit. */
+int KVD_SetWifiSleepDuration(int duration);
+int KVD_GetWifiSleepDuration(int *duration);
+/* state 1 switches Wi-Fi on, 0 off (other values give 1). The getter hands
+ * out the store's "RadioOff" number unchanged; an empty item gives 0 and 1. */
+int KVD_SetWifiState(int state);
+int KVD_GetWifiState(int *state);
+int _get_wifi_state(int *state);
+/* Driver state as above; a word not in the table gives 1, output untouched. */
+int KVD_GetWifiDriverState(int *state);
+/* The same reading with defaults for WPS: an unknown word is "enabled". */
+int _get_wifi_driver_states(int *state);
+/* Band 0 "b", 1 "a"; the getter gives -1 for any other stored text. */
+int KVD_SetWifiBand(int band);
+int KVD_GetWifiBand(int *band);
+/* The device-wide client limit (set with KVD_SetWifiMaxConnectDeviceNum);
+ * an empty item gives 0 and 1. */
+int KVD_GetMaxConnectNum(int *limit);
+/* The device identifier, at most size - 1 characters. */
+int KVD_GetDeviceId(char *buffer, int size);
+
+/* Not supported: always 1, arguments unread. */
+int KVD_GetWifiMAC(char *buffer, int size);
+int KVD_GetWifiCountryCode(char *buffer, int size);
+int KVD_GetWifiBandAndWireMode(int *band, int *mode);
+int KVD_SetWifiCountryCode(const char *code);
+int KVD_SetWifiWirelessMode(int mode);
+int KVD_GetWifiStaConnectionState(int *state);
+int KVD_SetWifiStaConnectionState(int state);
+int KVD_GetWifiMvxspotState(int *state);
+int KVD_SetWifiMvxspotState(int state);
+int KVD_SetWifiStaCon(const char *ssid, const char *key);
+int KVD_GetWifiRssi(int *rssi);
+int KVD_GetWifiProfileNumber(int *count);
+int KVD_GetWifiSpotList(void **list);
+int KVD_AddWlanSpotProfile(const void *profile);
+int KVD_GetWifiScanNetStatus(int *state);
+int KVD_GetWifiAvailableNetList(void **list);
+int KVD_GetMacList(char *buffer, int size);
+int KVD_GetLastClearTimeRecord(char *buffer, int size);
+
+/* -- SSIDs and keys -- */
+
+/* WEP key item names by key index 0..3, main and guest SSID. */
+#define WIFI_WEP_KEY_COUNT 4
+extern const char *const key_str[WIFI_WEP_KEY_COUNT];   /* "Key1Str1" .. "Key4Str1" */
+extern const char *const m_key_str[WIFI_WEP_KEY_COUNT]; /* "m_Key1Str1" .. "m_Key4Str1" */
+
+/* The main and the guest SSID (at most size - 1 characters; KVD_GetSSID
+ * needs size >= 2). The guest SSID is handed out also while the guest
+ * network is off. */
+int KVD_GetSSID(char *buffer, int size);
+int KVD_GetGuestSSID(char *buffer, int size);
+/* The key the security settings call for: the default WEP key for shared
+ * authentication or WEP encryption, "" for OPEN, the pre-shared key for
+ * WPAPSK / WPA2PSK / WPAPSKWPA2PSK (letter case ignored); any other mode
+ * gives 1. At most size - 1 characters. */
+int KVD_GetSSIDKey(char *buffer, int size);
+int KVD_GetGuestSSIDKey(char *buffer, int size);
+/* Guest network switch: 0 off, 1 on (an empty item reads as on). */
+int KVD_GetGuestSSIDEnableState(int *state);
+int KVD_SetGuestSSIDEnableState(int state);
+/* Whether the screen may show the main SSID, the guest SSID, the key: the
+ * text "0" or "1" (an empty item reads as "1"). Setters take exactly "0" or
+ * "1" and write the store. */
+int KVD_IfDisplaySSID(char *buffer, int size);
+int KVD_IfDisplayGuestSSID(char *buffer, int size);
+int KVD_IfDisplaySSIDKey(char *buffer, int size);
+int KVD_SetDisplaySSID(const char *flag);
+int KVD_SetDisplayGuestSSID(const char *flag);
+int KVD_SetDisplaySSIDKey(const char *flag);
+/* Whether the web interface shows the key ("wifikey_display_enable"); -1
+ * and 1 when unreadable. */
+int KVD_GetSSIDWebKeyShownState(int *state);
+/* Not supported (SSIDs and keys change only through the web interface):
+ * always 1, arguments unread. */
+int KVD_SetSSID(const char *ssid);
+int KVD_SetSSIDKey(const char *key);
+int KVD_GetSSIDType(int *type);
+int KVD_GetSSIDDisplayState(int *state);
+
+/* -- Clients, limits, black list, WPS -- */
+
+/* MAC text of the connected clients as the web server gives it. */
+int KVD_GetConnectedWifiStation(char *buffer, int size);
+/* The connected clients, one heap block the caller releases with free();
+ * each entry's ssid is the device's own name of the SSID it uses. *list is
+ * set only on success (NULL when the server listed no array); set it to
+ * NULL first. */
+int KVD_GetConnectedWifiStationList(struct wifi_station_list **list);
+int KVD_GetCurrentWifiConnectNum(int *count);
+/* Steps of the list function, exported: the SSID correction from the store
+ * and the log listing. NULL lists are ignored. */
+void correct_wifi_station_list_ssid(struct wifi_station_list *list);
+void print_wifi_station_list(const struct wifi_station_list *list);
+
+/* Client limits of the main and the guest SSID (the setters name the SSID,
+ * read from the web server first), both at once, and the device-wide limit. */
+int KVD_GetMainSSIDMaxConnectDevice(int *limit);
+int KVD_GetGuestSSIDMaxConnectDevice(int *limit);
+int KVD_SetMainSSIDMaxConnectDevice(int limit);
+int KVD_SetGuestSSIDMaxConnectDevice(int limit);
+int KVD_SetMainGuestSSIDConnectDeviceNum(int main_limit, int guest_limit);
+int KVD_SetWifiMaxConnectDeviceNum(int total_limit);
+
+/* The MAC black list as one text in the web server's list format: the
+ * setter replaces the whole list (filtering mode 2, empty white list); the
+ * getter hands out a heap copy the caller releases with free(). */
+int KVD_SetWifiBlackList(const char *black_list);
+int KVD_GetWifiBlackList(char **black_list);
+/* The black-listed hosts with their names, one heap block (free()); *list
+ * is set only on success (NULL when the server listed no array). */
+int KVD_GetWifiBlackListAddHostname(struct wifi_black_list **list);
+void print_wifi_black_list(const struct wifi_black_list *list);
+
+/* WPS push-button pairing on the main or the guest SSID. Refused (1, nothing
+ * sent) unless the driver is enabled, the security is not WEP-based, the
+ * SSID is visible and, for the guest SSID, the guest network is on. 0 means
+ * the web server accepted the start; the progress is the WPS state. */
+int KVD_SetWPSEnble(void);
+int KVD_SetGuestSSIDWPSEnble(void);
+/* WPS state, the web server's number ("WscModeOption"); both read the same
+ * item. */
+int KVD_GetWPSState(int *state);
+int KVD_GetGuestSSIDWPSState(int *state);
+/* Not supported: always 1. */
+int KVD_WPSPairSSID(void);
+
 /* ==== SMS ================================================================= */
 
 /* ==== Device information ================================================== */

@@ -1,0 +1,224 @@
+// The simulated Wi-Fi access point.
+//
+// Two SSIDs: the main "DemoHotspot" (WPA2-PSK, key "demo-wifi-key") and the
+// guest "DemoGuest" (open authentication with WEP, default key index 1).
+// Three clients are connected (two on the main SSID, one on the guest), one
+// host is black-listed. The web server keeps the store items the library's
+// getters read, and changes them on the Wi-Fi commands: radio, coverage,
+// sleep time, band, guest switch, the limits (a per-SSID limit is taken only
+// when the command names that SSID as it is), the black list and the WPS
+// start (accepted for a visible, non-WEP SSID; the WPS state becomes 1).
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "sim.h"
+
+namespace {
+
+struct Client {
+  std::string mac, host, ip, which;
+};
+
+struct Ssid {
+  std::string name, auth, encryption, psk, psk_encoded;
+  std::string key_index = "0";
+  std::string wep[4] = {};
+  int hidden = 0;
+  int limit = 8;
+};
+
+struct WifiState {
+  Ssid main{"DemoHotspot", "WPA2PSK", "AES", "demo-wifi-key", "ZGVtby13aWZpLWtleQ=="};
+  Ssid guest{"DemoGuest", "OPEN", "WEP", "", "", "1", {"GstK0", "GstK1", "GstK2", "GstK3"}};
+  bool radio = true;
+  bool guest_on = true;
+  std::string coverage = "long_mode";
+  int sleep = 10;
+  std::string band = "b";
+  int total_limit = 32;
+  std::vector<Client> clients = {{"3c:22:fb:10:00:01", "laptop", "192.168.0.100", "ssid1"},
+                                 {"3c:22:fb:10:00:02", "phone", "192.168.0.101", "ssid1"},
+                                 {"3c:22:fb:10:00:03", "visitor", "192.168.0.150", "ssid2"}};
+  std::string black_list = "11:22:33:44:55:66";
+  int wps = 0;
+};
+
+WifiState& State() {
+  static WifiState s;
+  return s;
+}
+
+std::string Quoted(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\' || c == '/') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+// The store items and read members that follow from the state.
+void Publish() {
+  WifiState s;
+  {
+    std::lock_guard<std::mutex> lock(sim::StateMutex());
+    s = State();
+  }
+  struct Pair {
+    std::string name, value;
+  };
+  std::vector<Pair> items = {
+      {"SSID1", s.main.name},
+      {"AuthMode", s.main.auth},
+      {"EncrypType", s.main.encryption},
+      {"WPAPSK1", s.main.psk},
+      {"DefaultKeyID", s.main.key_index},
+      {"HideSSID", std::to_string(s.main.hidden)},
+      {"MAX_Access_num", std::to_string(s.main.limit)},
+      {"m_SSID", s.guest.name},
+      {"m_AuthMode", s.guest.auth},
+      {"m_EncrypType", s.guest.encryption},
+      {"m_WPAPSK1", s.guest.psk},
+      {"m_DefaultKeyID", s.guest.key_index},
+      {"m_HideSSID", std::to_string(s.guest.hidden)},
+      {"m_MAX_Access_num", std::to_string(s.guest.limit)},
+      {"m_ssid_enable", s.guest_on ? "1" : "0"},
+      {"RadioOff", s.radio ? "1" : "0"},
+      {"wifi_coverage", s.coverage},
+      {"sysIdleTimeToSleep", std::to_string(s.sleep)},
+      {"wifi_band", s.band},
+      {"WiFi_MAX_Access_Num", std::to_string(s.total_limit)},
+      {"WscModeOption", std::to_string(s.wps)},
+  };
+  for (int i = 0; i < 4; ++i) {
+    items.push_back({"Key" + std::to_string(i + 1) + "Str1", s.main.wep[i]});
+    items.push_back({"m_Key" + std::to_string(i + 1) + "Str1", s.guest.wep[i]});
+  }
+  for (const Pair& p : items) {
+    sim::SetItem(p.name, p.value);
+    if (p.name.find("WPAPSK1") == std::string::npos && p.name.find("Str1") == std::string::npos)
+      sim::SetMember(p.name, p.value);
+  }
+  sim::SetMember("WPAPSK1_encode", s.main.psk_encoded);
+  sim::SetMember("m_WPAPSK1_encode", s.guest.psk_encoded);
+  sim::SetMember("ACL_mode", "2");
+  sim::SetMember("wifi_mac_white_list", "");
+  sim::SetMember("wifi_mac_black_list", s.black_list);
+  std::string macs;
+  for (const Client& c : s.clients) macs += (macs.empty() ? "" : ";") + c.mac;
+  sim::SetMember("station_mac", macs);
+}
+
+std::string Result(bool ok) { return ok ? R"({"result":"success"})" : R"({"result":"failure"})"; }
+
+// The two list reads.
+std::string Stations(const WifiState& s) {
+  std::string out = R"({"station_list_add_ssid":[)";
+  for (size_t i = 0; i < s.clients.size(); ++i) {
+    const Client& c = s.clients[i];
+    const Ssid& on = c.which == "ssid1" ? s.main : s.guest;
+    out += (i ? "," : "") + std::string(R"({"ssid":)") + Quoted(on.name) + R"(,"mac_addr":)" +
+           Quoted(c.mac) + R"(,"hostname":)" + Quoted(c.host) + R"(,"ip_addr":)" + Quoted(c.ip) +
+           R"(,"whitch_ssid":)" + Quoted(c.which) + "}";
+  }
+  return out + "]}";
+}
+
+std::string BlackHosts(const WifiState& s) {
+  std::string out = R"({"BlackList":[)";
+  size_t start = 0;
+  bool first = true;
+  while (start < s.black_list.size()) {
+    size_t end = s.black_list.find(';', start);
+    std::string mac = s.black_list.substr(start, end == std::string::npos ? end : end - start);
+    if (!mac.empty()) {
+      std::string host = mac == "11:22:33:44:55:66" ? "old-tablet" : "";
+      for (const Client& c : s.clients)
+        if (c.mac == mac) host = c.host;
+      out += (first ? "" : ",") + std::string(R"({"HostName":)") + Quoted(host) + R"(,"HostMAC":)" +
+             Quoted(mac) + "}";
+      first = false;
+    }
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return out + "]}";
+}
+
+int Number(const sim::Form& f, const char* name, int fallback) {
+  try {
+    return std::stoi(f.Param(name));
+  } catch (...) {
+    return fallback;
+  }
+}
+
+bool WpsAllowed(const Ssid& s) {
+  return s.hidden == 0 && s.auth != "SHARED" && s.encryption != "WEP";
+}
+
+bool Handle(const sim::Form& form, std::string& answer) {
+  const std::string cmd = form.Param("cmd");
+  if (cmd == "station_list_add_ssid" || cmd == "black_list_add_hostname") {
+    std::lock_guard<std::mutex> lock(sim::StateMutex());
+    answer = cmd == "station_list_add_ssid" ? Stations(State()) : BlackHosts(State());
+    return true;
+  }
+  const std::string id = form.Param("goformId");
+  bool ok = true;
+  {
+    std::lock_guard<std::mutex> lock(sim::StateMutex());
+    WifiState& s = State();
+    if (id == "SET_WIFI_INFO") {
+      if (form.params.count("wifiEnabled")) s.radio = form.Param("wifiEnabled") == "1";
+      if (form.params.count("m_ssid_enable")) s.guest_on = form.Param("m_ssid_enable") == "1";
+      if (form.params.count("wifi_band")) {
+        ok = form.Param("wifi_band") == "a" || form.Param("wifi_band") == "b";
+        if (ok) s.band = form.Param("wifi_band");
+      }
+    } else if (id == "SET_WIFI_COVERAGE") {
+      std::string c = form.Param("wifi_coverage");
+      ok = c == "short_mode" || c == "medium_mode" || c == "long_mode";
+      if (ok) s.coverage = c;
+    } else if (id == "SET_WIFI_SLEEP_INFO") {
+      s.sleep = Number(form, "sysIdleTimeToSleep", s.sleep);
+    } else if (id == "SET_WIFI_SSID1_SETTINGS") {
+      ok = form.Param("ssid") == s.main.name;  // never renames the SSID
+      if (ok) s.main.limit = Number(form, "MAX_Access_num", s.main.limit);
+    } else if (id == "SET_WIFI_SSID2_SETTINGS") {
+      ok = form.Param("m_SSID") == s.guest.name;
+      if (ok) s.guest.limit = Number(form, "m_MAX_Access_num", s.guest.limit);
+    } else if (id == "SET_WIFI_MAXACCESS_MAIN_GUEST") {
+      s.main.limit = Number(form, "MAX_Access_num", s.main.limit);
+      s.guest.limit = Number(form, "m_MAX_Access_num", s.guest.limit);
+      s.total_limit = Number(form, "WiFi_MAX_Access_Num", s.total_limit);
+    } else if (id == "WIFI_MAC_FILTER") {
+      s.black_list = form.Param("black_list");
+    } else if (id == "WIFI_WPS_SET") {
+      std::string name = form.Param("WPS_SSID");
+      ok = (name == s.main.name && WpsAllowed(s.main)) ||
+           (name == s.guest.name && s.guest_on && WpsAllowed(s.guest));
+      if (ok) s.wps = 1;
+    } else {
+      return false;
+    }
+  }
+  Publish();
+  answer = Result(ok);
+  return true;
+}
+
+sim::Setup setup([] {
+  sim::SetItem("wifi_driver_reload_flag", "enabled");
+  sim::SetItem("display_ssid_on_touchUI", "1");
+  sim::SetItem("display_ssid2_on_touchUI", "1");
+  sim::SetItem("display_wifi_pwd_on_touchUI", "1");
+  sim::SetItem("wifikey_display_enable", "1");
+  sim::SetItem("DeviceId", "KVD-DEMO-0001");
+  Publish();
+});
+
+sim::WebArea area("Wi-Fi", Handle);
+
+}  // namespace

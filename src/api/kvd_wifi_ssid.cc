@@ -1,0 +1,232 @@
+// SSIDs and keys for the screen: the two network names, the key each one's
+// security settings call for, the guest network switch and the display
+// flags. Keys are handed to the caller and never written to the log.
+#include "Device_UI_SDK.h"
+#include "api/kvd_wifi_util.h"
+#include "ja_wifi.h"
+
+extern "C" {
+
+const char* const key_str[WIFI_WEP_KEY_COUNT] = {"Key1Str1", "Key2Str1", "Key3Str1", "Key4Str1"};
+const char* const m_key_str[WIFI_WEP_KEY_COUNT] = {"m_Key1Str1", "m_Key2Str1", "m_Key3Str1",
+                                                   "m_Key4Str1"};
+
+}  // extern "C"
+
+namespace {
+
+// The store items of one SSID's security settings.
+struct SsidItems {
+  const char* function;
+  bool guest;
+  const char* encryption;
+  const char* auth;
+  const char* key_index;
+  const char* psk;
+  const char* const* wep_keys;
+};
+
+constexpr SsidItems kMain{"KVD_GetSSIDKey", false,     "EncrypType", "AuthMode",
+                          "DefaultKeyID",   "WPAPSK1", key_str};
+constexpr SsidItems kGuest{"KVD_GetGuestSSIDKey", true,        "m_EncrypType", "m_AuthMode",
+                           "m_DefaultKeyID",      "m_WPAPSK1", m_key_str};
+
+// Which key an authentication mode calls for (letter case ignored), after
+// the WEP test.
+enum KeyKind { kUnknownMode = -1, kNoKey, kPreShared };
+constexpr kvd::WordRow kAuthRows[] = {{"OPEN", kNoKey},
+                                      {"WPAPSK", kPreShared},
+                                      {"WPA2PSK", kPreShared},
+                                      {"WPAPSKWPA2PSK", kPreShared}};
+constexpr kvd::WordTable kAuth{kAuthRows, kUnknownMode, kvd::Letters::kAnyCase};
+
+// Reads key item `item` into the caller's buffer (size - 1); logs only the
+// read's result.
+int ReadKey(const SsidItems& s, const char* item, char* buffer, int size) {
+  buffer[0] = '\0';
+  int res = size > 1 ? kiv_nvconfig_read(item, buffer, size - 1) : 0;
+  WIFI_LOG("%s key read nv_res=%d\n", s.function, res);
+  return res == 1 ? 0 : 1;
+}
+
+int GetKey(const SsidItems& s, char* buffer, int size) {
+  WIFI_LOG("%s enter\n", s.function);
+  if (buffer == nullptr || size <= 0) return 1;
+  char encryption[32] = {}, auth[32] = {}, enable[8] = {};
+  int res1 = kvd::ReadItem(s.encryption, encryption, 31) ? 1 : 0;
+  int res2 = kvd::ReadItem(s.auth, auth, 31) ? 1 : 0;
+  if (s.guest) {
+    // The switch must be readable, though its value does not matter.
+    int res3 = kvd::ReadItem("m_ssid_enable", enable, 7) ? 1 : 0;
+    WIFI_LOG("nv_res1=%d, nv_res2=%d,nv_res3=%d\n", res1, res2, res3);
+    if (res1 != 1 || res2 != 1 || res3 != 1) {
+      WIFI_LOG("read nv failed\n");
+      return 1;
+    }
+    WIFI_LOG("KVD_GetGuestSSIDKey m_auth_mode=%s,m_encryp_type=%s,m_ssid_enable=%s\n", auth,
+             encryption, enable);
+  } else {
+    WIFI_LOG("NV EncrypType nv_res1=%d,AuthMode nv_res2=%d\n", res1, res2);
+    if (res1 != 1 || res2 != 1) {
+      WIFI_LOG("read nv failed\n");
+      return 1;
+    }
+    WIFI_LOG("KVD_GetSSIDKey auth_mode=%s,encryp_type=%s\n", auth, encryption);
+  }
+
+  if (kvd::wifi::IsWep(auth, encryption)) {
+    char index_text[8] = {};
+    int res = kvd::ReadItem(s.key_index, index_text, 7) ? 1 : 0;
+    if (s.guest)
+      WIFI_LOG("m_DefaultKeyID=%s,nv_res1=%d\n", index_text, res);
+    else
+      WIFI_LOG("DefaultKeyID=%s,nv_res=%d\n", index_text, res);
+    const char* item = res == 1 ? kvd::WordAt(std::span(s.wep_keys, WIFI_WEP_KEY_COUNT),
+                                              kvd::LeadingInt32(index_text).value_or(-1))
+                                : nullptr;
+    if (item == nullptr) return 1;  // unreadable, empty, not 0..3
+    return ReadKey(s, item, buffer, size);
+  }
+  switch (kAuth.Number(auth)) {
+    case kNoKey:
+      buffer[0] = '\0';
+      return 0;
+    case kPreShared:
+      return ReadKey(s, s.psk, buffer, size);
+    default:
+      WIFI_LOG("Unknown authmode\n");
+      return 1;
+  }
+}
+
+// A display flag: its getter, its setter and its item.
+struct DisplayFlag {
+  const char* getter;
+  const char* setter;
+  const char* item;
+};
+
+constexpr DisplayFlag kShowSsid{"KVD_IfDisplaySSID", "KVD_SetDisplaySSID",
+                                "display_ssid_on_touchUI"};
+constexpr DisplayFlag kShowGuestSsid{"KVD_IfDisplayGuestSSID", "KVD_SetDisplayGuestSSID",
+                                     "display_ssid2_on_touchUI"};
+constexpr DisplayFlag kShowKey{"KVD_IfDisplaySSIDKey", "KVD_SetDisplaySSIDKey",
+                               "display_wifi_pwd_on_touchUI"};
+
+int GetFlag(const DisplayFlag& f, char* buffer, int size) {
+  if (buffer == nullptr) return 1;
+  WIFI_LOG("%s enter\n", f.getter);
+  char text[8] = {};
+  if (!kvd::ReadItem(f.item, text, 7)) return 1;
+  WIFI_LOG("%s: nv %s=%s\n", f.getter, f.item, text);
+  if (size < 2) return 1;
+  kvd::CopyText(buffer, size, text[0] != '\0' ? text : "1");  // shown by default
+  WIFI_LOG("%s: pBuf=%s\n", f.getter, buffer);
+  return 0;
+}
+
+int SetFlag(const DisplayFlag& f, const char* flag) {
+  WIFI_LOG("%s enter\n", f.setter);
+  if (flag == nullptr) return 1;
+  if (std::strcmp(flag, "0") != 0 && std::strcmp(flag, "1") != 0) {
+    WIFI_LOG("%s inparam error,pBuf=%s\n", f.setter, flag);
+    return 1;
+  }
+  if (!kvd::WriteItem(f.item, flag)) {
+    WIFI_LOG("%s: write the nv [%s] failure.", f.setter, f.item);
+    return 1;
+  }
+  kvd::SaveItems();
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int KVD_GetSSID(char* buffer, int size) {
+  if (buffer == nullptr || size < 2) return 1;
+  WIFI_LOG("KVD_GetSSID enter\n");
+  // The last byte of the buffer is never written by the read.
+  buffer[0] = '\0';
+  if (kiv_nvconfig_read("SSID1", buffer, size - 1) != 1) return 1;
+  buffer[size - 2] = '\0';
+  WIFI_LOG("NV: SSID1=%s\n", buffer);
+  return 0;
+}
+
+int KVD_GetGuestSSID(char* buffer, int size) {
+  if (buffer == nullptr || size <= 0) return 1;
+  WIFI_LOG("KVD_GetGuestSSID enter\n");
+  char ssid[128] = {}, enable[8] = {};
+  int res1 = kvd::ReadItem("m_SSID", ssid, 127) ? 1 : 0;
+  int res2 = kvd::ReadItem("m_ssid_enable", enable, 7) ? 1 : 0;
+  WIFI_LOG("KVD_GetGuestSSID nv_res1=%d,nv_res2=%d\n", res1, res2);
+  WIFI_LOG("KVD_GetGuestSSID NV guest ssid=%s,multi_ssid_enable=%s\n", ssid, enable);
+  if (res1 != 1) {
+    WIFI_LOG("kiv_nvconfig_read failed \n");
+    return 1;
+  }
+  kvd::CopyText(buffer, size, ssid);
+  return 0;
+}
+
+int KVD_GetSSIDKey(char* buffer, int size) { return GetKey(kMain, buffer, size); }
+
+int KVD_GetGuestSSIDKey(char* buffer, int size) { return GetKey(kGuest, buffer, size); }
+
+int KVD_GetGuestSSIDEnableState(int* state) {
+  WIFI_LOG("KVD_GetGuestSSIDEnableState enter\n");
+  if (state == nullptr) return 1;
+  char text[8] = {};
+  if (!kvd::ReadItem("m_ssid_enable", text, 7)) {
+    WIFI_LOG("KVD_GetGuestSSIDEnableState enableState=%d,err=%d\n", *state, JA_REFUSED);
+    return 1;
+  }
+  WIFI_LOG("NV: m_ssid_enable=%s\n", text);
+  if (text[0] == '\0')
+    *state = 1;  // an empty switch counts as on
+  else
+    kvd::wifi::SetLeading(text, state);
+  WIFI_LOG("KVD_GetGuestSSIDEnableState enableState=%d,err=%d\n", *state, 0);
+  return 0;
+}
+
+int KVD_SetGuestSSIDEnableState(int state) {
+  WIFI_LOG("KVD_SetGuestSSIDEnableState enter\n");
+  if (state != 0 && state != 1) {
+    WIFI_LOG("KVD_SetGuestSSIDEnableState enableState=%d, error\n", state);
+    return 1;
+  }
+  return kvd::ApiResult(ja_wifi_rr_set_multi_ssid_enable_state(state));
+}
+
+int KVD_IfDisplaySSID(char* buffer, int size) { return GetFlag(kShowSsid, buffer, size); }
+int KVD_IfDisplayGuestSSID(char* buffer, int size) { return GetFlag(kShowGuestSsid, buffer, size); }
+int KVD_IfDisplaySSIDKey(char* buffer, int size) { return GetFlag(kShowKey, buffer, size); }
+
+int KVD_SetDisplaySSID(const char* flag) { return SetFlag(kShowSsid, flag); }
+int KVD_SetDisplayGuestSSID(const char* flag) { return SetFlag(kShowGuestSsid, flag); }
+int KVD_SetDisplaySSIDKey(const char* flag) { return SetFlag(kShowKey, flag); }
+
+int KVD_GetSSIDWebKeyShownState(int* state) {
+  WIFI_LOG("KVD_GetSSIDWebKeyShownState enter\n");
+  if (state == nullptr) return 1;
+  char text[128] = {};
+  if (!kvd::ReadItem("wifikey_display_enable", text, 128)) {
+    *state = -1;
+    return 1;
+  }
+  WIFI_LOG("KVD_GetSSIDWebKeyShownState: pBuf=%s\n", text);
+  kvd::wifi::SetLeading(text, state);
+  return 0;
+}
+
+// ---- Not supported: SSIDs and keys change only through the web interface ----
+
+int KVD_SetSSID(const char*) { return 1; }
+int KVD_SetSSIDKey(const char*) { return 1; }
+int KVD_GetSSIDType(int*) { return 1; }
+int KVD_GetSSIDDisplayState(int*) { return 1; }
+
+}  // extern "C"

@@ -1,0 +1,38 @@
+// What the Wi-Fi KVD_ functions share beyond the common module: their log
+// line, the leading-number rule of their getters, and the WEP test.
+#ifndef KVD_API_KVD_WIFI_UTIL_H
+#define KVD_API_KVD_WIFI_UTIL_H
+
+#include <strings.h>
+
+#include "common/api.h"
+#include "common/numbers.h"
+#include "common/store.h"
+#include "common/text.h"
+#include "common/words.h"
+#include "ja_json.h"
+#include "kvd_log.h"
+
+#define WIFI_LOG(...) KVD_LOG(::kvd::kApiModule, __VA_ARGS__)
+
+namespace kvd::wifi {
+
+// The text's leading decimal number into out; a text without one leaves
+// out as it was (false).
+inline bool SetLeading(const char* text, int* out) {
+  if (auto v = LeadingInt32(text)) {
+    *out = *v;
+    return true;
+  }
+  return false;
+}
+
+// Shared-key authentication or WEP encryption (letter case ignored): the
+// screen's key is a WEP key, and WPS is refused.
+inline bool IsWep(const char* auth, const char* encryption) {
+  return strcasecmp(auth, "SHARED") == 0 || strcasecmp(encryption, "WEP") == 0;
+}
+
+}  // namespace kvd::wifi
+
+#endif  // KVD_API_KVD_WIFI_UTIL_H

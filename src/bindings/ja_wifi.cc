@@ -1,0 +1,489 @@
+// Wi-Fi bindings: the access point's write commands, the reads of its
+// settings, and the two client lists built as one heap block each.
+#include "ja_wifi.h"
+
+#include <json-c/json.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+
+#include "bindings/exchange.h"
+#include "common/body.h"
+#include "common/fields.h"
+#include "common/lists.h"
+#include "common/words.h"
+#include "ja_json.h"
+#include "web/json_answer.h"
+
+static_assert(sizeof(int) == sizeof(int32_t), "record numbers are read as int");
+
+extern "C" {
+
+const char* const wifi_coverage_type[WIFI_COVERAGE_TYPE_COUNT] = {"short_mode", "medium_mode",
+                                                                  "long_mode"};
+
+}  // extern "C"
+
+namespace {
+
+constexpr kvd::BodySize kBodySize = 1000;
+
+const kvd::Exchange kRead{};
+const kvd::Exchange kWrite{.kind = HTTP_REQUEST_SET};
+
+// Secrets, registered at load since any answer, to any request, may carry
+// them: the server's encoded keys of the basic information, and the store
+// names of the keys themselves.
+const kvd::SecretName kMainKeyEncoded("WPAPSK1_encode");
+const kvd::SecretName kGuestKeyEncoded("m_WPAPSK1_encode");
+const kvd::SecretName kKeyItems[] = {kvd::SecretName("WPAPSK1"),    kvd::SecretName("m_WPAPSK1"),
+                                     kvd::SecretName("Key1Str1"),   kvd::SecretName("Key2Str1"),
+                                     kvd::SecretName("Key3Str1"),   kvd::SecretName("Key4Str1"),
+                                     kvd::SecretName("m_Key1Str1"), kvd::SecretName("m_Key2Str1"),
+                                     kvd::SecretName("m_Key3Str1"), kvd::SecretName("m_Key4Str1")};
+
+// ---- Record fields: one table fills the record and names the members -------
+
+#define NUMBER(record, name) KVD_NUMBER_FIELD(record, name)
+#define TEXT(record, name) KVD_TEXT_FIELD(record, name)
+
+const kvd::Field kBasicFields[] = {
+    NUMBER(wifi_basic_info, m_ssid_enable),
+    TEXT(wifi_basic_info, SSID1),
+    TEXT(wifi_basic_info, AuthMode),
+    NUMBER(wifi_basic_info, HideSSID),
+    TEXT(wifi_basic_info, WPAPSK1_encode),  // secret: kMainKeyEncoded
+    NUMBER(wifi_basic_info, MAX_Access_num),
+    TEXT(wifi_basic_info, EncrypType),
+    TEXT(wifi_basic_info, m_SSID),
+    TEXT(wifi_basic_info, m_AuthMode),
+    NUMBER(wifi_basic_info, m_HideSSID),
+    TEXT(wifi_basic_info, m_WPAPSK1_encode),  // secret: kGuestKeyEncoded
+    NUMBER(wifi_basic_info, m_MAX_Access_num),
+    TEXT(wifi_basic_info, m_EncrypType),
+};
+
+const kvd::Field kAdvanceFields[] = {
+    NUMBER(wifi_advance_info, WirelessMode), TEXT(wifi_advance_info, CountryCode),
+    NUMBER(wifi_advance_info, Channel),      NUMBER(wifi_advance_info, HT_MCS),
+    TEXT(wifi_advance_info, wifi_band),      NUMBER(wifi_advance_info, wifi_11n_cap),
+};
+
+const kvd::Field kFilterFields[] = {
+    NUMBER(wifi_mac_filter_info, ACL_mode),
+    TEXT(wifi_mac_filter_info, wifi_mac_white_list),
+    TEXT(wifi_mac_filter_info, wifi_mac_black_list),
+};
+
+const kvd::Field kStationFields[] = {
+    TEXT(wifi_station, ssid),    TEXT(wifi_station, mac_addr),    TEXT(wifi_station, hostname),
+    TEXT(wifi_station, ip_addr), TEXT(wifi_station, whitch_ssid),
+};
+
+const kvd::Field kBlackHostFields[] = {
+    TEXT(wifi_black_list_host, HostName),
+    TEXT(wifi_black_list_host, HostMAC),
+};
+
+#undef TEXT
+#undef NUMBER
+
+int BuildRecordRead(char* buffer, int size, std::span<const kvd::Field> fields) {
+  kvd::Body body(buffer, size);
+  kvd::GetFields(body, fields).Raw("multi_data", "1");
+  return body.length();
+}
+
+int ParseRecord(void* record, const char* text, std::span<const kvd::Field> fields) {
+  if (record == nullptr) return JA_REFUSED;
+  kvd::JsonAnswer answer(text);
+  return answer.ok() && kvd::ReadFields(answer, record, fields) ? JA_OK : JA_REFUSED;
+}
+
+// The one-block list of array member `member`: no such member (or JSON
+// null) gives 0 and no list; a member that is not an array, or no memory,
+// gives 1001 and no list.
+template <class List>
+int ParseList(List** out, const kvd::JsonAnswer& answer, const char* member,
+              std::span<const kvd::Field> fields) {
+  json_object* value = nullptr;
+  if (!json_object_object_get_ex(answer.root(), member, &value) || value == nullptr) return JA_OK;
+  json_object* array = kvd::Array(answer, member);
+  if (array == nullptr) return JA_REFUSED;
+  List* list = kvd::ReadBlockList<List>(array, fields);
+  if (list == nullptr) return JA_REFUSED;
+  *out = list;
+  return JA_OK;
+}
+
+// ---- Single members --------------------------------------------------------
+
+int NumberMember(int* out, const char* text, const char* key) {
+  return kvd::JsonAnswer(text).Number(key, out) ? JA_OK : JA_REFUSED;
+}
+
+int BuildSingleRead(char* buffer, int size, const char* member) {
+  kvd::Body body(buffer, size);
+  body.Get(member).Raw("multi_data", "1");
+  return body.length();
+}
+
+// ---- Writes ----------------------------------------------------------------
+
+int ReturnCode(const char* text) { return ja_get_return_code(text); }
+
+int RunWrite(kvd::FunctionRef<int(char*, int)> build) { return kWrite.Run(build, ReturnCode); }
+
+// A write whose body carries a caller's text: sent only when the text is
+// given and the whole body fits the request buffer (a cut body would send a
+// shortened value as if it were the whole one).
+int RunCallerWrite(const char* value, kvd::FunctionRef<int(char*, int)> build) {
+  if (value == nullptr) return JA_REFUSED;
+  int n = build(nullptr, 0);  // the length alone
+  if (n < 0 || n >= kBodySize.value) return JA_REFUSED;
+  return RunWrite(build);
+}
+
+// An already URL-encoded text holds no "&", which would start a parameter.
+bool SafeEncoded(const char* text) { return text != nullptr && std::strchr(text, '&') == nullptr; }
+
+// An empty body for arguments that cannot be sent; -1.
+int NoBody(char* buffer, int size) {
+  kvd::Body body(buffer, size);
+  return -1;
+}
+
+}  // namespace
+
+extern "C" {
+
+// ---- Write commands ----------------------------------------------------------
+
+int ja_wifi_request_set_sleep_duration(char* buffer, int size, int duration) {
+  kvd::Body body(buffer, size);
+  body.Set("SET_WIFI_SLEEP_INFO").Int("sysIdleTimeToSleep", duration);
+  return body.length();
+}
+
+int ja_wifi_rr_set_sleep_duration(int duration) {
+  return RunWrite(
+      [=](char* b, int n) { return ja_wifi_request_set_sleep_duration(b, n, duration); });
+}
+
+int ja_wifi_request_set_coverage(char* buffer, int size, int coverage) {
+  const char* word = kvd::WordAt(wifi_coverage_type, coverage);
+  if (word == nullptr) return NoBody(buffer, size);
+  kvd::Body body(buffer, size);
+  body.Set("SET_WIFI_COVERAGE").Raw("wifi_coverage", word);
+  return body.length();
+}
+
+int ja_wifi_rr_set_coverage(int coverage) {
+  if (kvd::WordAt(wifi_coverage_type, coverage) == nullptr) return JA_REFUSED;
+  return RunWrite([=](char* b, int n) { return ja_wifi_request_set_coverage(b, n, coverage); });
+}
+
+int ja_wifi_request_set_wifi_state(char* buffer, int size, int state) {
+  kvd::Body body(buffer, size);
+  body.Set("SET_WIFI_INFO").Raw("isTest", "false").Int("wifiEnabled", state);
+  return body.length();
+}
+
+int ja_wifi_rr_set_wifi_state(int state) {
+  return RunWrite([=](char* b, int n) { return ja_wifi_request_set_wifi_state(b, n, state); });
+}
+
+int ja_request_set_wifi_multi_ssid_state(char* buffer, int size, int state) {
+  kvd::Body body(buffer, size);
+  body.Set("SET_WIFI_INFO").Raw("isTest", "false").Int("m_ssid_enable", state);
+  return body.length();
+}
+
+int ja_wifi_rr_set_multi_ssid_enable_state(int state) {
+  return RunWrite(
+      [=](char* b, int n) { return ja_request_set_wifi_multi_ssid_state(b, n, state); });
+}
+
+int ja_wifi_request_set_SSID1_Max_Device(char* buffer, int size, const char* ssid, int limit) {
+  kvd::Body body(buffer, size);
+  body.Set("SET_WIFI_SSID1_SETTINGS").Param("ssid", ssid).Int("MAX_Access_num", limit);
+  return body.length();
+}
+
+int ja_wifi_rr_set_ssid1_max_connect_device(const char* ssid, int limit) {
+  return RunCallerWrite(ssid, [=](char* b, int n) {
+    return ja_wifi_request_set_SSID1_Max_Device(b, n, ssid, limit);
+  });
+}
+
+int ja_wifi_request_set_SSID2_Max_Device(char* buffer, int size, const char* ssid, int limit) {
+  kvd::Body body(buffer, size);
+  body.Set("SET_WIFI_SSID2_SETTINGS").Param("m_SSID", ssid).Int("m_MAX_Access_num", limit);
+  return body.length();
+}
+
+int ja_wifi_rr_set_ssid2_max_connect_device(const char* ssid, int limit) {
+  return RunCallerWrite(ssid, [=](char* b, int n) {
+    return ja_wifi_request_set_SSID2_Max_Device(b, n, ssid, limit);
+  });
+}
+
+int ja_wifi_request_set_wps_pbc_enable(char* buffer, int size, const char* encoded_ssid) {
+  if (!SafeEncoded(encoded_ssid)) return NoBody(buffer, size);
+  kvd::Body body(buffer, size);
+  // Already URL-encoded by the caller: placed as it is.
+  body.Set("WIFI_WPS_SET").Raw("WPS_SSID", encoded_ssid).Raw("wps_mode", "PBC").Raw("wps_pin", "");
+  return body.length();
+}
+
+int ja_wifi_rr_set_wps_pbc_enable(const char* encoded_ssid) {
+  if (!SafeEncoded(encoded_ssid)) return JA_REFUSED;
+  return RunCallerWrite(encoded_ssid, [=](char* b, int n) {
+    return ja_wifi_request_set_wps_pbc_enable(b, n, encoded_ssid);
+  });
+}
+
+int ja_wifi_request_set_black_list(char* buffer, int size, const char* black_list) {
+  kvd::Body body(buffer, size);
+  body.Set("WIFI_MAC_FILTER")
+      .Raw("macFilteringMode", "2")
+      .Param("black_list", black_list)
+      .Raw("white_list", "");
+  return body.length();
+}
+
+int ja_wifi_rr_set_block_black_list(const char* black_list) {
+  return RunCallerWrite(
+      black_list, [=](char* b, int n) { return ja_wifi_request_set_black_list(b, n, black_list); });
+}
+
+int ja_wifi_request_set_main_guest_ssid_access_device_num(char* buffer, int size, int main_limit,
+                                                          int guest_limit) {
+  kvd::Body body(buffer, size);
+  body.Set("SET_WIFI_MAXACCESS_MAIN_GUEST")
+      .Int("MAX_Access_num", main_limit)
+      .Int("m_MAX_Access_num", guest_limit);
+  return body.length();
+}
+
+int ja_wifi_rr_set_main_guest_ssid_connect_device_num(int main_limit, int guest_limit) {
+  return RunWrite([=](char* b, int n) {
+    return ja_wifi_request_set_main_guest_ssid_access_device_num(b, n, main_limit, guest_limit);
+  });
+}
+
+int ja_wifi_request_set_wifi_max_access_device_num(char* buffer, int size, int total_limit) {
+  kvd::Body body(buffer, size);
+  body.Set("SET_WIFI_MAXACCESS_MAIN_GUEST").Int("WiFi_MAX_Access_Num", total_limit);
+  return body.length();
+}
+
+int ja_wifi_rr_set_max_connect_device_num(int total_limit) {
+  return RunWrite([=](char* b, int n) {
+    return ja_wifi_request_set_wifi_max_access_device_num(b, n, total_limit);
+  });
+}
+
+int ja_wifi_request_set_wifi_band(char* buffer, int size, const char* band) {
+  kvd::Body body(buffer, size);
+  body.Set("SET_WIFI_INFO").Param("wifi_band", band);
+  return body.length();
+}
+
+int ja_wifi_rr_set_wifi_band(const char* band) {
+  return RunCallerWrite(band,
+                        [=](char* b, int n) { return ja_wifi_request_set_wifi_band(b, n, band); });
+}
+
+// ---- Single-member reads -----------------------------------------------------
+
+int ja_wifi_request_get_wifi_state(char* buffer, int size) {
+  return BuildSingleRead(buffer, size, "RadioOff");
+}
+
+int ja_wifi_response_get_wifi_state(int* state, const char* text) {
+  return NumberMember(state, text, "RadioOff");
+}
+
+int ja_wifi_rr_get_wifi_state(int* state) {
+  return kRead.Run(ja_wifi_request_get_wifi_state,
+                   [=](const char* t) { return ja_wifi_response_get_wifi_state(state, t); });
+}
+
+int ja_wifi_request_read_coverage(char* buffer, int size) {
+  return BuildSingleRead(buffer, size, "wifi_coverage");
+}
+
+int ja_wifi_response_read_coverage(int* coverage, const char* text) {
+  if (coverage == nullptr) return JA_REFUSED;
+  char word[50] = {0};
+  int found = kvd::JsonAnswer(text).Text("wifi_coverage", word, sizeof word);
+  *coverage = kvd::PositionOf(wifi_coverage_type, word);  // also when missing: 0
+  return found ? JA_OK : JA_REFUSED;
+}
+
+int ja_wifi_rr_read_coverage(int* coverage) {
+  return kRead.Run(ja_wifi_request_read_coverage,
+                   [=](const char* t) { return ja_wifi_response_read_coverage(coverage, t); });
+}
+
+int ja_wifi_request_read_sleep_duration(char* buffer, int size) {
+  return BuildSingleRead(buffer, size, "sysIdleTimeToSleep");
+}
+
+int ja_wifi_response_read_sleep_duration(int* duration, const char* text) {
+  return NumberMember(duration, text, "sysIdleTimeToSleep");
+}
+
+int ja_wifi_rr_read_sleep_duration(int* duration) {
+  return kRead.Run(ja_wifi_request_read_sleep_duration, [=](const char* t) {
+    return ja_wifi_response_read_sleep_duration(duration, t);
+  });
+}
+
+int ja_request_get_connected_wifi_station(char* buffer, int size) {
+  return BuildSingleRead(buffer, size, "station_mac");
+}
+
+int ja_response_get_connected_wifi_station(char* out, int size, const char* text) {
+  return kvd::JsonAnswer(text).Text("station_mac", out, size) ? JA_OK : JA_REFUSED;
+}
+
+int ja_rr_get_connected_wifi_station(char* out, int size) {
+  return kRead.Run(ja_request_get_connected_wifi_station, [=](const char* t) {
+    return ja_response_get_connected_wifi_station(out, size, t);
+  });
+}
+
+int ja_request_get_wifi_wps_state(char* buffer, int size) {
+  return BuildSingleRead(buffer, size, "WscModeOption");
+}
+
+int ja_wifi_response_wifi_wps_state(int* state, const char* text) {
+  return NumberMember(state, text, "WscModeOption");
+}
+
+int ja_wifi_rr_get_wps_enable_state(int* state) {
+  return kRead.Run(ja_request_get_wifi_wps_state,
+                   [=](const char* t) { return ja_wifi_response_wifi_wps_state(state, t); });
+}
+
+int ja_request_get_wifi_total_access_dev_num(char* buffer, int size) {
+  return BuildSingleRead(buffer, size, "WiFi_MAX_Access_Num");
+}
+
+int ja_wifi_response_get_wifi_total_access_dev_num(int* limit, const char* text) {
+  return NumberMember(limit, text, "WiFi_MAX_Access_Num");
+}
+
+int ja_wifi_rr_get_total_access_device_num(int* limit) {
+  return kRead.Run(ja_request_get_wifi_total_access_dev_num, [=](const char* t) {
+    return ja_wifi_response_get_wifi_total_access_dev_num(limit, t);
+  });
+}
+
+// ---- Record reads --------------------------------------------------------------
+
+int ja_request_get_wifi_basic_params(char* buffer, int size) {
+  return BuildRecordRead(buffer, size, kBasicFields);
+}
+
+int ja_response_get_wifi_basic_info(wifi_basic_info* info, const char* text) {
+  return ParseRecord(info, text, kBasicFields);
+}
+
+int ja_rr_get_wifi_basic_info(wifi_basic_info* info) {
+  return kRead.Run(ja_request_get_wifi_basic_params,
+                   [=](const char* t) { return ja_response_get_wifi_basic_info(info, t); });
+}
+
+int ja_request_get_wifi_black_list(char* buffer, int size) {
+  return BuildRecordRead(buffer, size, kFilterFields);
+}
+
+int ja_wifi_response_get_wifi_black_list(wifi_mac_filter_info* info, const char* text) {
+  return ParseRecord(info, text, kFilterFields);
+}
+
+int ja_wifi_rr_get_block_black_list(wifi_mac_filter_info* info) {
+  return kRead.Run(ja_request_get_wifi_black_list,
+                   [=](const char* t) { return ja_wifi_response_get_wifi_black_list(info, t); });
+}
+
+int ja_request_get_wifi_advance_info(char* buffer, int size) {
+  return BuildRecordRead(buffer, size, kAdvanceFields);
+}
+
+int ja_response_get_wifi_advance_info(wifi_advance_info* info, const char* text) {
+  return ParseRecord(info, text, kAdvanceFields);
+}
+
+int ja_rr_get_wifi_advance_info(wifi_advance_info* info) {
+  return kRead.Run(ja_request_get_wifi_advance_info,
+                   [=](const char* t) { return ja_response_get_wifi_advance_info(info, t); });
+}
+
+// ---- Lists ------------------------------------------------------------------------
+
+int ja_request_get_wifi_black_list_add_hostname(char* buffer, int size) {
+  kvd::Body body(buffer, size);
+  body.Get("black_list_add_hostname");
+  return body.length();
+}
+
+int ja_wifi_response_get_wifi_black_list_add_hostname(wifi_black_list** list, const char* text) {
+  if (list == nullptr) return JA_REFUSED;
+  kvd::JsonAnswer answer(text);
+  if (!answer.ok()) return JA_REFUSED;
+  return ParseList(list, answer, "BlackList", kBlackHostFields);
+}
+
+int ja_wifi_rr_get_black_list_add_hostname(wifi_black_list** list) {
+  return kRead.Run(ja_request_get_wifi_black_list_add_hostname, [=](const char* t) {
+    return ja_wifi_response_get_wifi_black_list_add_hostname(list, t);
+  });
+}
+
+int ja_request_get_wifi_station_list(char* buffer, int size) {
+  kvd::Body body(buffer, size);
+  body.Get("station_list_add_ssid");
+  return body.length();
+}
+
+int ja_wifi_response_get_station_list(wifi_station_list** list, const char* text) {
+  if (list == nullptr) return JA_REFUSED;
+  kvd::JsonAnswer answer(text);
+  if (!answer.ok()) return JA_REFUSED;
+  // The array is the answer's first member, under either name.
+  const char* member = nullptr;
+  for (const char* name : {"station_list_add_ssid", "station_list"})
+    if (check_json_array_name_equal(text, name) == 0) member = name;
+  if (member == nullptr) return JA_REFUSED;
+  return ParseList(list, answer, member, kStationFields);
+}
+
+int ja_wifi_rr_get_station_list(wifi_station_list** list) {
+  return kRead.Run(ja_request_get_wifi_station_list,
+                   [=](const char* t) { return ja_wifi_response_get_station_list(list, t); });
+}
+
+// ---- Helpers ------------------------------------------------------------------------
+
+int check_json_array_name_equal(const char* text, const char* name) {
+  if (text == nullptr || name == nullptr) return -1;
+  const char* open = std::strchr(text, '"');
+  if (open == nullptr) return -1;
+  const char* start = open + 1;
+  const char* close = std::strchr(start, '"');
+  if (close == nullptr) return -1;
+  size_t n = static_cast<size_t>(close - start);
+  return n == std::strlen(name) && std::strncmp(start, name, n) == 0 ? 0 : -1;
+}
+
+int _get_wifi_mode_index(const char* const* table, int count, const char* text) {
+  return _get_mode_index(table, count, text);
+}
+
+}  // extern "C"

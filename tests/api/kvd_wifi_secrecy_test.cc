@@ -1,0 +1,228 @@
+// No Wi-Fi key ever reaches a log file: every Wi-Fi function runs with
+// distinctive keys in the store and in the web server's answers, with the
+// server accepting and refusing, and every file the library writes is
+// searched for each key, raw and encoded.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Device_UI_SDK.h"
+#include "harness/fake_web_server.h"
+#include "harness/harness.h"
+#include "ja_wifi.h"
+#include "kiv_base64_url.h"
+
+namespace {
+
+using kvdtest::SetItem;
+
+struct Key {
+  const char* item;
+  const char* value;
+};
+
+// Distinctive keys with characters that encodings change.
+const Key kKeys[] = {
+    {"WPAPSK1", "Qx7!main psk&=1"}, {"m_WPAPSK1", "Gz4#guest psk+2"},
+    {"Key1Str1", "Wq1wepMain0"},    {"Key2Str1", "Wq2wepMain1"},
+    {"Key3Str1", "Wq3wepMain2"},    {"Key4Str1", "Wq4wepMain3"},
+    {"m_Key1Str1", "Vr1wepGuest0"}, {"m_Key2Str1", "Vr2wepGuest1"},
+    {"m_Key3Str1", "Vr3wepGuest2"}, {"m_Key4Str1", "Vr4wepGuest3"},
+};
+
+std::string Base64(const std::string& s) {
+  char out[256] = {0};
+  base64_encode(out, sizeof out, s.c_str());
+  return out;
+}
+
+std::string PercentEncoded(const std::string& s, bool plus_for_space) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : s) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
+      out += static_cast<char>(c);
+    } else if (c == ' ' && plus_for_space) {
+      out += '+';
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+// The server's answer: every member asked for, the keys (raw and in their
+// encoded form) wherever a key could appear, and the verdict.
+kvdtest::WebAnswer Answer(const kvdtest::WebRequest& r, bool accept) {
+  const std::string main_psk = kKeys[0].value, guest_psk = kKeys[1].value;
+  std::string cmd = r.Param("cmd");
+  if (cmd == "station_list_add_ssid")
+    return kvdtest::Json(
+        R"({"station_list_add_ssid":[{"ssid":"Net","mac_addr":"aa:bb","hostname":"pc",)"
+        R"("ip_addr":"10.0.0.2","whitch_ssid":"ssid1"}]})");
+  if (cmd == "black_list_add_hostname")
+    return kvdtest::Json(R"({"BlackList":[{"HostName":"tv","HostMAC":"00:11"}]})");
+  std::string out = std::string(R"({"result":")") + (accept ? "success" : "failure") + "\"";
+  out += R"(,"WPAPSK1_encode":")" + Base64(main_psk) + "\"";
+  out += R"(,"m_WPAPSK1_encode":")" + Base64(guest_psk) + "\"";
+  for (const Key& k : kKeys) out += std::string(",\"") + k.item + "\":\"" + k.value + "\"";
+  if (accept) {
+    for (const char* m :
+         {"m_ssid_enable", "HideSSID", "m_HideSSID", "MAX_Access_num", "m_MAX_Access_num",
+          "RadioOff", "sysIdleTimeToSleep", "WscModeOption", "WiFi_MAX_Access_Num", "ACL_mode",
+          "WirelessMode", "Channel", "HT_MCS", "wifi_11n_cap"})
+      out +=
+          std::string(",\"") + m + "\":\"" + (std::string(m) == "m_ssid_enable" ? "1" : "0") + "\"";
+    out += R"(,"SSID1":"Net","m_SSID":"Guest","AuthMode":"WPA2PSK","EncrypType":"AES",)"
+           R"("m_AuthMode":"WPA2PSK","m_EncrypType":"AES","wifi_coverage":"long_mode",)"
+           R"("station_mac":"aa:bb","wifi_mac_white_list":"","wifi_mac_black_list":"00:11",)"
+           R"("CountryCode":"DE","wifi_band":"b")";
+  }
+  return kvdtest::Json(out + "}");
+}
+
+// Every Wi-Fi function of the library, with outputs it may fill.
+void RunEveryWifiFunction() {
+  char text[256];
+  int n = 0;
+  wifi_basic_info basic{};
+  wifi_advance_info advance{};
+  wifi_mac_filter_info filter{};
+  const std::function<void()> calls[] = {
+      [&] { KVD_GetSSID(text, sizeof text); },
+      [&] { KVD_GetGuestSSID(text, sizeof text); },
+      [&] { KVD_GetSSIDKey(text, sizeof text); },
+      [&] { KVD_GetGuestSSIDKey(text, sizeof text); },
+      [&] { KVD_GetGuestSSIDEnableState(&n); },
+      [&] { KVD_SetGuestSSIDEnableState(1); },
+      [&] { KVD_IfDisplaySSID(text, sizeof text); },
+      [&] { KVD_IfDisplayGuestSSID(text, sizeof text); },
+      [&] { KVD_IfDisplaySSIDKey(text, sizeof text); },
+      [&] { KVD_SetDisplaySSID("1"); },
+      [&] { KVD_SetDisplayGuestSSID("1"); },
+      [&] { KVD_SetDisplaySSIDKey("1"); },
+      [&] { KVD_GetSSIDWebKeyShownState(&n); },
+      [&] { KVD_SetSSID("x"); },
+      [&] { KVD_SetSSIDKey(kKeys[0].value); },
+      [&] { KVD_SetWifiCoverage(1); },
+      [&] { KVD_GetWifiCoverage(&n); },
+      [&] { KVD_SetWifiSleepDuration(5); },
+      [&] { KVD_GetWifiSleepDuration(&n); },
+      [&] { KVD_SetWifiState(1); },
+      [&] { KVD_GetWifiState(&n); },
+      [&] { _get_wifi_state(&n); },
+      [&] { KVD_GetWifiDriverState(&n); },
+      [&] { _get_wifi_driver_states(&n); },
+      [&] { KVD_SetWifiBand(0); },
+      [&] { KVD_GetWifiBand(&n); },
+      [&] { KVD_GetMaxConnectNum(&n); },
+      [&] { KVD_GetDeviceId(text, sizeof text); },
+      [&] { KVD_GetConnectedWifiStation(text, sizeof text); },
+      [&] {
+        wifi_station_list* l = nullptr;
+        KVD_GetConnectedWifiStationList(&l);
+        std::free(l);
+      },
+      [&] { KVD_GetCurrentWifiConnectNum(&n); },
+      [&] { KVD_GetMainSSIDMaxConnectDevice(&n); },
+      [&] { KVD_GetGuestSSIDMaxConnectDevice(&n); },
+      [&] { KVD_SetMainSSIDMaxConnectDevice(3); },
+      [&] { KVD_SetGuestSSIDMaxConnectDevice(3); },
+      [&] { KVD_SetMainGuestSSIDConnectDeviceNum(3, 2); },
+      [&] { KVD_SetWifiMaxConnectDeviceNum(9); },
+      [&] { KVD_SetWifiBlackList("00:11"); },
+      [&] {
+        char* l = nullptr;
+        KVD_GetWifiBlackList(&l);
+        std::free(l);
+      },
+      [&] {
+        wifi_black_list* l = nullptr;
+        KVD_GetWifiBlackListAddHostname(&l);
+        std::free(l);
+      },
+      [&] { KVD_SetWPSEnble(); },
+      [&] { KVD_SetGuestSSIDWPSEnble(); },
+      [&] { KVD_GetWPSState(&n); },
+      [&] { KVD_GetGuestSSIDWPSState(&n); },
+      [&] { ja_rr_get_wifi_basic_info(&basic); },
+      [&] { ja_rr_get_wifi_advance_info(&advance); },
+      [&] { ja_wifi_rr_get_block_black_list(&filter); },
+      [&] { ja_wifi_rr_get_wifi_state(&n); },
+      [&] { ja_wifi_rr_read_coverage(&n); },
+      [&] { ja_wifi_rr_read_sleep_duration(&n); },
+      [&] { ja_wifi_rr_get_wps_enable_state(&n); },
+      [&] { ja_wifi_rr_get_total_access_device_num(&n); },
+      [&] { ja_rr_get_connected_wifi_station(text, sizeof text); },
+      [&] { ja_wifi_rr_set_multi_ssid_enable_state(0); },
+      [&] { ja_wifi_rr_set_ssid1_max_connect_device("Net", 1); },
+      [&] { ja_wifi_rr_set_ssid2_max_connect_device("Guest", 1); },
+      [&] { ja_wifi_rr_set_wps_pbc_enable("Net"); },
+  };
+  for (const auto& call : calls) call();
+}
+
+// Every file under the root except the store itself.
+std::vector<std::filesystem::path> WrittenFiles() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(kvdtest::Root()))
+    if (e.is_regular_file() && e.path().filename().string().rfind("nvconfig.db", 0) != 0)
+      files.push_back(e.path());
+  if (std::filesystem::exists("test.txt")) files.emplace_back("test.txt");
+  return files;
+}
+
+TEST(KvdWifiSecrecy, NoKeyReachesAnyLogFile) {
+  for (const Key& k : kKeys) SetItem(k.item, k.value);
+  SetItem("SSID1", "Net");
+  SetItem("m_SSID", "Guest");
+  SetItem("m_ssid_enable", "1");
+  SetItem("wifi_driver_reload_flag", "enabled");
+  SetItem("WscModeOption", "0");
+  kvdtest::FakeWebServer server;
+  // Both SSIDs with each WEP key, and with their pre-shared keys.
+  const struct {
+    const char* auth;
+    const char* encryption;
+  } securities[] = {{"WPA2PSK", "AES"}, {"SHARED", "WEP"}, {"OPEN", "WEP"}};
+  for (bool accept : {true, false}) {
+    server.OnAny([accept](const kvdtest::WebRequest& r) { return Answer(r, accept); });
+    for (const auto& s : securities) {
+      for (int index = 0; index < 4; ++index) {
+        for (const std::string p : {"", "m_"}) {
+          SetItem(p + "AuthMode", s.auth);
+          SetItem(p + "EncrypType", s.encryption);
+          SetItem(p + "DefaultKeyID", std::to_string(index));
+        }
+        RunEveryWifiFunction();
+      }
+    }
+  }
+  // The functions did hand the keys to the caller.
+  char key[64] = {0};
+  ASSERT_EQ(KVD_GetSSIDKey(key, sizeof key), 0);
+  EXPECT_STREQ(key, "Wq4wepMain3");
+
+  auto files = WrittenFiles();
+  ASSERT_FALSE(files.empty());
+  bool saw_log = false;
+  for (const auto& f : files) {
+    std::string text = kvdtest::ReadFile(f.string());
+    saw_log = saw_log || text.find("KVD_GetSSIDKey enter") != std::string::npos;
+    for (const Key& k : kKeys) {
+      const std::string forms[] = {k.value, PercentEncoded(k.value, false),
+                                   PercentEncoded(k.value, true), Base64(k.value)};
+      for (const std::string& form : forms)
+        EXPECT_EQ(text.find(form), std::string::npos) << f << " holds " << k.item << " as " << form;
+    }
+  }
+  EXPECT_TRUE(saw_log);
+}
+
+}  // namespace
