@@ -29,6 +29,10 @@ long ParseCount();
 struct ExchangeRow {
   const char* name;
   int (*exchange)();
+  // When set, the server answers this command (a get request's whole "cmd"
+  // value, or a set request's "goformId") with this JSON text instead.
+  const char* command = nullptr;
+  const char* answer = nullptr;
 };
 // Gives every row a parse-count benchmark of its own. A family adds its
 // exchanges from its own bench file, at namespace scope:

@@ -149,7 +149,8 @@ BENCHMARK(BM_WebGetterVsBarePostAndRecords)->UseManualTime();
 // Parses per exchange for one row; the count is exact, so a row above one
 // parse fails the run.
 void ParsesPerExchange(benchmark::State& state, const kvdbench::ExchangeRow& row) {
-  kvdbench::Server();
+  kvdtest::FakeWebServer& server = kvdbench::Server();
+  if (row.command) server.On(row.command, kvdtest::Json(row.answer));
   long parses = 0, exchanges = 0;
   for (auto _ : state) {
     long before = kvdbench::ParseCount();
@@ -158,6 +159,7 @@ void ParsesPerExchange(benchmark::State& state, const kvdbench::ExchangeRow& row
     ++exchanges;
     if (rc != 0) {
       state.SkipWithError("the exchange failed");
+      kvdbench::Fail(std::string(row.name) + " failed against the benchmark's server");
       return;
     }
   }
