@@ -185,6 +185,8 @@ TEST(KvdWifiClients, PerSsidLimitNamesTheSsidItself) {
       {R"("back\\slash")", "back\\slash"},
       {R"("caf\u00e9 \ud83d\ude00")", "caf\xc3\xa9 \xf0\x9f\x98\x80"},
       {R"("tab\there")", "tab\there"},
+      // Control characters, which the read gives back as \b, \f, \n, \r or \u00XX.
+      {R"("c\u0001\b\f\n\r\u001f")", "c\x01\b\f\n\r\x1f"},
       {R"("a&b=c%d")", "a&b=c%d"},
   };
   for (const auto& r : rows) {
