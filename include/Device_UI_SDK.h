@@ -293,7 +293,127 @@ int KVD_GetModemMainState(int *state);
 
 /* ==== Network selection and registration ================================== */
 
+/* A scan runs in the web server: start it with KVD_ScanNetwork, poll
+ * KVD_GetScanNetworkStatus until it leaves KVD_SCAN_SELECTING (one exchange
+ * per call, no waiting inside the library), then fetch the list. The
+ * registration likewise proceeds in the web server; read its outcome with
+ * KVD_GetNetworkRegistrationResult. Each call blocks for one exchange (at
+ * most 10 seconds). */
+
+/* A network found by a scan (fields in ja_network_select.h). */
+struct net_list_node;
+
+/* Scan status (positions in net_select_status; an unknown word gives 0). */
+enum { KVD_SCAN_SELECTING = 0, KVD_SCAN_SELECTED = 1, KVD_SCAN_FAILED = 2 };
+/* Registration result (positions in net_select_result). */
+enum { KVD_REGISTRATION_PENDING = 0, KVD_REGISTRATION_SUCCESS = 1, KVD_REGISTRATION_FAILED = 2 };
+/* Registration modes of KVD_SetNetworkRegistrationMode. */
+enum { KVD_REGISTRATION_AUTOMATIC = 0, KVD_REGISTRATION_MANUAL = 1 };
+
+int KVD_ScanNetwork(void);
+/* status: as above; stored even when the member is missing (0), then the
+ * result is 1. */
+int KVD_GetScanNetworkStatus(int *status);
+/* *head receives the chain of networks found (net_list_node, see
+ * ja_network_select.h): the caller releases every node with free(). An
+ * empty or missing list gives 1 and leaves *head as it was. The list is
+ * also written to the log (print_network_list). */
+int KVD_GetScanNetworkList(struct net_list_node **head);
+/* Mode 0 (automatic) sends the preference "NETWORK_auto" (code and AcT
+ * unused); mode 1 (manual) registers on network `code` (at most 15
+ * characters) with radio technology `act`. A NULL code, a longer code or any
+ * other mode gives 1 and sends nothing. `status` is only logged. */
+int KVD_SetNetworkRegistrationMode(int mode, const char *code, int status, int act);
+int KVD_GetNetworkRegistrationResult(int *result);
+/* Technology preference: position in network_mode, 0 to 9 (5 to 8 send an
+ * empty word; any other value gives 1 and sends nothing). */
+int KVD_SetNetworkPreference(int preference);
+/* An unknown word gives 0, an empty one 5; stored even when the member is
+ * missing (0, result 1). */
+int KVD_GetNetworkPreference(int *preference);
+/* Selection mode: 0 automatic, 5 manual; any other word leaves *mode as it
+ * was. */
+int KVD_GetNetworkSelectionMode(int *mode);
+
+/* From the store. Reject codes: an empty item stores 0, otherwise the
+ * item's leading decimal number (a text without one leaves the output
+ * alone). */
+int KVD_GetNetworkRejectCode(int *code);
+int KVD_GetNetworkPSRejectCode(int *code);
+/* The current network's country and network codes into the two buffers
+ * (each at least 1 byte). */
+int KVD_GetRmccRmncCode(char *mcc, int mcc_size, char *mnc, int mnc_size);
+/* The item's leading decimal number; an empty item or one without a number
+ * leaves the output alone. */
+int KVD_GetNetworkUnlockLeftTimes(int *count);
+int KVD_GetPLMNModeBit(int *bit);
+
+/* Writes the list to the log, six lines per network. NULL logs nothing. */
+void print_network_list(const struct net_list_node *head);
+
 /* ==== SD card and HTTP share ============================================== */
+
+/* The card is either a USB mass-storage device or a network share offered
+ * by the device's web server (switch, authority, folder). Every function is
+ * one exchange (KVD_SetTcardSharedEnable two), nothing is kept between
+ * calls, and every failure gives 1 with the outputs as the caller set them
+ * (stated otherwise below). */
+
+/* One entry of a listed page (the fields of file_list_node, ja_sdcard.h). */
+typedef struct shared_document {
+  char fileName[64];
+  char attribute[64]; /* the web server's kind word for the entry */
+  int32_t size;
+  char lastUpdateTime[64];
+} shared_document;
+
+/* The largest page KVD_GetSharedDocumentList writes: the caller's array
+ * must hold this many entries. Entries of a page past this number are not
+ * written (the count says how many were). */
+#define KVD_SHARED_DOCUMENT_PAGE_MAX 100
+
+/* Share switch, share authority, card use mode and path check values. */
+enum { KVD_SHARE_DISABLED = 0, KVD_SHARE_ENABLED = 1 };
+enum { KVD_SHARE_READ_ONLY = 0, KVD_SHARE_READ_WRITE = 1 };
+enum { KVD_TCARD_USB_MODE = 0, KVD_TCARD_HTTP_SHARE_MODE = 1 };
+enum { KVD_SHARE_PATH_NO_CARD = 0, KVD_SHARE_PATH_MISSING = 1, KVD_SHARE_PATH_EXISTS = 2 };
+
+/* One page (`page`, as the web server counts pages) of folder `path`:
+ * *total receives the number of entries of the whole folder, *count the
+ * number written to documents (at most KVD_SHARED_DOCUMENT_PAGE_MAX), in
+ * the answer's order. An empty page gives 0 with count 0. No card, no such
+ * folder, a refused or malformed answer or no answer give 1 with total and
+ * count 0 and documents untouched. NULL arguments give 1 and send nothing. */
+int KVD_GetSharedDocumentList(const char *path, int page, int *total, int *count,
+                              shared_document *documents);
+/* Deletes entry `name` of folder `path`. A name that is empty, holds "/"
+ * or is "." or ".." gives 1 and sends nothing. */
+int KVD_DeleteDocument(const char *path, const char *name);
+/* Share switch (0/1), authority (0/1) and folder in one command; other
+ * values or a NULL folder give 1 and send nothing. */
+int KVD_SetHttpShareAuth(int share_switch, int authority, const char *folder);
+/* *result: KVD_SHARE_PATH_ as above (any other answer word gives 0); it is
+ * written whenever the web server answered in JSON. */
+int KVD_CheckHttpShareExist(const char *path, int *result);
+/* The card information's share switch, authority, use mode (the web
+ * server's "sdcard_mode_option") and card state ("sd_card_state"). */
+int KVD_GetTcardSharedEnable(int *share_switch);
+int KVD_GetTcardSharedAuthority(int *authority);
+int KVD_GetTcardUsedMode(int *mode);
+int KVD_GetSDCardStates(int *state);
+/* Switches sharing (0/1) and sends back the current authority and folder
+ * (the folder as the web server holds it, JSON escapes resolved). A folder
+ * that could not be read whole gives 1 and sends nothing. */
+int KVD_SetTcardSharedEnable(int share_switch);
+/* KVD_TCARD_USB_MODE or KVD_TCARD_HTTP_SHARE_MODE; other values give 1. */
+int KVD_SetTcardUsedMode(int mode);
+
+/* Copies a chain into consecutive records, at most
+ * KVD_SHARED_DOCUMENT_PAGE_MAX of them, and stores how many it copied in
+ * *count (0 for a NULL list). A NULL documents array does nothing at all. */
+struct file_list_node;
+void _KVD_ParseFileList(const struct file_list_node *list, int *count,
+                        shared_document *documents);
 
 /* ==== Wi-Fi =============================================================== */
 
@@ -454,7 +574,91 @@ int KVD_WPSPairSSID(void);
 
 /* ==== Device information ================================================== */
 
+/* Identity texts read from the configuration store into the caller's buffer
+ * (size bytes). 0 when the item was read; 1 for a null buffer, a size below
+ * 1, or a missing item (the buffer is then as the store left it, normally
+ * untouched). The functions marked "size - 1" never use the buffer's last
+ * byte: a 15-digit IMEI needs a 17-byte buffer. KVD_GetWebUILoginKey hands
+ * the whole key to the caller; the log shows it only as "*" characters. */
+int KVD_GetPhoneNum(char *buffer, int size);          /* "msisdn", size - 1 */
+int KVD_GetSpnName(char *buffer, int size);           /* "spn_name_data" */
+int KVD_GetWebUrl(char *buffer, int size);            /* "LocalDomain" */
+int KVD_GetWebUILoginKey(char *buffer, int size);     /* "admin_Password" */
+int KVD_GetIccid(char *buffer, int size);             /* "sim_iccid", size - 1 */
+int KVD_GetImei(char *buffer, int size);              /* "imei", size - 1 */
+int KVD_GetModemSerialNumber(char *buffer, int size); /* "modem_msn", size - 1 */
+int KVD_GetHardwareVersion(char *buffer, int size);   /* "hardware_version", size - 1 */
+int KVD_GetDeviceName(char *buffer, int size);        /* "model_name", size - 1 */
+int KVD_GetSWversion(char *buffer, int size);         /* "wa_inner_version" */
+int KVD_GetMeid(char *buffer, int size);              /* "meid" */
+
+/* The device's alive value ("wan_ef_gd1_value") as a number. A text
+ * without a number leaves value as it was; a missing item sets it to 0 and
+ * gives 1. */
+int KVD_GetDeviceAliveState(int *value);
+
+/* Not supported: always 1, outputs untouched. */
+int KVD_GetMVXVersionType(int *type);
+int KVD_GetHasNewSoftWareVersion(int *state);
+int KVD_GetMainPhoneNum(char *buffer, int size);
+int KVD_GetSubPhoneNum(char *buffer, int size);
+int KVD_GetMdn(char *buffer, int size);
+int KVD_GetPriVersion(char *buffer, int size);
+int KVD_GetPrlVersion(char *buffer, int size);
+
 /* ==== Display, lock and login ============================================= */
+
+/* The screen-off delay and the brightness are applied through the key
+ * library (the caller's value unchanged, also when the store write then
+ * fails) and remembered in the store ("lcd_display_time", "lcd_brightness";
+ * the brightness text is cut to 7 characters). The getters give 1 for a
+ * missing item (output untouched) and for an empty one (output 0 for the
+ * delay, 3 for the brightness). */
+int KVD_SetLcdSleepTime(int seconds);
+int KVD_GetLcdSleepTime(int *seconds);
+int KVD_SetLcdBrightness(int level);
+int KVD_GetLcdBrightness(int *level);
+
+/* Screen on or off (value passed to the key library) and a touch report;
+ * both always 0. */
+int KVD_SetLcdOpenOrClose(int value);
+int KVD_SetLcdTouchStatus(int value);
+/* Sets kiv_lcd_modem_sleep_flag: 1 when the low eight bits of value are
+ * not all zero (so 256 gives 0), else 0. Always 0. */
+int KVD_SetLCDSleep(int value);
+/* Not supported: always 1. */
+int KVD_SendReadytoSleep(void);
+
+/* The lock-screen PIN switch ("Lock_Screen_PIN_Enable_State"); a stored
+ * text without a number reads as 0. */
+int KVD_SetLcdLockStatus(int value);
+int KVD_GetLcdLockStatus(int *value);
+
+/* The lock-screen PIN ("Lock_Screen_PIN_Value"): stored and handed back
+ * whole; the user interface checks it. It never reaches the log in the
+ * clear. 1 for a null text or buffer, a size below 1, or a missing item. */
+int KVD_SetLockPinValue(const char *pin);
+int KVD_GetLockPinValue(char *buffer, int size);
+
+/* Lock types of KVD_GetLockEnableState and their store items. */
+enum {
+  KVD_LOCK_SCREEN_PIN = 1,          /* "Lock_Screen_PIN_Lock_State" */
+  KVD_LOCK_APN = 2,                 /* "APN_Lock_State" */
+  KVD_LOCK_MULTI_SSID = 3,          /* "MultiSSID_Lock_State" */
+  KVD_LOCK_INTERNET_WIFI = 4,       /* "Internet_WIFI_Lock_State" */
+  KVD_LOCK_INTERNET_WIFI_PARAM = 5, /* "Internet_WIFI_Param_Lock_State" */
+  KVD_LOCK_MORVANTA_WIFI = 6        /* "Morvanta_WIFI_Lock_State" */
+};
+/* The lock item's number (at most four characters are read; empty reads as
+ * 0). 1 for a type outside 1..6 or a missing item. */
+int KVD_GetLockEnableState(int type, int *state);
+
+/* 1 while a user is logged in to the web interface ("loginfo" is "ok"),
+ * else 0. 1 only when the item is missing. */
+int KVD_GetWebUILoginState(int *state);
+/* Records the touch interface's login: "ok" in "lcd_loginfo" for state 1,
+ * the empty text for any other state (not saved). */
+int KVD_SetTouchUILoginState(int state);
 
 /* ==== Battery, charger, USB and power ===================================== */
 
@@ -506,7 +710,171 @@ int KVD_SetPoweroffState(int state);
 
 /* ==== Firmware update and device management =============================== */
 
+/* Update steps of the device-management library: 0 when it accepted the
+ * step, else 1. */
+int KVD_StartFota(void);
+int KVD_ContinueUpdateFota(void);
+int KVD_InstallFota(void);
+int KVD_RemindLaterFota(void);
+
+/* Answers of KVD_SendInteractiveCmd to the device-management prompt. */
+enum { KVD_FOTA_CMD_CONFIRM = 2, KVD_FOTA_CMD_CANCEL = 3 };
+/* 1 for any other command, or when the library refused the answer. */
+int KVD_SendInteractiveCmd(int command);
+
+/* The firmware-update status pair of the last update message (0 and 0
+ * before any); null outputs are skipped. Always 0. */
+int KVD_GetInfoFota(int *first, int *second);
+
+/* Postponement status (KVD_GetPostponeInstallStatus), from
+ * "dm_delay_update": "1" gives 0, "0" gives 1, anything else 2. */
+enum { KVD_POSTPONE_DELAYED = 0, KVD_POSTPONE_NOT_DELAYED = 1, KVD_POSTPONE_UNKNOWN = 2 };
+/* 1 when the item is missing (status untouched). */
+int KVD_GetPostponeInstallStatus(int *status);
+
+/* Asks the modem relay for a factory reset: 0 when accepted, else 1001. */
+int KVD_RestoreFactorySettings(void);
+/* Makes the time service refresh the clock from the network. Always 0. */
+int KVD_ResetNTPToRefreshSysTime(void);
+
+/* Not supported: always 1, arguments ignored, outputs untouched. */
+int KVD_SendCIDCCmd(void);
+int KVD_SendCIPRLCmd(void);
+int KVD_SendCIFUMOCmd(void);
+int KVD_SendHFACIDCCmd(void);
+int KVD_SendHFACIPRLCmd(void);
+int KVD_SendContinueTimeOut(void);
+int KVD_SendOKInHfaNoFirmware(void);
+int KVD_SendCancelHfaCiFumo(void);
+int KVD_SendOkInNetworkErr(void);
+int KVD_SendRetryTimeOut(void);
+int KVD_CancelHfaRetry(void);
+int KVD_PressOkInHfaRetryFail(void);
+int KVD_ConfirmInstallFirmware(void);
+int KVD_CancelInstallFirmware(void);
+int KVD_PostponeInstallFirmware(void);
+int KVD_GetHFADownloadPercent(int *percent);
+int KVD_GetHFACurrentRetryTimes(int *times);
+int KVD_GetHFARetryWaitTime(int *seconds);
+int KVD_GetHFADownloadDescription(char *buffer, int size);
+int KVD_GetNetworkErrCode(int *code);
+int KVD_GetDmState(int *state);
+int KVD_QueryDmConnect(int *state);
+int KVD_GetFotaSwich(int *state);
+int KVD_GetFotaLastCheckTime(char *buffer, int size);
+int KVD_GetFotaPKGTotalSize(char *buffer, int size);
+int KVD_GetFotaPKGDownloadSize(char *buffer, int size);
+int KVD_GetLimitNotice(int *notice);
+int KVD_SendLimitCmd(int command);
+int KVD_SetLimitProductId(int id);
+int KVD_GetLimitProductIdNum(int *count);
+int KVD_GetLimitProductInfobyId(int id, char *buffer, int size);
+int KVD_GetLimitOrderedProductInfo(char *buffer, int size);
+int KVD_GetLimitSyncResult(int *result);
+int KVD_GetLimitResultCode(int *code);
+int KVD_GetLimitTrafficStatus(int *status);
+int KVD_GetLimitErrorMsg(char *buffer, int size);
+int KVD_GetLimitSynStatus(int *status);
+int KVD_SetNetworkSelect(int mode);
+int KVD_GetNetworkSelect(int *mode);
+
 /* ==== Data usage ========================================================== */
+
+/* Traffic and data-plan texts read from the store into the caller's buffer
+ * (size bytes): 0 when read; 1 for a null buffer, a size below 1 or a
+ * missing item (buffer then untouched). Byte counters are unsigned 64-bit
+ * decimal texts. */
+int KVD_GetMonthlyRxBytes(char *buffer, int size);        /* "monthly_rx_bytes" */
+int KVD_GetMonthlyTxBytes(char *buffer, int size);        /* "monthly_tx_bytes" */
+int KVD_GetRealTimeRxBytes(char *buffer, int size);       /* "realtime_rx_bytes" */
+int KVD_GetRealTimeTxBytes(char *buffer, int size);       /* "realtime_tx_bytes" */
+int KVD_GetRealTimeRxSpeed(char *buffer, int size);       /* "realtime_rx_thrpt" */
+int KVD_GetRealTimeTxSpeed(char *buffer, int size);       /* "realtime_tx_thrpt" */
+int KVD_GetRealTimeConnectTime(char *buffer, int size);   /* "realtime_time" */
+int KVD_GetDatausageAlertUnits(char *buffer, int size);   /* "datausage_alertthreshold" */
+int KVD_GetDatausageAllotedUnits(char *buffer, int size); /* "datausage_allotedUnits" */
+int KVD_GetDatausageUsedUnits(char *buffer, int size);    /* "datausage_usedUnits" */
+int KVD_GetDatausageSharedUsedUnits(char *buffer, int size);
+int KVD_GetDatausageSharedOtherUsedUnits(char *buffer, int size);
+int KVD_GetDatausageRoamingUsedUnits(char *buffer, int size);
+int KVD_GetDatausageStartDate(char *buffer, int size);
+int KVD_GetDatausageEndDate(char *buffer, int size);
+int KVD_GetDatausageEventThroughDate(char *buffer, int size);
+int KVD_GetDatausageDaysFromLastUpdate(char *buffer, int size);
+/* "datausage_alertTime"; never uses the buffer's last byte. */
+int KVD_GetDataUsageAlertTime(char *buffer, int size);
+
+/* Sums of the transmit and receive counters, as decimal text cut to
+ * size - 1 characters (64-bit sum, modulo 2^64; a missing or non-numeric
+ * counter counts as 0). 0 for any stored texts. */
+int KVD_GetMonthlyUsedBytes(char *buffer, int size);
+int KVD_GetRealTimeTotalBytes(char *buffer, int size);
+
+/* Data-plan numbers. A text without a number leaves the output as it was.
+ * On a missing item the result is 1 and the output is set to the value in
+ * brackets (untouched where none is given). */
+int KVD_GetDatausageAlertPercent(int *percent); /* [80] */
+int KVD_GetDatausageRemaindays(int *days);      /* [0] */
+int KVD_GetDatausageCycleTotaldays(int *days);
+int KVD_GetDatausageUseddays(int *days);
+int KVD_GetDatausageExceedAlert(int *value);       /* [0] */
+int KVD_GetDatausageExceedAlertSwitch(int *value); /* [0] */
+int KVD_GetDatausageStacked(int *value);           /* [0] */
+int KVD_GetDatausageRoamAlertLCD(int *value);      /* [0] */
+int KVD_GetAllowMobileDataStatus(int *status);
+
+/* Plan type (KVD_GetDatausageSimtype). */
+enum {
+  KVD_SIMTYPE_OTHER = 0,
+  KVD_SIMTYPE_VELFONE = 1,
+  KVD_SIMTYPE_PREPAID = 2,
+  KVD_SIMTYPE_POSTPAID = 3,
+  KVD_SIMTYPE_UNLIMITED = 4,
+  KVD_SIMTYPE_SHARECIRCLE = 5
+};
+/* Account type (KVD_GetDatausageAccountType). */
+enum {
+  KVD_ACCOUNT_OTHER = 0,
+  KVD_ACCOUNT_CONSUMER = 1,
+  KVD_ACCOUNT_BUSINESS = 2,
+  KVD_ACCOUNT_PREPAID = 3
+};
+/* Words compared exactly; a word of no row gives the OTHER value with
+ * result 0. On a missing item the result is 1 and the output is set to the
+ * OTHER value (promotion mode: 2). */
+int KVD_GetDatausageSimtype(int *type);
+int KVD_GetDatausageAccountType(int *type);
+/* 0 for "0", 1 for "1", 2 for anything else. */
+int KVD_GetDatausagePromoMode(int *mode);
+/* 1 for "1", 0 for anything else. */
+int KVD_GetDatausageSharedType(int *type);
+
+/* Data-plan settings written to the store (and saved). Numbers are stored
+ * as "%d" without range checks; the exceed and roaming alerts are cut to 7
+ * characters. The mobile-data switch takes only 0 or 1. */
+int KVD_SetDatausageAlertPercent(int percent);
+int KVD_SetDatausageAlertUnits(const char *units);
+int KVD_SetDatausageExceedAlert(int value);
+int KVD_SetDatausageRoamAlertLCD(int value);
+int KVD_SetAllowMobileDataStatus(int status);
+
+/* The monthly volume limit ("data_volume_limit_switch" "1",
+ * "data_volume_limit_unit" "data", "data_volume_limit_size" "<amount>_<unit>"
+ * with amount x unit in megabytes). 1 when no volume limit is set or the
+ * size has no "_". KVD_GetMaxTraffPerMonth writes the limit in bytes
+ * (64-bit product, modulo 2^64) and empties the buffer when no volume limit
+ * is set; KVD_GetMaxLimitTraffPerMonth leaves its outputs untouched then. */
+int KVD_GetMaxTraffPerMonth(char *buffer, int size);
+int KVD_GetMaxLimitTraffPerMonth(uint32_t *amount, uint32_t *unit);
+/* The alert level in percent ("data_volume_alert_percent"); a missing item
+ * reads as 0. 0 unless percent is null. */
+int KVD_GetMaxLimitTraffPercent(uint32_t *percent);
+
+/* Not supported: always 1, arguments ignored. */
+int KVD_SetMaxTraffPerMonth(const char *limit);
+int KVD_SetTraffClearDate(int day);
+int KVD_GetTraffClearDate(int *day);
+int KVD_TraffClearProc(void);
 
 #ifdef __cplusplus
 }

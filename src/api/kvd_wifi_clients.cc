@@ -5,6 +5,7 @@
 
 #include "Device_UI_SDK.h"
 #include "api/kvd_wifi_util.h"
+#include "common/json_text.h"
 #include "ja_wifi.h"
 #include "kiv_base64_url.h"
 
@@ -12,86 +13,6 @@ namespace {
 
 constexpr const char* kStars = "***********************************************";  // 47
 static_assert(sizeof("***********************************************") == 48);
-
-// ---- JSON escapes of a member text -------------------------------------------
-
-bool Hex4(const char* p, unsigned* out) {
-  unsigned v = 0;
-  for (int i = 0; i < 4; ++i) {
-    int d = kvd::HexValue(static_cast<unsigned char>(p[i]));
-    if (d < 0) return false;
-    v = v * 16 + static_cast<unsigned>(d);
-  }
-  *out = v;
-  return true;
-}
-
-size_t Utf8(unsigned cp, char* out) {
-  if (cp < 0x80) {
-    out[0] = static_cast<char>(cp);
-    return 1;
-  }
-  if (cp < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (cp >> 6));
-    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
-    return 2;
-  }
-  if (cp < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (cp >> 12));
-    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<char>(0xF0 | (cp >> 18));
-  out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-  out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-  out[3] = static_cast<char>(0x80 | (cp & 0x3F));
-  return 4;
-}
-
-// The network name behind a string member's JSON text form ("a\/b" is
-// a/b). False when the text is not a whole string's form: cut by its field
-// (it then keeps its opening quote), a broken escape, or a NUL character.
-// The name is never longer than its escaped form, so an `out` of the
-// text's size always suffices.
-template <size_t N>
-bool Unescape(const char* in, char (&out)[N]) {
-  if (in[0] == '"') return false;
-  size_t o = 0;
-  static const char kEscapes[] = "\"\\/bfnrt";
-  static const char kValues[] = "\"\\/\b\f\n\r\t";
-  for (const char* p = in; *p != '\0';) {
-    if (*p != '\\') {
-      if (o + 1 >= N) return false;
-      out[o++] = *p++;
-      continue;
-    }
-    char c = p[1];
-    const char* simple = c != '\0' ? std::strchr(kEscapes, c) : nullptr;
-    if (simple != nullptr) {
-      if (o + 1 >= N) return false;
-      out[o++] = kValues[simple - kEscapes];
-      p += 2;
-      continue;
-    }
-    if (o + 4 >= N) return false;
-    unsigned cp;
-    if (c != 'u' || !Hex4(p + 2, &cp)) return false;
-    p += 6;
-    if (cp >= 0xD800 && cp <= 0xDBFF) {
-      unsigned low;
-      if (p[0] != '\\' || p[1] != 'u' || !Hex4(p + 2, &low) || low < 0xDC00 || low > 0xDFFF)
-        return false;
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-      p += 6;
-    } else if ((cp >= 0xDC00 && cp <= 0xDFFF) || cp == 0) {
-      return false;
-    }
-    o += Utf8(cp, out + o);
-  }
-  out[o] = '\0';
-  return true;
-}
 
 // ---- Client limits -------------------------------------------------------------
 
@@ -127,7 +48,7 @@ int SetLimit(bool guest, int limit) {
     WIFI_LOG("ja_rr_get_wifi_basic_info main_ssid=%s,err=%d\n", info.SSID1, err);
   if (err != 0) return 1;
   char ssid[sizeof info.SSID1];
-  if (!Unescape(guest ? info.m_SSID : info.SSID1, ssid)) {
+  if (!kvd::UnescapeJsonText(guest ? info.m_SSID : info.SSID1, ssid)) {
     WIFI_LOG("ssid not complete, limit not sent\n");
     return 1;
   }

@@ -12,6 +12,9 @@
 //   conversion: leading white space, an optional sign, then the digits that
 //   follow; anything after them is ignored. No digit gives no value; a
 //   value outside the type's range is held at its nearest limit.
+// - LeadingUint64: the same for an unsigned number: leading white space, an
+//   optional "+", then the digits that follow, held at the type's maximum;
+//   a "-" or no digit gives no value.
 // Header-only, so that the host platform can use it as well.
 #ifndef KVD_COMMON_NUMBERS_H
 #define KVD_COMMON_NUMBERS_H
@@ -122,6 +125,18 @@ constexpr std::optional<int32_t> LeadingInt32(const char* text) {
 
 constexpr std::optional<int64_t> LeadingInt64(const char* text) {
   return numbers_detail::Signed<int64_t>(text, false, Blanks::kLeading, true);
+}
+
+constexpr std::optional<uint64_t> LeadingUint64(const char* text) {
+  if (text == nullptr) return std::nullopt;
+  const char* p = text;
+  while (numbers_detail::IsBlank(*p)) ++p;
+  if (*p == '+') ++p;
+  int digits = 0;
+  bool over = false;
+  uint64_t v = numbers_detail::Digits(p, std::numeric_limits<uint64_t>::max(), digits, over);
+  if (digits == 0) return std::nullopt;
+  return v;
 }
 
 }  // namespace kvd

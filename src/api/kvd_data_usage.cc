@@ -1,0 +1,317 @@
+// Data usage: the traffic counters and data-plan figures that the device's
+// traffic and data-plan services keep in the store, their sums, the monthly
+// volume limit, and the few data-plan settings the user interface writes.
+#include <cstdio>
+#include <cstring>
+
+#include "Device_UI_SDK.h"
+#include "api/kvd_store_rows.h"
+#include "common/numbers.h"
+#include "common/store.h"
+#include "common/words.h"
+#include "kiv_platform.h"
+#include "kvd_log.h"
+
+namespace {
+
+using kvd::WordRow;
+using kvd::rows::Enter;
+using kvd::rows::kKeep;
+using kvd::rows::kModule;
+using kvd::rows::NumberGetter;
+using kvd::rows::NumberSetter;
+using kvd::rows::Set;
+using kvd::rows::Size;
+using kvd::rows::TextGetter;
+using kvd::rows::WordGetter;
+
+constexpr Enter kBefore = Enter::kBeforeCheck;
+constexpr Enter kAfter = Enter::kAfterCheck;
+
+// The usual lines: "<name> enter\n" before the read, "<name>: pBuf=<text>\n"
+// after it.
+#define KVD_TEXT_ROW(fn, item) \
+  { #fn, item, Size::kWhole, #fn " enter\n", kBefore, #fn ": pBuf=" }
+#define KVD_NUMBER_ROW(fn, item, missing) \
+  { #fn, item, 128, #fn " enter\n", kBefore, #fn ": pBuf=", missing }
+#define KVD_WORD_ROW(fn, item, words, other, missing) \
+  { #fn, item, #fn " enter\n", #fn ": pBuf=", "\n", {words, other }, missing }
+
+constexpr TextGetter kTexts[] = {
+    KVD_TEXT_ROW(KVD_GetMonthlyRxBytes, "monthly_rx_bytes"),
+    KVD_TEXT_ROW(KVD_GetMonthlyTxBytes, "monthly_tx_bytes"),
+    KVD_TEXT_ROW(KVD_GetRealTimeRxBytes, "realtime_rx_bytes"),
+    KVD_TEXT_ROW(KVD_GetRealTimeTxBytes, "realtime_tx_bytes"),
+    KVD_TEXT_ROW(KVD_GetRealTimeRxSpeed, "realtime_rx_thrpt"),
+    KVD_TEXT_ROW(KVD_GetRealTimeTxSpeed, "realtime_tx_thrpt"),
+    KVD_TEXT_ROW(KVD_GetRealTimeConnectTime, "realtime_time"),
+    KVD_TEXT_ROW(KVD_GetDatausageAlertUnits, "datausage_alertthreshold"),
+    KVD_TEXT_ROW(KVD_GetDatausageAllotedUnits, "datausage_allotedUnits"),
+    KVD_TEXT_ROW(KVD_GetDatausageSharedUsedUnits, "datausage_sharedUsedUnits"),
+    KVD_TEXT_ROW(KVD_GetDatausageSharedOtherUsedUnits, "datausage_sharedOtherUsedUnits"),
+    KVD_TEXT_ROW(KVD_GetDatausageRoamingUsedUnits, "datausage_RoamingUsedUnits"),
+    KVD_TEXT_ROW(KVD_GetDatausageStartDate, "datausage_startDate"),
+    KVD_TEXT_ROW(KVD_GetDatausageEndDate, "datausage_endDate"),
+    KVD_TEXT_ROW(KVD_GetDatausageEventThroughDate, "datausage_eventThroughDate"),
+    KVD_TEXT_ROW(KVD_GetDatausageDaysFromLastUpdate, "datausage_DaysSinceLastUpdate"),
+    {"KVD_GetDatausageUsedUnits", "datausage_usedUnits", Size::kWhole, nullptr, kBefore, nullptr},
+    {"KVD_GetDataUsageAlertTime", "datausage_alertTime", Size::kLessOne,
+     "KVD_GetDataUsageAlertTime enter\n", kAfter, "NV: datausage_alertTime="},
+};
+
+constexpr NumberGetter kNumbers[] = {
+    KVD_NUMBER_ROW(KVD_GetDatausageAlertPercent, "datausage_alertpercent", Set(80)),
+    KVD_NUMBER_ROW(KVD_GetDatausageRemaindays, "datausage_remaindays", Set(0)),
+    KVD_NUMBER_ROW(KVD_GetDatausageCycleTotaldays, "datausage_cycleTotalDays", kKeep),
+    KVD_NUMBER_ROW(KVD_GetDatausageUseddays, "datausage_usedDays", kKeep),
+    KVD_NUMBER_ROW(KVD_GetDatausageExceedAlert, "datausage_exceedalert", Set(0)),
+    {"KVD_GetDatausageExceedAlertSwitch", "datausage_switch", 128,
+     "KVD_GetDatausageExceedAlertSwich enter\n", kBefore,
+     "KVD_GetDatausageExceedAlertSwich: pBuf=", Set(0)},
+    KVD_NUMBER_ROW(KVD_GetDatausageStacked, "datausage_stacked", Set(0)),
+    KVD_NUMBER_ROW(KVD_GetDatausageRoamAlertLCD, "datausage_roamAlertLCD", Set(0)),
+    {"KVD_GetAllowMobileDataStatus", "allow_mobile_data_switch", 31,
+     "KVD_GetAllowMobileDataStatus enter\n", kAfter, "nv: allow_mobile_data_switch=", kKeep},
+};
+
+constexpr WordRow kSimTypes[] = {{"velfone", KVD_SIMTYPE_VELFONE},
+                                 {"prepaid", KVD_SIMTYPE_PREPAID},
+                                 {"postpaid", KVD_SIMTYPE_POSTPAID},
+                                 {"unlimited", KVD_SIMTYPE_UNLIMITED},
+                                 {"sharecircle", KVD_SIMTYPE_SHARECIRCLE}};
+constexpr WordRow kAccountTypes[] = {{"consumer", KVD_ACCOUNT_CONSUMER},
+                                     {"bussiness", KVD_ACCOUNT_BUSINESS},
+                                     {"prepaid", KVD_ACCOUNT_PREPAID}};
+constexpr WordRow kPromoModes[] = {{"0", 0}, {"1", 1}};
+constexpr WordRow kSharedTypes[] = {{"1", 1}};
+
+constexpr WordGetter kWords[] = {
+    {"KVD_GetDatausageSimtype",
+     "datausage_simtype",
+     nullptr,
+     nullptr,
+     "\n",
+     {kSimTypes, KVD_SIMTYPE_OTHER},
+     Set(KVD_SIMTYPE_OTHER)},
+    KVD_WORD_ROW(KVD_GetDatausageAccountType, "datausage_accounttype", kAccountTypes,
+                 KVD_ACCOUNT_OTHER, Set(KVD_ACCOUNT_OTHER)),
+    KVD_WORD_ROW(KVD_GetDatausagePromoMode, "datausage_promoMode", kPromoModes, 2, Set(2)),
+    KVD_WORD_ROW(KVD_GetDatausageSharedType, "datausage_sharedType", kSharedTypes, 0, Set(0)),
+};
+
+constexpr NumberSetter kSetters[] = {
+    {"KVD_SetDatausageAlertPercent",
+     "KVD_SetDatausageAlertPercent: ipercent = ", "datausage_alertpercent", 0, nullptr, false,
+     nullptr, "KVD_SetDatausageAlertPercent: Write nv fail.\n"},
+    {"KVD_SetDatausageExceedAlert",
+     "KVD_SetDatausageExceedAlert alertvalue=", "datausage_exceedalert", 7, nullptr, false,
+     "KVD_SetDatausageExceedAlert: write the nv [datausage_exceedalert] success.",
+     "KVD_SetDatausageExceedAlert: write the nv [datausage_exceedalert] failure."},
+    {"KVD_SetDatausageRoamAlertLCD",
+     "KVD_SetDatausageRoamAlertLCD alertvalue=", "datausage_roamAlertLCD", 7, nullptr, false,
+     "KVD_SetDatausageRoamAlertLCD: write the nv [datausage_roamAlertLCD] success.",
+     "KVD_SetDatausageRoamAlertLCD: write the nv [datausage_roamAlertLCD] failure."},
+    {"KVD_SetAllowMobileDataStatus",
+     "KVD_SetAllowMobileDataStatus: istatus = ", "allow_mobile_data_switch", 0, nullptr, true,
+     nullptr, "KVD_SetAllowMobileDataStatus: write the nv [allow_mobile_data_switch] failure."},
+};
+
+// Sums of a transmit and a receive counter.
+struct SumRow {
+  std::string_view function;
+  const char* enter;
+  const char* shown;
+  const char* tx;
+  const char* rx;
+};
+#define KVD_SUM_ROW(fn, tx, rx) \
+  { #fn, #fn " enter\n", #fn ": pBuf=", tx, rx }
+constexpr SumRow kSums[] = {
+    KVD_SUM_ROW(KVD_GetMonthlyUsedBytes, "monthly_tx_bytes", "monthly_rx_bytes"),
+    KVD_SUM_ROW(KVD_GetRealTimeTotalBytes, "realtime_tx_bytes", "realtime_rx_bytes"),
+};
+
+// The leading digits of a text as an unsigned number (held at the type's
+// maximum); 0 without digits.
+uint64_t LeadingU64(const char* text) { return kvd::LeadingUint64(text).value_or(0); }
+uint32_t LeadingU32(const char* text) {
+  uint64_t value = LeadingU64(text);
+  return value > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(value);
+}
+
+// A counter as an unsigned 64-bit number; a missing item counts as 0.
+uint64_t ReadCounter(const char* item) {
+  char area[128] = {};
+  kvd::ReadItem(item, area, sizeof area - 1);
+  return LeadingU64(area);
+}
+
+int GetSum(const SumRow& row, char* buffer, int size) {
+  KVD_LOG(kModule, "%s", row.enter);
+  if (buffer == nullptr || size < 1) return 1;
+  uint64_t tx = ReadCounter(row.tx);
+  uint64_t rx = ReadCounter(row.rx);
+  std::snprintf(buffer, static_cast<size_t>(size), "%llu",
+                static_cast<unsigned long long>(tx + rx));
+  KVD_LOG(kModule, "%s%s\n", row.shown, buffer);
+  return 0;
+}
+
+// Reads item into a zeroed area of N bytes with size N - 1; an unreadable
+// item reads as the empty text.
+template <size_t N>
+void ReadLimitItem(const char* item, char (&area)[N]) {
+  area[N - 1] = '\0';
+  kvd::ReadItem(item, area, static_cast<int>(N - 1));
+}
+
+// The monthly volume limit: its amount and unit texts, or why there is none.
+enum class Limit { kSet, kNoLimit, kNotVolume, kNoSeparator };
+struct LimitTexts {
+  char size[64];
+  const char* amount = nullptr;
+  const char* unit = nullptr;
+};
+
+Limit ReadLimit(LimitTexts& limit) {
+  char text[129];
+  ReadLimitItem("data_volume_limit_switch", text);
+  KVD_LOG(kModule, "data_volume_limit_switch=%s \n", text);
+  if (std::strcmp(text, "1") != 0) return Limit::kNoLimit;
+  ReadLimitItem("data_volume_limit_unit", text);
+  KVD_LOG(kModule, "data_volume_limit_unit=%s \n", text);
+  if (std::strcmp(text, "data") != 0) return Limit::kNotVolume;
+  ReadLimitItem("data_volume_limit_size", limit.size);
+  KVD_LOG(kModule, "data_volume_limit_size=%s\n", limit.size);
+  char* separator = std::strchr(limit.size, '_');
+  if (separator == nullptr) return Limit::kNoSeparator;
+  *separator = '\0';
+  limit.amount = limit.size;
+  limit.unit = separator + 1;
+  return Limit::kSet;
+}
+
+constexpr uint64_t kBytesPerMegabyte = 1048576;
+
+}  // namespace
+
+extern "C" {
+
+KVD_TEXT_GETTER(kTexts, KVD_GetMonthlyRxBytes)
+KVD_TEXT_GETTER(kTexts, KVD_GetMonthlyTxBytes)
+KVD_TEXT_GETTER(kTexts, KVD_GetRealTimeRxBytes)
+KVD_TEXT_GETTER(kTexts, KVD_GetRealTimeTxBytes)
+KVD_TEXT_GETTER(kTexts, KVD_GetRealTimeRxSpeed)
+KVD_TEXT_GETTER(kTexts, KVD_GetRealTimeTxSpeed)
+KVD_TEXT_GETTER(kTexts, KVD_GetRealTimeConnectTime)
+KVD_TEXT_GETTER(kTexts, KVD_GetDatausageAlertUnits)
+KVD_TEXT_GETTER(kTexts, KVD_GetDatausageAllotedUnits)
+KVD_TEXT_GETTER(kTexts, KVD_GetDatausageUsedUnits)
+KVD_TEXT_GETTER(kTexts, KVD_GetDatausageSharedUsedUnits)
+KVD_TEXT_GETTER(kTexts, KVD_GetDatausageSharedOtherUsedUnits)
+KVD_TEXT_GETTER(kTexts, KVD_GetDatausageRoamingUsedUnits)
+KVD_TEXT_GETTER(kTexts, KVD_GetDatausageStartDate)
+KVD_TEXT_GETTER(kTexts, KVD_GetDatausageEndDate)
+KVD_TEXT_GETTER(kTexts, KVD_GetDatausageEventThroughDate)
+KVD_TEXT_GETTER(kTexts, KVD_GetDatausageDaysFromLastUpdate)
+KVD_TEXT_GETTER(kTexts, KVD_GetDataUsageAlertTime)
+
+int KVD_GetMonthlyUsedBytes(char* buffer, int size) {
+  return GetSum(kvd::rows::Find(kSums, "KVD_GetMonthlyUsedBytes"), buffer, size);
+}
+int KVD_GetRealTimeTotalBytes(char* buffer, int size) {
+  return GetSum(kvd::rows::Find(kSums, "KVD_GetRealTimeTotalBytes"), buffer, size);
+}
+
+KVD_NUMBER_GETTER(kNumbers, KVD_GetDatausageAlertPercent)
+KVD_NUMBER_GETTER(kNumbers, KVD_GetDatausageRemaindays)
+KVD_NUMBER_GETTER(kNumbers, KVD_GetDatausageCycleTotaldays)
+KVD_NUMBER_GETTER(kNumbers, KVD_GetDatausageUseddays)
+KVD_NUMBER_GETTER(kNumbers, KVD_GetDatausageExceedAlert)
+KVD_NUMBER_GETTER(kNumbers, KVD_GetDatausageExceedAlertSwitch)
+KVD_NUMBER_GETTER(kNumbers, KVD_GetDatausageStacked)
+KVD_NUMBER_GETTER(kNumbers, KVD_GetDatausageRoamAlertLCD)
+KVD_NUMBER_GETTER(kNumbers, KVD_GetAllowMobileDataStatus)
+
+KVD_WORD_GETTER(kWords, KVD_GetDatausageSimtype)
+KVD_WORD_GETTER(kWords, KVD_GetDatausageAccountType)
+KVD_WORD_GETTER(kWords, KVD_GetDatausagePromoMode)
+KVD_WORD_GETTER(kWords, KVD_GetDatausageSharedType)
+
+KVD_NUMBER_SETTER(kSetters, KVD_SetDatausageAlertPercent)
+KVD_NUMBER_SETTER(kSetters, KVD_SetDatausageExceedAlert)
+KVD_NUMBER_SETTER(kSetters, KVD_SetDatausageRoamAlertLCD)
+KVD_NUMBER_SETTER(kSetters, KVD_SetAllowMobileDataStatus)
+
+int KVD_SetDatausageAlertUnits(const char* units) {
+  KVD_LOG(kModule, "KVD_SetDatausageAlertUnits enter\n");
+  if (units == nullptr) return 1;
+  if (!kvd::WriteItem("datausage_alertthreshold", units)) {
+    KVD_LOG(kModule,
+            "KVD_SetDatausageAlertUnits: write the nv [datausage_alertthreshold] failure.");
+    return 1;
+  }
+  kvd::SaveItems();
+  return 0;
+}
+
+int KVD_GetMaxTraffPerMonth(char* buffer, int size) {
+  if (buffer == nullptr || size < 1) return 1;
+  KVD_LOG(kModule, "KVD_GetMaxTraffPerMonth enter\n");
+  LimitTexts limit;
+  switch (ReadLimit(limit)) {
+    case Limit::kNoLimit:
+    case Limit::kNotVolume:
+      buffer[0] = '\0';
+      return 1;
+    case Limit::kNoSeparator:
+      return 1;
+    case Limit::kSet:
+      break;
+  }
+  // Megabytes times the bytes of one, modulo 2^64.
+  uint64_t bytes = LeadingU64(limit.amount) * LeadingU64(limit.unit) * kBytesPerMegabyte;
+  std::snprintf(buffer, static_cast<size_t>(size), "%llu", static_cast<unsigned long long>(bytes));
+  KVD_LOG(kModule, "KVD_GetMaxTraffPerMonth: pBuf=%s\n", buffer);
+  return 0;
+}
+
+int KVD_GetMaxLimitTraffPerMonth(uint32_t* amount, uint32_t* unit) {
+  if (amount == nullptr || unit == nullptr) return 1;
+  KVD_LOG(kModule, "KVD_GetMaxLimitTraffPerMonth enter\n");
+  LimitTexts limit;
+  switch (ReadLimit(limit)) {
+    case Limit::kNoLimit:
+    case Limit::kNotVolume:
+      return 1;
+    case Limit::kNoSeparator:
+      KVD_LOG(kModule, "data_volume_limit_size format error\n");
+      return 1;
+    case Limit::kSet:
+      break;
+  }
+  *amount = LeadingU32(limit.amount);
+  *unit = LeadingU32(limit.unit);
+  KVD_LOG(kModule, "KVD_GetMaxTraffPerMonth: data=%lu,unit=%lu\n",
+          static_cast<unsigned long>(*amount), static_cast<unsigned long>(*unit));
+  return 0;
+}
+
+int KVD_GetMaxLimitTraffPercent(uint32_t* percent) {
+  if (percent == nullptr) return 1;
+  KVD_LOG(kModule, "KVD_GetMaxLimitTraffPercent enter\n");
+  char text[64];
+  ReadLimitItem("data_volume_alert_percent", text);
+  KVD_LOG(kModule, "data_volume_alert_percent=%s \n", text);
+  *percent = LeadingU32(text);
+  KVD_LOG(kModule, "KVD_GetMaxLimitTraffPercent: percent=%lu\n",
+          static_cast<unsigned long>(*percent));
+  return 0;
+}
+
+int KVD_SetMaxTraffPerMonth(const char*) { return 1; }
+int KVD_SetTraffClearDate(int) { return 1; }
+int KVD_GetTraffClearDate(int*) { return 1; }
+int KVD_TraffClearProc(void) { return 1; }
+
+}  // extern "C"

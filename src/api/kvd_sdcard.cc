@@ -1,0 +1,174 @@
+// SD card and HTTP share: page listing, delete, path check, share switch,
+// authority and folder, card use mode, and the card information getters,
+// each over the SD-card bindings.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "Device_UI_SDK.h"
+#include "common/api.h"
+#include "common/json_text.h"
+#include "ja_sdcard.h"
+#include "kvd_log.h"
+
+static_assert(sizeof(shared_document::fileName) == sizeof(file_list_node::fileName) &&
+                  sizeof(shared_document::attribute) == sizeof(file_list_node::attribute) &&
+                  sizeof(shared_document::lastUpdateTime) == sizeof(file_list_node::lastUpdateTime),
+              "a listed entry is copied field by field");
+
+namespace {
+
+constexpr const char* kModule = kvd::kApiModule;
+
+const char* Shown(const char* text) { return text != nullptr ? text : ""; }
+
+bool IsFlag(int value) { return value == 0 || value == 1; }
+
+// Field by field, terminated inside the record.
+template <size_t N>
+void CopyField(char (&to)[N], const char (&from)[N]) {
+  std::memcpy(to, from, N - 1);
+  to[N - 1] = '\0';
+}
+
+// ---- Getters over the card information -------------------------------------
+
+struct InfoGetter {
+  const char* enter;   // written as it is, no line end
+  const char* failed;  // written after a failed read, or null
+  const char* label;   // "<label>=%d\n" with the value
+  int32_t sd_card_info::*field;
+};
+
+constexpr InfoGetter kShareSwitch{"KVD_GetTcardSharedEnable enter",
+                                  "KVD_GetTcardSharedEnable return failed", "HTTP_SHARE_STATUS",
+                                  &sd_card_info::http_share_status};
+constexpr InfoGetter kShareAuthority{"KVD_GetTcardSharedAuthority enter",
+                                     "sd card share authrity return failed \n",
+                                     "sd card share authrity", &sd_card_info::http_share_wr_auth};
+constexpr InfoGetter kUsedMode{
+    "KVD_GetTcardUsedMode enter", "KVD_GetTcardUsedMode return failed! \n",
+    "KVD_GetTcardUsedMode sd card mode", &sd_card_info::sdcard_mode_option};
+constexpr InfoGetter kCardState{"KVD_GetSDCardStates enter", nullptr, "sd card state",
+                                &sd_card_info::sd_card_state};
+
+int RunInfoGetter(const InfoGetter& g, int* out) {
+  KVD_LOG(kModule, "%s", g.enter);
+  if (out == nullptr) return 1;
+  sd_card_info info{};
+  if (ja_rr_get_SD_info(&info) != 0) {
+    if (g.failed != nullptr) KVD_LOG(kModule, "%s", g.failed);
+    return 1;
+  }
+  KVD_LOG(kModule, "%s=%d\n", g.label, static_cast<int>(info.*g.field));
+  *out = info.*g.field;
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+void _KVD_ParseFileList(const file_list_node* list, int* count, shared_document* documents) {
+  if (documents == nullptr) return;
+  int n = 0;
+  for (const file_list_node* node = list; node != nullptr && n < KVD_SHARED_DOCUMENT_PAGE_MAX;
+       node = node->next, ++n) {
+    shared_document& d = documents[n];
+    d.size = node->size;
+    CopyField(d.fileName, node->fileName);
+    CopyField(d.attribute, node->attribute);
+    CopyField(d.lastUpdateTime, node->lastUpdateTime);
+  }
+  if (count != nullptr) *count = n;
+}
+
+int KVD_GetSharedDocumentList(const char* path, int page, int* total, int* count,
+                              shared_document* documents) {
+  KVD_LOG(kModule, "KVD_GetSharedDocumentList path=%s,indexPage=%d\n", Shown(path), page);
+  if (path == nullptr || total == nullptr || count == nullptr || documents == nullptr) return 1;
+  file_list_node* list = nullptr;
+  int err = ja_rr_get_shared_document_list(path, page, total, &list);
+  if (err != 0) {
+    file_list_free(list);
+    *total = 0;
+    *count = 0;
+    return 1;
+  }
+  _KVD_ParseFileList(list, count, documents);
+  if (list != nullptr) {
+    int entries = 0;
+    for (const file_list_node* n = list; n != nullptr; n = n->next) ++entries;
+    if (entries > *count)
+      KVD_LOG(kModule, "KVD_GetSharedDocumentList page of %d entries, %d written\n", entries,
+              *count);
+  }
+  file_list_free(list);
+  return 0;
+}
+
+int KVD_DeleteDocument(const char* path, const char* name) {
+  KVD_LOG(kModule, "KVD_DeleteDocument path=%s,fileName=%s\n", Shown(path), Shown(name));
+  if (path == nullptr || name == nullptr) return 1;
+  return kvd::ApiResult(ja_rr_delete_document(path, name));
+}
+
+int KVD_SetHttpShareAuth(int share_switch, int authority, const char* folder) {
+  KVD_LOG(kModule, "KVD_SetHttpShareAuth enable=%d,readwrite=%d,name=%s\n", share_switch, authority,
+          Shown(folder));
+  if (!IsFlag(share_switch) || !IsFlag(authority) || folder == nullptr) return 1;
+  return kvd::ApiResult(ja_rr_set_http_share_status(share_switch, authority, folder));
+}
+
+int KVD_CheckHttpShareExist(const char* path, int* result) {
+  if (path == nullptr || result == nullptr) return 1;
+  KVD_LOG(kModule, "KVD_CheckHttpShareExist path=%s\n", path);
+  int err = ja_rr_set_http_share_check_file(path, result);
+  KVD_LOG(kModule, "KVD_CheckHttpShareExist checkResult=%d\n", *result);
+  return kvd::ApiResult(err);
+}
+
+int KVD_GetTcardSharedEnable(int* share_switch) {
+  return RunInfoGetter(kShareSwitch, share_switch);
+}
+
+int KVD_GetTcardSharedAuthority(int* authority) {
+  return RunInfoGetter(kShareAuthority, authority);
+}
+
+int KVD_GetTcardUsedMode(int* mode) { return RunInfoGetter(kUsedMode, mode); }
+
+int KVD_GetSDCardStates(int* state) { return RunInfoGetter(kCardState, state); }
+
+int KVD_SetTcardSharedEnable(int share_switch) {
+  KVD_LOG(kModule, "KVD_SetTcardSharedEnable enter  status=%d\n", share_switch);
+  if (!IsFlag(share_switch)) return 1;
+  sd_card_info info{};
+  int err = ja_rr_get_SD_info(&info);
+  if (err != 0) {
+    KVD_LOG(kModule, "KVD_SetTcardSharedEnable failed, err =%d\n", err);
+    return 1;
+  }
+  // The folder as the web server holds it: the card information gives its
+  // JSON text form ("\/mmc2"), which would rename the share if sent back.
+  char folder[sizeof info.http_share_file];
+  if (!kvd::UnescapeJsonText(info.http_share_file, folder)) {
+    KVD_LOG(kModule, "KVD_SetTcardSharedEnable failed, sharefile=%s\n", info.http_share_file);
+    return 1;
+  }
+  KVD_LOG(kModule, "KVD_SetTcardSharedEnable status=%d,shareAuth=%d,sharefile=%s", share_switch,
+          static_cast<int>(info.http_share_wr_auth), folder);
+  err = ja_rr_set_http_share_status(share_switch, info.http_share_wr_auth, folder);
+  KVD_LOG(kModule, "KVD_SetTcardSharedEnable return =%d ", err);
+  return kvd::ApiResult(err);
+}
+
+int KVD_SetTcardUsedMode(int mode) {
+  KVD_LOG(kModule, "KVD_SetTcardUsedMode enter  mode=%d\n", mode);
+  if (!IsFlag(mode)) return 1;
+  int err = ja_rr_set_SD_mode(mode);
+  KVD_LOG(kModule, "KVD_SetTcardUsedMode return code =%d\n", err);
+  return kvd::ApiResult(err);
+}
+
+}  // extern "C"

@@ -1,0 +1,295 @@
+// Network selection bindings: scan, scan status and list, manual
+// registration and its result, technology preference, selection mode.
+#include "ja_network_select.h"
+
+#include <json-c/json.h>
+
+#include <cstring>
+#include <optional>
+#include <span>
+
+#include "bindings/exchange.h"
+#include "common/body.h"
+#include "common/lists.h"
+#include "common/numbers.h"
+#include "common/text.h"
+#include "common/words.h"
+#include "ja_json.h"
+#include "web/json_answer.h"
+
+extern "C" {
+
+const char* const network_mode[NETWORK_MODE_COUNT] = {
+    "NETWORK_auto", "GSM_preferred", "WCDMA_preferred", "Only_GSM", "Only_WCDMA", "", "", "", "",
+    "Only_LTE"};
+const char* const net_select_status[NET_SELECT_STATUS_COUNT] = {
+    "manual_selecting", "manual_selected", "manual_search_fail"};
+const char* const net_select_result[NET_SELECT_RESULT_COUNT] = {"manual_registing",
+                                                                "manual_success", "manual_fail"};
+
+}  // extern "C"
+
+namespace {
+
+const kvd::Exchange kRead{};
+const kvd::Exchange kWrite{.kind = HTTP_REQUEST_SET};
+
+int RunWrite(kvd::FunctionRef<int(char*, int)> build) {
+  return kWrite.Run(build, [](const char* text) { return ja_get_return_code(text); });
+}
+
+// A read body: "cmd=" member "&multi_data=1".
+int ReadBody(char* buffer, int size, const char* member) {
+  kvd::Body body(buffer, size);
+  return body.Get(member).Raw("multi_data", "1").length();
+}
+
+// A write body of one command and nothing else.
+int CommandBody(char* buffer, int size, const char* command) {
+  kvd::Body body(buffer, size);
+  return body.Set(command).length();
+}
+
+// A builder that refuses: an empty body and -1.
+int Refuse(char* buffer, int size) {
+  kvd::Body body(buffer, size);
+  return -1;
+}
+
+// A word member's position in `table`, read through a 24-byte area. The
+// position is always stored: 0 when the member is missing (an empty word
+// still finds the table's first empty entry). 0 found, else 1001.
+int PositionMember(int* out, const char* text, const char* member, const char* const* table,
+                   int count) {
+  char word[24] = {0};
+  bool found = kvd::JsonAnswer(text).Text(member, word, sizeof word) != 0;
+  if (out != nullptr) *out = found ? kvd::PositionOf(std::span(table, count), word) : 0;
+  return found ? JA_OK : JA_REFUSED;
+}
+
+// ---- The scan list ------------------------------------------------------------
+
+constexpr size_t kContentsArea = 2048;  // at most 2,047 characters
+constexpr size_t kEntryArea = 128;      // at most 127 characters per entry
+
+// A decimal number as the formatted-scan "%d" reads it (leading blanks,
+// optional sign, at least one digit), held inside the 32-bit range; p moves
+// past it.
+bool ReadDecimal(const char*& p, int32_t* out) {
+  std::optional<int32_t> value = kvd::LeadingInt32(p);
+  if (!value) return false;
+  *out = *value;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  if (*p == '-' || *p == '+') ++p;
+  while (*p >= '0' && *p <= '9') ++p;
+  return true;
+}
+
+// Text up to the next "," (at least one, at most size - 1 characters) into
+// field. A longer text fills the field and leaves p before its rest, so the
+// "," that must follow is not found.
+bool ReadPart(const char*& p, char* field, size_t size) {
+  size_t n = 0;
+  while (p[n] != '\0' && p[n] != ',' && n < size - 1) ++n;
+  if (n == 0) return false;
+  std::memcpy(field, p, n);
+  field[n] = '\0';
+  p += n;
+  return true;
+}
+
+bool Comma(const char*& p) {
+  if (*p != ',') return false;
+  ++p;
+  return true;
+}
+
+// state "," name "," code "," type; reading stops at the first part that
+// does not match.
+void FillNode(net_list_node* node, const char* entry) {
+  const char* p = entry;
+  (void)(ReadDecimal(p, &node->networkState) && Comma(p) &&
+         ReadPart(p, node->plmn, sizeof node->plmn) && Comma(p) &&
+         ReadPart(p, node->mccmnc, sizeof node->mccmnc) && Comma(p) &&
+         ReadDecimal(p, &node->networkType));
+}
+
+// The member's string as sent (escapes resolved) into a zeroed area of
+// kContentsArea bytes; a member that is not a string gives its JSON text.
+bool ContentsMember(const char* text, char (&area)[kContentsArea]) {
+  std::memset(area, 0, sizeof area);
+  kvd::JsonAnswer answer(text);
+  json_object* member = nullptr;
+  if (!answer.ok() || !json_object_object_get_ex(answer.root(), "m_netselect_contents", &member) ||
+      member == nullptr)
+    return false;
+  if (!json_object_is_type(member, json_type_string))
+    return answer.Text("m_netselect_contents", area, sizeof area) != 0;
+  kvd::CopyText(area, json_object_get_string(member));
+  return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+int _parse_net_list(const char* text, net_list_node** head) {
+  if (text == nullptr || head == nullptr || *text == '\0') return JA_REFUSED;
+  // Released whole when a node cannot be had; handed over only complete.
+  kvd::NodeChain<net_list_node> chain;
+  const char* p = text;
+  for (;;) {
+    const char* end = std::strchr(p, ';');
+    size_t length = end != nullptr ? static_cast<size_t>(end - p) : std::strlen(p);
+    char entry[kEntryArea] = {0};
+    std::memcpy(entry, p, length < sizeof entry ? length : sizeof entry - 1);
+
+    net_list_node* node = chain.Append();
+    if (node == nullptr) return JA_REFUSED;
+    FillNode(node, entry);
+
+    if (end == nullptr || end[1] == '\0') break;
+    p = end + 1;
+  }
+  *head = chain.Take();
+  return JA_OK;
+}
+
+// ---- Scan ---------------------------------------------------------------------
+
+int ja_network_request_scan_network(char* buffer, int size) {
+  return CommandBody(buffer, size, "SCAN_NETWORK");
+}
+
+int ja_network_response_scan_network(const char* text) { return ja_get_return_code(text); }
+
+int ja_net_rr_scan_network(void) {
+  return RunWrite([](char* b, int n) { return ja_network_request_scan_network(b, n); });
+}
+
+int ja_network_request_net_select_status(char* buffer, int size) {
+  return ReadBody(buffer, size, "m_netselect_status");
+}
+
+int ja_network_response_net_select_status(int* status, const char* text) {
+  return PositionMember(status, text, "m_netselect_status", net_select_status,
+                        NET_SELECT_STATUS_COUNT);
+}
+
+int ja_net_rr_get_scan_network_status(int* status) {
+  return kRead.Run(
+      [](char* b, int n) { return ja_network_request_net_select_status(b, n); },
+      [status](const char* t) { return ja_network_response_net_select_status(status, t); });
+}
+
+// ---- Scan list ----------------------------------------------------------------
+
+int ja_network_request_net_select_contents(char* buffer, int size) {
+  return ReadBody(buffer, size, "m_netselect_contents");
+}
+
+int ja_network_response_net_select_contents(net_list_node** head, const char* text) {
+  char contents[kContentsArea];
+  if (!ContentsMember(text, contents)) return JA_REFUSED;
+  return _parse_net_list(contents, head);
+}
+
+int ja_net_rr_scan_network_result(net_list_node** head) {
+  return kRead.Run(
+      [](char* b, int n) { return ja_network_request_net_select_contents(b, n); },
+      [head](const char* t) { return ja_network_response_net_select_contents(head, t); });
+}
+
+// ---- Manual registration ------------------------------------------------------
+
+namespace {
+bool ValidRequest(const net_register_request* request) {
+  return request != nullptr &&
+         std::memchr(request->NetworkNumber, '\0', sizeof request->NetworkNumber) != nullptr;
+}
+}  // namespace
+
+int ja_network_request_set_network(char* buffer, int size, const net_register_request* request) {
+  if (!ValidRequest(request)) return Refuse(buffer, size);
+  kvd::Body body(buffer, size);
+  body.Set("SET_NETWORK").Param("NetworkNumber", request->NetworkNumber).Int("Rat", request->Rat);
+  return body.length();
+}
+
+int ja_network_response_set_network(const char* text) { return ja_get_return_code(text); }
+
+int ja_net_rr_set_network(const net_register_request* request) {
+  if (!ValidRequest(request)) return JA_REFUSED;
+  return RunWrite(
+      [request](char* b, int n) { return ja_network_request_set_network(b, n, request); });
+}
+
+int ja_network_request_net_select_result(char* buffer, int size) {
+  return ReadBody(buffer, size, "m_netselect_result");
+}
+
+int ja_network_response_net_select_result(int* result, const char* text) {
+  return PositionMember(result, text, "m_netselect_result", net_select_result,
+                        NET_SELECT_RESULT_COUNT);
+}
+
+int ja_net_rr_set_network_result(int* result) {
+  return kRead.Run(
+      [](char* b, int n) { return ja_network_request_net_select_result(b, n); },
+      [result](const char* t) { return ja_network_response_net_select_result(result, t); });
+}
+
+// ---- Technology preference ----------------------------------------------------
+
+int ja_network_request_set_network_mode(char* buffer, int size, int position) {
+  const char* word = kvd::WordAt(network_mode, position);
+  if (word == nullptr) return Refuse(buffer, size);
+  kvd::Body body(buffer, size);
+  return body.Set("SET_BEARER_PREFERENCE").Raw("BearerPreference", word).length();
+}
+
+int ja_network_response_set_network_mode(const char* text) { return ja_get_return_code(text); }
+
+int ja_net_rr_set_network_mode(int position) {
+  if (kvd::WordAt(network_mode, position) == nullptr) return JA_REFUSED;
+  return RunWrite(
+      [position](char* b, int n) { return ja_network_request_set_network_mode(b, n, position); });
+}
+
+int ja_network_request_get_network_mode(char* buffer, int size) {
+  return ReadBody(buffer, size, "net_select");
+}
+
+int ja_network_response_get_network_mode(int* preference, const char* text) {
+  return PositionMember(preference, text, "net_select", network_mode, NETWORK_MODE_COUNT);
+}
+
+int ja_net_rr_get_network_mode(int* preference) {
+  return kRead.Run(
+      [](char* b, int n) { return ja_network_request_get_network_mode(b, n); },
+      [preference](const char* t) { return ja_network_response_get_network_mode(preference, t); });
+}
+
+// ---- Selection mode -----------------------------------------------------------
+
+int ja_network_request_get_selection_mode(char* buffer, int size) {
+  return ReadBody(buffer, size, "net_select_mode");
+}
+
+int ja_network_response_get_selection_mode(int* mode, const char* text) {
+  char word[24] = {0};
+  if (!kvd::JsonAnswer(text).Text("net_select_mode", word, sizeof word)) return JA_REFUSED;
+  if (mode != nullptr) {
+    if (std::strcmp(word, "auto_select") == 0) *mode = NET_SELECTION_MODE_AUTO;
+    if (std::strcmp(word, "manual_select") == 0) *mode = NET_SELECTION_MODE_MANUAL;
+  }
+  return JA_OK;
+}
+
+int ja_net_rr_get_network_selection_mode(int* mode) {
+  return kRead.Run(
+      [](char* b, int n) { return ja_network_request_get_selection_mode(b, n); },
+      [mode](const char* t) { return ja_network_response_get_selection_mode(mode, t); });
+}
+
+}  // extern "C"

@@ -1,0 +1,271 @@
+// SD card and HTTP share bindings: listing, delete, path check, share
+// switch and authority, card use mode, card information.
+#include "ja_sdcard.h"
+
+#include <json-c/json.h>
+
+#include <cstddef>
+#include <cstring>
+#include <span>
+
+#include "bindings/exchange.h"
+#include "common/body.h"
+#include "common/fields.h"
+#include "common/lists.h"
+#include "common/words.h"
+#include "ja_json.h"
+#include "web/json_answer.h"
+
+extern "C" {
+
+const char* const http_share_status[HTTP_SHARE_STATUS_COUNT] = {"Disabled", "Enabled"};
+const char* const http_share_WR_type[HTTP_SHARE_WR_TYPE_COUNT] = {"readOnly", "readWrite"};
+const char* const SD_mode[SD_MODE_COUNT] = {"usb_mode", "http_share_mode"};
+const char* const http_share_check_file_type[HTTP_SHARE_CHECK_FILE_TYPE_COUNT] = {
+    "no_sdcad", "noexist", "exist"};
+
+}  // extern "C"
+
+namespace {
+
+constexpr int kBody = 1000;
+constexpr int kListingBody = 4096;
+
+const kvd::Exchange kRead{};
+const kvd::Exchange kWrite{.kind = HTTP_REQUEST_SET};
+const kvd::Exchange kListing{.kind = HTTP_REQUEST_SET, .body_size = kListingBody};
+
+// A builder that refuses: an empty body and -1.
+int Refuse(char* buffer, int size) {
+  kvd::Body body(buffer, size);
+  return -1;
+}
+
+// Whether a builder's body fits `room` bytes: asked with no buffer, a
+// builder gives the length it needs (or -1 when it refuses). A body that
+// would be cut is never sent.
+bool Fits(kvd::FunctionRef<int(char*, int)> build, int room) {
+  int needed = build(nullptr, 0);
+  return needed >= 0 && needed < room;
+}
+
+// A write command judged by its "result" member, refused (1001) without a
+// request when its body cannot be built whole.
+int RunWrite(kvd::FunctionRef<int(char*, int)> build) {
+  if (!Fits(build, kBody)) return JA_REFUSED;
+  return kWrite.Run(build, [](const char* text) { return ja_get_return_code(text); });
+}
+
+// A file name that names one entry of its folder: not empty, no "/", not
+// "." or "..". Any other name would point the delete outside the entry.
+bool OneEntry(const char* name) {
+  return name != nullptr && *name != '\0' && std::strchr(name, '/') == nullptr &&
+         std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+}
+
+// ---- Listing answer ---------------------------------------------------------
+
+constexpr const char* kNoCard = "no_sdcad";
+constexpr const char* kNoFolder = "noexist";
+
+bool NamesAbsence(const char* text) {
+  return std::strstr(text, kNoCard) != nullptr || std::strstr(text, kNoFolder) != nullptr;
+}
+
+// Whether the answer says there is no card or no such folder: either word
+// anywhere in it except inside the entries of the listing, so that a file
+// named after a word is still listed.
+bool NoCardOrFolder(const char* text, const kvd::JsonAnswer& answer) {
+  if (!NamesAbsence(text)) return false;
+  json_object* result = nullptr;
+  json_object* entries = nullptr;
+  if (!answer.ok() || !json_object_object_get_ex(answer.root(), "result", &result) ||
+      !json_object_is_type(result, json_type_object) ||
+      !json_object_object_get_ex(result, "fileInfo", &entries) || entries == nullptr)
+    return true;
+  // Look again with the entries taken out, then put them back.
+  json_object_get(entries);
+  json_object_object_del(result, "fileInfo");
+  bool named = NamesAbsence(json_object_to_json_string(answer.root()));
+  json_object_object_add(result, "fileInfo", entries);
+  return named;
+}
+
+// "totalRecord" read through a 10-byte area (at most 9 characters); its
+// leading decimal number, 0 when missing or without digits.
+int TotalRecord(json_object* result) {
+  char text[10] = {0};
+  kvd::MemberText(result, "totalRecord", text, sizeof text);
+  return kvd::LeadingNumber(text);
+}
+
+// One listed entry; missing members leave the zeroed node's fields empty.
+using Node = file_list_node;
+const kvd::Field kEntryFields[] = {
+    KVD_TEXT_FIELD(Node, fileName),
+    KVD_TEXT_FIELD(Node, attribute),
+    KVD_NUMBER_FIELD(Node, size),
+    KVD_TEXT_FIELD(Node, lastUpdateTime),
+};
+
+// ---- Card information -------------------------------------------------------
+
+using Info = sd_card_info;
+const kvd::Field kInfoFields[] = {
+    KVD_NUMBER_FIELD(Info, sdcard_mode_option),
+    KVD_NUMBER_FIELD(Info, sd_card_state),
+    {"HTTP_SHARE_STATUS", offsetof(Info, http_share_status), kvd::FieldKind::kPosition, 50,
+     http_share_status},
+    {"HTTP_SHARE_WR_AUTH", offsetof(Info, http_share_wr_auth), kvd::FieldKind::kPosition, 50,
+     http_share_WR_type},
+    {"HTTP_SHARE_FILE", offsetof(Info, http_share_file), kvd::FieldKind::kText,
+     sizeof(Info::http_share_file)},
+};
+
+}  // namespace
+
+extern "C" {
+
+void file_list_free(file_list_node* list) { kvd::FreeChain(list); }
+
+// ---- Listing -------------------------------------------------------------------
+
+int ja_file_list_request_get_shared_list(char* buffer, int size, const char* path, int page) {
+  if (path == nullptr) return Refuse(buffer, size);
+  kvd::Body body(buffer, size);
+  return body.Set("HTTPSHARE_ENTERFOLD")
+      .Param("path_SD_CARD", path)
+      .Int("indexPage", page)
+      .length();
+}
+
+int ja_file_list_response_read_data(file_list_node** list, int* total, const char* text) {
+  if (text == nullptr) return JA_REFUSED;
+  kvd::JsonAnswer answer(text);
+  if (NoCardOrFolder(text, answer)) return JA_REFUSED;
+  if (list != nullptr) *list = nullptr;
+  json_object* result = nullptr;
+  if (!answer.ok() || !json_object_object_get_ex(answer.root(), "result", &result) ||
+      result == nullptr)
+    return JA_REFUSED;
+  // A refusal names a word where the listing's object belongs.
+  if (!json_object_is_type(result, json_type_object)) return JA_REFUSED;
+  if (total != nullptr) *total = TotalRecord(result);
+
+  json_object* entries = nullptr;
+  if (list == nullptr || !json_object_object_get_ex(result, "fileInfo", &entries)) return JA_OK;
+  // Released whole when a node cannot be had.
+  kvd::NodeChain<file_list_node> chain(file_list_free);
+  bool built = kvd::AppendElements(chain, entries, [](json_object* entry, file_list_node* node) {
+    kvd::ReadFields(entry, node, kEntryFields);
+    return true;
+  });
+  if (!built) return JA_REFUSED;
+  *list = chain.Take();
+  return JA_OK;
+}
+
+int ja_rr_get_shared_document_list(const char* path, int page, int* total, file_list_node** list) {
+  auto build = [=](char* b, int n) {
+    return ja_file_list_request_get_shared_list(b, n, path, page);
+  };
+  if (!Fits(build, kListingBody)) return JA_REFUSED;
+  return kListing.Run(
+      build, [=](const char* t) { return ja_file_list_response_read_data(list, total, t); });
+}
+
+// ---- Delete --------------------------------------------------------------------
+
+int ja_request_delete_document(char* buffer, int size, const char* path, const char* name) {
+  if (path == nullptr || !OneEntry(name)) return Refuse(buffer, size);
+  kvd::Body body(buffer, size);
+  return body.Set("HTTPSHARE_DEL").Param("path_SD_CARD", path).Param("name_SD_CARD", name).length();
+}
+
+int ja_response_delete_document(const char* text) { return ja_get_return_code(text); }
+
+int ja_rr_delete_document(const char* path, const char* name) {
+  return RunWrite([=](char* b, int n) { return ja_request_delete_document(b, n, path, name); });
+}
+
+// ---- Share switch, authority and folder ---------------------------------------
+
+int ja_request_set_http_share_status(char* buffer, int size, int share_switch, int authority,
+                                     const char* folder) {
+  const char* on = kvd::WordAt(http_share_status, share_switch);
+  const char* rw = kvd::WordAt(http_share_WR_type, authority);
+  if (on == nullptr || rw == nullptr || folder == nullptr) return Refuse(buffer, size);
+  kvd::Body body(buffer, size);
+  body.Set("HTTPSHARE_AUTH_SET")
+      .Raw("HTTP_SHARE_STATUS", on)
+      .Raw("HTTP_SHARE_WR_AUTH", rw)
+      .Param("HTTP_SHARE_FILE", folder);
+  return body.length();
+}
+
+int ja_response_set_http_share_status(const char* text) { return ja_get_return_code(text); }
+
+int ja_rr_set_http_share_status(int share_switch, int authority, const char* folder) {
+  return RunWrite([=](char* b, int n) {
+    return ja_request_set_http_share_status(b, n, share_switch, authority, folder);
+  });
+}
+
+// ---- Path check ----------------------------------------------------------------
+
+int ja_request_set_http_share_check_file(char* buffer, int size, const char* path) {
+  if (path == nullptr) return Refuse(buffer, size);
+  kvd::Body body(buffer, size);
+  return body.Set("GOFORM_HTTPSHARE_CHECK_FILE").Param("path_SD_CARD", path).length();
+}
+
+int ja_response_set_http_share_check_file(int* result, const char* text) {
+  char word[50] = {0};
+  bool found = kvd::JsonAnswer(text).Text("result", word, sizeof word) != 0;
+  if (result != nullptr) *result = found ? kvd::PositionOf(http_share_check_file_type, word) : 0;
+  return found ? JA_OK : JA_REFUSED;
+}
+
+int ja_rr_set_http_share_check_file(const char* path, int* result) {
+  auto build = [path](char* b, int n) { return ja_request_set_http_share_check_file(b, n, path); };
+  if (!Fits(build, kBody)) return JA_REFUSED;
+  return kWrite.Run(
+      build, [result](const char* t) { return ja_response_set_http_share_check_file(result, t); });
+}
+
+// ---- Card use mode -------------------------------------------------------------
+
+int ja_request_set_SD_mode(char* buffer, int size, int mode) {
+  const char* word = kvd::WordAt(SD_mode, mode);
+  if (word == nullptr) return Refuse(buffer, size);
+  kvd::Body body(buffer, size);
+  return body.Set("HTTPSHARE_MODE_SET").Raw("mode_set", word).length();
+}
+
+int ja_response_set_SD_mode(const char* text) { return ja_get_return_code(text); }
+
+int ja_rr_set_SD_mode(int mode) {
+  return RunWrite([mode](char* b, int n) { return ja_request_set_SD_mode(b, n, mode); });
+}
+
+// ---- Card information ----------------------------------------------------------
+
+int ja_request_get_SD_info(char* buffer, int size) {
+  kvd::Body body(buffer, size);
+  return kvd::GetFields(body, kInfoFields).Raw("multi_data", "1").length();
+}
+
+int ja_response_SD_card_info(sd_card_info* info, const char* text) {
+  if (info == nullptr) return JA_REFUSED;
+  // The two share fields are written in every case: 0 when missing.
+  info->http_share_status = 0;
+  info->http_share_wr_auth = 0;
+  return kvd::ReadFields(kvd::JsonAnswer(text), info, kInfoFields) ? JA_OK : JA_REFUSED;
+}
+
+int ja_rr_get_SD_info(sd_card_info* info) {
+  return kRead.Run([](char* b, int n) { return ja_request_get_SD_info(b, n); },
+                   [info](const char* t) { return ja_response_SD_card_info(info, t); });
+}
+
+}  // extern "C"
