@@ -191,11 +191,13 @@ int ja_wifi_request_read_sleep_duration(char *buffer, int size);
 int ja_wifi_response_read_sleep_duration(int *duration, const char *text);
 int ja_wifi_rr_read_sleep_duration(int *duration);
 
-/* cmd=station_mac&multi_data=1: the member's text into (out, size); the
- * library's own caller gives a 1,024-byte area. */
+/* cmd=station_mac&multi_data=1: the member's text into the caller's area of
+ * JA_WIFI_STATION_MAC_SIZE (1,024) bytes, at most 1,023 characters,
+ * terminated. */
+#define JA_WIFI_STATION_MAC_SIZE 1024
 int ja_request_get_connected_wifi_station(char *buffer, int size);
-int ja_response_get_connected_wifi_station(char *out, int size, const char *text);
-int ja_rr_get_connected_wifi_station(char *out, int size);
+int ja_response_get_connected_wifi_station(char *out, const char *text);
+int ja_rr_get_connected_wifi_station(char *out);
 
 /* cmd=<the 13 members of wifi_basic_info, in order, comma-joined>&multi_data=1
  * 0 when every member was found; else 1001 with the found ones filled. */

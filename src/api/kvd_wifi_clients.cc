@@ -141,8 +141,8 @@ extern "C" {
 int KVD_GetConnectedWifiStation(char* buffer, int size) {
   if (buffer == nullptr) return 1;
   WIFI_LOG("KVD_GetConnectedWifiStation enter\n");
-  char macs[1024] = {0};
-  int err = ja_rr_get_connected_wifi_station(macs, sizeof macs);
+  char macs[JA_WIFI_STATION_MAC_SIZE] = {0};
+  int err = ja_rr_get_connected_wifi_station(macs);
   kvd::CopyText(buffer, size, macs);
   WIFI_LOG("KVD_GetConnectedWifiStation macaddress=%s,err=%d\n", macs, err);
   return kvd::ApiResult(err);

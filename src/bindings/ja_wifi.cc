@@ -347,14 +347,14 @@ int ja_request_get_connected_wifi_station(char* buffer, int size) {
   return BuildSingleRead(buffer, size, "station_mac");
 }
 
-int ja_response_get_connected_wifi_station(char* out, int size, const char* text) {
-  return kvd::JsonAnswer(text).Text("station_mac", out, size) ? JA_OK : JA_REFUSED;
+int ja_response_get_connected_wifi_station(char* out, const char* text) {
+  return kvd::JsonAnswer(text).Text("station_mac", out, JA_WIFI_STATION_MAC_SIZE) ? JA_OK
+                                                                                   : JA_REFUSED;
 }
 
-int ja_rr_get_connected_wifi_station(char* out, int size) {
-  return kRead.Run(ja_request_get_connected_wifi_station, [=](const char* t) {
-    return ja_response_get_connected_wifi_station(out, size, t);
-  });
+int ja_rr_get_connected_wifi_station(char* out) {
+  return kRead.Run(ja_request_get_connected_wifi_station,
+                   [=](const char* t) { return ja_response_get_connected_wifi_station(out, t); });
 }
 
 int ja_request_get_wifi_wps_state(char* buffer, int size) {

@@ -89,7 +89,7 @@ kvdtest::WebAnswer Answer(const kvdtest::WebRequest& r, bool accept) {
 
 // Every Wi-Fi function of the library, with outputs it may fill.
 void RunEveryWifiFunction() {
-  char text[256];
+  char text[JA_WIFI_STATION_MAC_SIZE];
   int n = 0;
   wifi_basic_info basic{};
   wifi_advance_info advance{};
@@ -159,7 +159,7 @@ void RunEveryWifiFunction() {
       [&] { ja_wifi_rr_read_sleep_duration(&n); },
       [&] { ja_wifi_rr_get_wps_enable_state(&n); },
       [&] { ja_wifi_rr_get_total_access_device_num(&n); },
-      [&] { ja_rr_get_connected_wifi_station(text, sizeof text); },
+      [&] { ja_rr_get_connected_wifi_station(text); },
       [&] { ja_wifi_rr_set_multi_ssid_enable_state(0); },
       [&] { ja_wifi_rr_set_ssid1_max_connect_device("Net", 1); },
       [&] { ja_wifi_rr_set_ssid2_max_connect_device("Guest", 1); },

@@ -93,7 +93,7 @@ TEST(JaWifiBindings, EveryExchangeSendsItsBodyToItsEndpoint) {
        "cmd=wifi_coverage&multi_data=1", kGetPath},
       {"sleep read", [&] { return ja_wifi_rr_read_sleep_duration(&n); },
        "cmd=sysIdleTimeToSleep&multi_data=1", kGetPath},
-      {"station mac", [&] { return ja_rr_get_connected_wifi_station(text, sizeof text); },
+      {"station mac", [&] { return ja_rr_get_connected_wifi_station(text); },
        "cmd=station_mac&multi_data=1", kGetPath},
       {"basic", [&] { return ja_rr_get_wifi_basic_info(&basic); },
        std::string("cmd=") + kBasicMembers + "&multi_data=1", kGetPath},
@@ -164,14 +164,14 @@ TEST(JaWifiBindings, WriteCommandsJudgeTheResultMember) {
 
 TEST(JaWifiBindings, NoServerGives9999AndLeavesOutputsAlone) {
   int n = -7;
-  char text[8] = "keep";
+  char text[JA_WIFI_STATION_MAC_SIZE] = "keep";
   wifi_basic_info basic{};
   basic.HideSSID = -7;
   auto* sentinel = reinterpret_cast<wifi_station_list*>(&n);
   wifi_station_list* stations = sentinel;
   EXPECT_EQ(ja_wifi_rr_set_coverage(0), JA_POST_FAILED);
   EXPECT_EQ(ja_wifi_rr_read_coverage(&n), JA_POST_FAILED);
-  EXPECT_EQ(ja_rr_get_connected_wifi_station(text, sizeof text), JA_POST_FAILED);
+  EXPECT_EQ(ja_rr_get_connected_wifi_station(text), JA_POST_FAILED);
   EXPECT_EQ(ja_rr_get_wifi_basic_info(&basic), JA_POST_FAILED);
   EXPECT_EQ(ja_wifi_rr_get_station_list(&stations), JA_POST_FAILED);
   EXPECT_EQ(n, -7);

@@ -26,13 +26,16 @@ struct Bound {
   ino_t ino;
 };
 
-std::mutex bound_mutex;
-
-// Never destroyed: the server thread may still open or close an endpoint
-// while the process exits.
-std::unordered_map<int, Bound>& bound_by_fd() {
-  static auto* bound = new std::unordered_map<int, Bound>;
-  return *bound;
+// Never destroyed: a process's message server thread runs until the process
+// ends, so it may still bind or close an endpoint while static objects are
+// being torn down at exit.
+struct BoundTable {
+  std::mutex mutex;
+  std::unordered_map<int, Bound> by_fd;
+};
+BoundTable& bound() {
+  static BoundTable* table = new BoundTable;
+  return *table;
 }
 
 // The socket address of endpoint `name` under the current root.
@@ -70,8 +73,8 @@ extern "C" int kiv_init_msg(const char* name, int* handle) {
     return -1;
   }
   {
-    std::lock_guard lock(bound_mutex);
-    bound_by_fd()[fd] = Bound{path, st.st_dev, st.st_ino};
+    std::lock_guard lock(bound().mutex);
+    bound().by_fd[fd] = Bound{path, st.st_dev, st.st_ino};
   }
   *handle = fd;
   return 0;
@@ -107,12 +110,13 @@ extern "C" void kiv_close_client_socket(int handle) {
   Bound b{};
   bool known = false;
   {
-    std::lock_guard lock(bound_mutex);
-    auto it = bound_by_fd().find(handle);
-    if (it != bound_by_fd().end()) {
+    BoundTable& table = bound();
+    std::lock_guard lock(table.mutex);
+    auto it = table.by_fd.find(handle);
+    if (it != table.by_fd.end()) {
       b = it->second;
       known = true;
-      bound_by_fd().erase(it);
+      table.by_fd.erase(it);
     }
   }
   if (handle >= 0) close(handle);
