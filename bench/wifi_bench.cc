@@ -7,7 +7,7 @@
 namespace {
 
 int g_number;
-char g_text[1024];
+char g_text[JA_WIFI_STATION_MAC_SIZE];
 wifi_basic_info g_basic;
 wifi_mac_filter_info g_filter;
 wifi_advance_info g_advance;
@@ -41,8 +41,7 @@ const kvdbench::ExchangeRow kWifiRows[] = {
     {"ja_wifi_rr_get_wifi_state", [] { return ja_wifi_rr_get_wifi_state(&g_number); }},
     {"ja_wifi_rr_read_coverage", [] { return ja_wifi_rr_read_coverage(&g_number); }},
     {"ja_wifi_rr_read_sleep_duration", [] { return ja_wifi_rr_read_sleep_duration(&g_number); }},
-    {"ja_rr_get_connected_wifi_station",
-     [] { return ja_rr_get_connected_wifi_station(g_text, sizeof g_text); }},
+    {"ja_rr_get_connected_wifi_station", [] { return ja_rr_get_connected_wifi_station(g_text); }},
     {"ja_rr_get_wifi_basic_info", [] { return ja_rr_get_wifi_basic_info(&g_basic); }},
     {"ja_wifi_rr_get_wps_enable_state", [] { return ja_wifi_rr_get_wps_enable_state(&g_number); }},
     {"ja_wifi_rr_get_block_black_list", [] { return ja_wifi_rr_get_block_black_list(&g_filter); }},
