@@ -23,6 +23,8 @@
 
 #include <stdint.h>
 
+#include "sms_api_json.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -571,6 +573,61 @@ int KVD_GetGuestSSIDWPSState(int *state);
 int KVD_WPSPairSSID(void);
 
 /* ==== SMS ================================================================= */
+
+/* Messages of the device's store and the SIM card through the web server;
+ * the records and lists are those of sms_api_json.h.
+ *
+ * Storage type: 1 the device's own store; 0 and 3 the SIM card; any other
+ * value asks for nothing. Pages count from 0; page and count per page go to
+ * the web server unchanged.
+ *
+ * Lists are chains of sms_list_node handed out through *list only on
+ * success (a failed exchange leaves *list as the caller set it); the caller
+ * releases them with sms_list_free or _free_sms_list_memory. Identifiers are
+ * the nodes' index values.
+ *
+ * Deleting and marking as read are carried out by the web server in the
+ * background: the function posts the command, then follows the operation
+ * (one status query a second, at most 51) and blocks until it is done,
+ * about 51 seconds at most. While one is followed, isOperatingSMS is 1 and
+ * a further delete or mark-as-read gives 1 at once and sends nothing; the
+ * flag is not a lock, so callers on several threads must not rely on it to
+ * exclude each other. Read it with an atomic load; storing 0 into it (with
+ * an atomic store) ends a running follow-up, which then counts as failed. */
+extern unsigned char isOperatingSMS;
+
+/* One page of the inbox of the storage; another storage type gives 0 and a
+ * null list without a request. */
+int KVD_GetSMSList(int storage, sms_list_node **list, int page, int count);
+/* One page of class-0 (flash) messages; the list is also logged. */
+int KVD_GetClass0SMSList(sms_list_node **list, int page, int count);
+/* The unread messages of the storage (at most 500). */
+int KVD_GetUreadSMSList(int storage, sms_list_node **list);
+/* The number of unread messages: for the device the store item
+ * "sms_nvunread_count" (1 when it is missing, empty or not a number), for
+ * the SIM the web server's count; another storage type gives 1. */
+int KVD_GetUreadSMSNum(int storage, int *number);
+/* Used (received + sent + drafts) and total counts; outputs written only on
+ * success; any null output gives 1 without a request. */
+int KVD_GetSMSCount(int *device_used, int *device_total, int *sim_used, int *sim_total);
+/* The eight capacity counters; the record is untouched on failure. */
+int KVD_GetSMSCapacityInfo(sms_capacity_record *record);
+/* Deletes one or several messages (count >= 1), or marks one as read, and
+ * waits for the outcome: 0 only when the web server reports it done. */
+int KVD_DeleteSMS(int id);
+int KVD_DeleteSMSList(const int32_t *ids, int count);
+int KVD_ModifySMSStatus(const int32_t *id);
+
+/* The follow-up: sets isOperatingSMS, queries the status of `command`
+ * (6 delete, 7 mark as read) every second up to 51 times while it answers 1
+ * (running), stores the last status (2 when none was read, 3 done) into
+ * *status and clears the flag. */
+void _KVD_CheckSMSoperationResult(int command, int *status);
+/* Writes each node's numbers and phone number to the library log (not the
+ * message text); a null list writes nothing. */
+void print_sms_list(const sms_list_node *list);
+/* The same as sms_list_free. */
+void _free_sms_list_memory(sms_list_node *list);
 
 /* ==== Device information ================================================== */
 

@@ -80,8 +80,9 @@ void file_list_free(file_list_node *list);
  *   {"result":{"totalRecord":"25","fileInfo":[{"fileName":..,"attribute":..,
  *    "size":..,"lastUpdateTime":..}, ...]}}
  * No card or no such folder: an answer naming "no_sdcad" or "noexist"
- * anywhere outside the entries of "fileInfo" gives 1001 with both outputs
- * untouched (a file whose name holds either word is listed like any other).
+ * anywhere outside the entries of "fileInfo" (the objects of its array)
+ * gives 1001 with both outputs untouched (a file whose name holds either
+ * word is listed like any other).
  * Otherwise *list is set to NULL first; an answer that does not parse, or
  * whose "result" is missing or not an object (a refusal), gives 1001.
  * *total receives the leading number of "totalRecord" (0 when none); a

@@ -167,7 +167,9 @@ int KVD_GetNetworkPSRejectCode(int* code) { return RunItemGetter(kPsRejectCode, 
 int KVD_GetRmccRmncCode(char* mcc, int mcc_size, char* mnc, int mnc_size) {
   kvd::ApiCall call("KVD_GetRmccRmncCode");
   if (mcc == nullptr || mnc == nullptr || mcc_size < 1 || mnc_size < 1) return call.Refused();
-  if (!kvd::ReadItem("rmcc", mcc, mcc_size) || !kvd::ReadItem("rmnc", mnc, mnc_size)) return 1;
+  // Straight into the caller's buffers: a failed read leaves its buffer as it was.
+  if (kiv_nvconfig_read("rmcc", mcc, mcc_size) != 1 || kiv_nvconfig_read("rmnc", mnc, mnc_size) != 1)
+    return 1;
   KVD_LOG(kModule, "rmcc=%s,rmnc=%s\n", mcc, mnc);
   return 0;
 }

@@ -73,16 +73,24 @@ bool NamesAbsence(const char* text) {
 }
 
 // Whether the answer says there is no card or no such folder: either word
-// anywhere in it except inside the entries of the listing, so that a file
-// named after a word is still listed.
+// anywhere in it except inside the entries of the listing (the objects of
+// the "fileInfo" array), so that a file named after a word is still listed.
+// A "fileInfo" that is not an array of entries is looked at like the rest.
 bool NoCardOrFolder(const char* text, const kvd::JsonAnswer& answer) {
   if (!NamesAbsence(text)) return false;
   json_object* result = nullptr;
   json_object* entries = nullptr;
   if (!answer.ok() || !json_object_object_get_ex(answer.root(), "result", &result) ||
       !json_object_is_type(result, json_type_object) ||
-      !json_object_object_get_ex(result, "fileInfo", &entries) || entries == nullptr)
+      !json_object_object_get_ex(result, "fileInfo", &entries) ||
+      !json_object_is_type(entries, json_type_array))
     return true;
+  for (int i = 0, n = kvd::ArrayLength(entries); i < n; ++i) {
+    json_object* entry = kvd::ArrayElement(entries, i);
+    if (!json_object_is_type(entry, json_type_object) &&
+        NamesAbsence(json_object_to_json_string(entry)))
+      return true;
+  }
   // Look again with the entries taken out, then put them back.
   json_object_get(entries);
   json_object_object_del(result, "fileInfo");

@@ -340,8 +340,11 @@ TEST(KvdNetworkSelect, StoreNumbers) {
 TEST(KvdNetworkSelect, CountryAndNetworkCodes) {
   char mcc[8] = "x", mnc[3] = "x";
   EXPECT_EQ(KVD_GetRmccRmncCode(mcc, sizeof mcc, mnc, sizeof mnc), 1);  // items missing
+  EXPECT_STREQ(mcc, "x");  // a failed read leaves its buffer as it was
+  EXPECT_STREQ(mnc, "x");
   SetItem("rmcc", "262");
   EXPECT_EQ(KVD_GetRmccRmncCode(mcc, sizeof mcc, mnc, sizeof mnc), 1);  // rmnc missing
+  EXPECT_STREQ(mnc, "x");
   SetItem("rmnc", "0123");
   ASSERT_EQ(KVD_GetRmccRmncCode(mcc, sizeof mcc, mnc, sizeof mnc), 0);
   EXPECT_STREQ(mcc, "262");

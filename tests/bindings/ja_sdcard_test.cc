@@ -177,6 +177,13 @@ TEST(JaSdcard, ListingAnswersBecomePages) {
        JA_OK,
        2,
        {"noexist.txt|document|10|20240101", "no_sdcad|document|10|20240101"}},
+      {"word as the page", R"({"result":{"totalRecord":"0","fileInfo":"noexist"}})", JA_REFUSED,
+       -1, {}, true},
+      {"word in an object page",
+       R"({"result":{"totalRecord":"0","fileInfo":{"error":"no_sdcad"}}})", JA_REFUSED, -1, {},
+       true},
+      {"word as an element", R"({"result":{"totalRecord":"1","fileInfo":["no_sdcad"]}})",
+       JA_REFUSED, -1, {}, true},
       {"refused", R"({"result":"failure"})", JA_REFUSED, -1, {}},
       {"no result", R"({"totalRecord":"3"})", JA_REFUSED, -1, {}},
   };

@@ -1,0 +1,410 @@
+// SMS bindings: the bodies of every request, the counter and parameter
+// answers, the database identifiers, and the read and write wrappers.
+// Lists are parsed in sms_api_json_list.cc, sending and saving are built in
+// sms_api_json_send.cc.
+#include "sms_api_json.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "bindings/exchange.h"
+#include "bindings/sms_api_json_internal.h"
+#include "common/body.h"
+#include "common/fields.h"
+#include "common/numbers.h"
+#include "common/words.h"
+#include "ja_json.h"
+#include "web/json_answer.h"
+
+extern "C" {
+
+const char* sms_save_location[SMS_SAVE_LOCATION_COUNT] = {"sim_card", "native"};
+const char* sms_save_time[SMS_SAVE_TIME_COUNT] = {"twelve_hours", "one_day", "one_week", "largest"};
+const char* sms_encode_type[SMS_ENCODE_TYPE_COUNT] = {"ASCII", "UNICODE", "GSM7_span",
+                                                      "GSM7_default", "GSM7_turkey"};
+
+}  // extern "C"
+
+namespace kvd::sms {
+
+const Exchange kRead{
+    .kind = HTTP_REQUEST_GET, .body_size = kBodySize, .check_json = false, .post_failed = 0};
+const Exchange kWrite{.kind = HTTP_REQUEST_SET, .body_size = kBodySize};
+
+}  // namespace kvd::sms
+
+namespace {
+
+using kvd::sms::kRead;
+using kvd::sms::kWrite;
+
+constexpr const char* kOrderBy = "order by id desc";
+
+// ---- Counter and parameter records: member, field, how it is read --------
+
+const kvd::Field kUnreadFields[] = {
+    KVD_NUMBER_FIELD(sms_unread_record, sms_unread_num),
+    KVD_NUMBER_FIELD(sms_unread_record, sms_dev_unread_num),
+    KVD_NUMBER_FIELD(sms_unread_record, sms_sim_unread_num),
+};
+
+const kvd::Field kParameterFields[] = {
+    KVD_TEXT_FIELD(sms_parameter_record, sms_para_sca),
+    KVD_NUMBER_FIELD(sms_parameter_record, sms_para_validity_period),
+    KVD_NUMBER_FIELD(sms_parameter_record, sms_para_status_report),
+    KVD_NUMBER_FIELD(sms_parameter_record, sms_para_mem_store),
+};
+
+const kvd::Field kCapacityFields[] = {
+    KVD_NUMBER_FIELD(sms_capacity_record, sms_nv_total),
+    KVD_NUMBER_FIELD(sms_capacity_record, sms_sim_total),
+    KVD_NUMBER_FIELD(sms_capacity_record, sms_nv_rev_total),
+    KVD_NUMBER_FIELD(sms_capacity_record, sms_nv_send_total),
+    KVD_NUMBER_FIELD(sms_capacity_record, sms_nv_draftbox_total),
+    KVD_NUMBER_FIELD(sms_capacity_record, sms_sim_rev_total),
+    KVD_NUMBER_FIELD(sms_capacity_record, sms_sim_send_total),
+    KVD_NUMBER_FIELD(sms_capacity_record, sms_sim_draftbox_total),
+};
+
+// Reads every field into record: 1 when the answer parses and every member
+// was found, else 0. Found members are stored even when another is missing.
+int ReadRecord(const char* text, void* record, std::span<const kvd::Field> fields) {
+  if (record == nullptr) return 0;
+  kvd::JsonAnswer answer(text);
+  if (!answer.ok()) return 0;
+  return kvd::ReadFields(answer, record, fields) ? 1 : 0;
+}
+
+// ---- Bodies -------------------------------------------------------------------
+
+// A page of the inbox of a storage.
+int InboxBody(char* buffer, int size, int page, int count, int mem_store) {
+  return kvd::Body(buffer, size)
+      .Get("sms_data_total")
+      .Int("page", page)
+      .Int("data_per_page", count)
+      .Int("mem_store", mem_store)
+      .Raw("tags", "12")
+      .Raw("order_by", kOrderBy)
+      .length();
+}
+
+// The first 500 messages of a box (its tags) of a storage.
+int BoxBody(char* buffer, int size, const char* tags, int mem_store) {
+  return kvd::Body(buffer, size)
+      .Get("sms_data_total")
+      .Raw("page", "0")
+      .Raw("data_per_page", "500")
+      .Int("mem_store", mem_store)
+      .Raw("tags", tags)
+      .Raw("order_by", kOrderBy)
+      .length();
+}
+
+// The first page of `count` entries of a read.
+int FirstPageBody(char* buffer, int size, const char* members, int count) {
+  return kvd::Body(buffer, size).Get(members).Raw("page", "0").Int("data_per_page", count).length();
+}
+
+// The identifier list of a command, built in an area of `Area` bytes.
+template <size_t Area>
+int IdListBody(char* buffer, int size, const char* command, const char* parameter,
+               const int32_t* ids, int count, bool read_tag = false) {
+  char list[Area] = {0};
+  _ja_link_sms_id(list, static_cast<int>(Area), ids, count);
+  kvd::Body body(buffer, size);
+  body.Set(command).Raw(parameter, list);
+  if (read_tag) body.Raw("tag", "0");
+  return body.length();
+}
+
+// Runs a write command: answer judged by "result".
+int RunWrite(kvd::FunctionRef<int(char*, int)> build) {
+  return kWrite.Run(build, [](const char* text) { return ja_get_return_code(text); });
+}
+
+}  // namespace
+
+extern "C" {
+
+// ---- Builders -------------------------------------------------------------------
+
+int ja_sms_request_inbox_sms_at_device(char* buffer, int size, int page, int count) {
+  return InboxBody(buffer, size, page, count, SMS_MEM_STORE_DEVICE);
+}
+
+int ja_sms_request_inbox_sms_at_sim(char* buffer, int size, int page, int count) {
+  return InboxBody(buffer, size, page, count, SMS_MEM_STORE_SIM);
+}
+
+int ja_sms_request_class0_sms(char* buffer, int size, int page, int count) {
+  return kvd::Body(buffer, size)
+      .Get("sms_data_class0")
+      .Int("page", page)
+      .Int("data_per_page", count)
+      .Raw("order_by", kOrderBy)
+      .length();
+}
+
+int ja_sms_request_sentbox_sms_at_device(char* buffer, int size) {
+  return BoxBody(buffer, size, "2", SMS_MEM_STORE_DEVICE);
+}
+
+int ja_sms_request_sentbox_sms_at_sim(char* buffer, int size) {
+  return BoxBody(buffer, size, "2", SMS_MEM_STORE_SIM);
+}
+
+int ja_sms_request_draftbox_sms_at_device(char* buffer, int size) {
+  return BoxBody(buffer, size, "11", SMS_MEM_STORE_DEVICE);
+}
+
+int ja_sms_request_draftbox_sms_at_sim(char* buffer, int size) {
+  return BoxBody(buffer, size, "11", SMS_MEM_STORE_SIM);
+}
+
+int ja_sms_request_unread_sms_at_device(char* buffer, int size) {
+  return BoxBody(buffer, size, "1", SMS_MEM_STORE_DEVICE);
+}
+
+int ja_sms_request_unread_sms_at_sim(char* buffer, int size) {
+  return BoxBody(buffer, size, "1", SMS_MEM_STORE_SIM);
+}
+
+int ja_sms_request_unread_sms_num(char* buffer, int size) {
+  return kvd::Body(buffer, size).Get("sms_unread_num").Raw("multi_data", "1").length();
+}
+
+int ja_sms_request_sms_info(char* buffer, int size) {
+  return kvd::Body(buffer, size).Get("sms_parameter_info").length();
+}
+
+int ja_sms_request_sms_capacity_info(char* buffer, int size) {
+  return kvd::Body(buffer, size).Get("sms_capacity_info").length();
+}
+
+int ja_sms_request_sms_operate_status(char* buffer, int size, int command) {
+  return kvd::Body(buffer, size).Get("sms_cmd_status_info").Int("sms_cmd", command).length();
+}
+
+int ja_sms_request_sms_report(char* buffer, int size) {
+  return FirstPageBody(buffer, size, "sms_status_rpt_data", 20);
+}
+
+int ja_sms_request_current_db_id(char* buffer, int size) {
+  return kvd::Body(buffer, size).Get("sms_current_db_id").length();
+}
+
+int ja_sms_request_sms_get_cell_broadcast_info(char* buffer, int size) {
+  return FirstPageBody(buffer, size, "cb_data_total", 10);
+}
+
+int ja_sms_request_delete_sms(char* buffer, int size, const int32_t* ids, int count) {
+  return IdListBody<2048>(buffer, size, "DELETE_SMS", "msg_id", ids, count);
+}
+
+int ja_sms_request_set_sms_readed(char* buffer, int size, const int32_t* ids, int count) {
+  return IdListBody<256>(buffer, size, "SET_MSG_READ", "msg_id", ids, count, true);
+}
+
+int ja_sms_request_sms_delete_cell_broadcast_info(char* buffer, int size, const int32_t* ids,
+                                                  int count) {
+  return IdListBody<128>(buffer, size, "CBM_DELETE_MSG", "cbm_msg_id", ids, count);
+}
+
+int ja_sms_request_set_sms_config(char* buffer, int size, sms_parameter_record record) {
+  const char* save_time = kvd::WordAt(sms_save_time, record.sms_para_validity_period);
+  const char* location = kvd::WordAt(sms_save_location, record.sms_para_mem_store);
+  if (save_time == nullptr || location == nullptr) {
+    if (buffer != nullptr && size > 0) buffer[0] = '\0';
+    return -1;
+  }
+  char sca[SMS_SCA_SIZE + 1] = {0};
+  std::memcpy(sca, record.sms_para_sca, SMS_SCA_SIZE);  // terminated even when full
+  kvd::Body body(buffer, size);
+  body.Set("SET_MESSAGE_CENTER")
+      .Raw("save_time", save_time)
+      .Param("MessageCenter", sca)
+      .Int("status_save", record.sms_para_status_report)
+      .Raw("save_location", location);
+  return body.length();
+}
+
+int _ja_link_sms_id(char* area, int size, const int32_t* ids, int count) {
+  if (count < 1) return 1;
+  if (area == nullptr || ids == nullptr || size < 1) return 0;
+  size_t length = std::strlen(area);
+  for (int i = 0; i < count; ++i) {
+    char piece[16];
+    int n = std::snprintf(piece, sizeof piece, "%d;", static_cast<int>(ids[i]));
+    if (length + static_cast<size_t>(n) >= static_cast<size_t>(size)) return 0;
+    std::memcpy(area + length, piece, static_cast<size_t>(n) + 1);
+    length += static_cast<size_t>(n);
+  }
+  return 1;
+}
+
+// ---- Parsers ---------------------------------------------------------------------
+
+int ja_sms_response_unread_sms_num(sms_unread_record* record, const char* text) {
+  return ReadRecord(text, record, kUnreadFields);
+}
+
+int ja_sms_response_sms_info(sms_parameter_record* record, const char* text) {
+  return ReadRecord(text, record, kParameterFields);
+}
+
+int ja_sms_response_sms_capacity_info(sms_capacity_record* record, const char* text) {
+  return ReadRecord(text, record, kCapacityFields);
+}
+
+int ja_sms_response_sms_operate_status(int* status, const char* text) {
+  if (status == nullptr) return 0;
+  return kvd::JsonAnswer(text).Number("sms_cmd_status_result", status) ? 1 : 0;
+}
+
+int ja_sms_response_current_db_id(int32_t* ids, int* count, const char* text) {
+  if (ids == nullptr || count == nullptr) return 0;
+  char area[512] = {0};
+  if (!kvd::JsonAnswer(text).Text("sms_current_db_id", area, sizeof area)) return 0;
+  int pieces = 0;
+  const char* at = area;
+  // Each piece ends in ";"; text after the last one is ignored. The array
+  // has room for SMS_DB_ID_MAX identifiers, so no piece after that is read.
+  for (const char* end; pieces < SMS_DB_ID_MAX && (end = std::strchr(at, ';')) != nullptr;
+       at = end + 1) {
+    char piece[16] = {0};
+    size_t n = static_cast<size_t>(end - at);
+    std::memcpy(piece, at, n < sizeof piece - 1 ? n : sizeof piece - 1);
+    // "%d" of the piece, held inside the 32-bit range.
+    if (auto value = kvd::LeadingInt32(piece)) ids[pieces] = *value;
+    ++pieces;
+  }
+  *count = pieces;
+  return 1;
+}
+
+int ja_sms_response_delete_sms(const char* text) { return ja_get_return_code(text); }
+int ja_sms_response_set_sms_readed(const char* text) { return ja_get_return_code(text); }
+int ja_sms_response_delete_cell_broadcast_info(const char* text) {
+  return ja_get_return_code(text);
+}
+int ja_sms_response_set_sms_config(const char* text) { return ja_get_return_code(text); }
+
+// ---- Read wrappers ----------------------------------------------------------------
+
+int ja_sms_rr_inbox_sms_at_device(sms_list_node** list, int page, int count) {
+  return kRead.Run(
+      [=](char* b, int n) { return ja_sms_request_inbox_sms_at_device(b, n, page, count); },
+      [list](const char* t) { return ja_sms_response_read_sms(list, t); });
+}
+
+int ja_sms_rr_inbox_sms_at_sim(sms_list_node** list, int page, int count) {
+  return kRead.Run(
+      [=](char* b, int n) { return ja_sms_request_inbox_sms_at_sim(b, n, page, count); },
+      [list](const char* t) { return ja_sms_response_read_sms(list, t); });
+}
+
+int ja_sms_rr_class0_sms(sms_list_node** list, int page, int count) {
+  return kRead.Run([=](char* b, int n) { return ja_sms_request_class0_sms(b, n, page, count); },
+                   [list](const char* t) { return ja_sms_response_read_sms(list, t); });
+}
+
+#define KVD_SMS_LIST_WRAPPER(name, builder)                                                \
+  int name(sms_list_node** list) {                                                         \
+    return kRead.Run(builder,                                                              \
+                     [list](const char* t) { return ja_sms_response_read_sms(list, t); }); \
+  }
+KVD_SMS_LIST_WRAPPER(ja_sms_rr_sentbox_sms_at_device, ja_sms_request_sentbox_sms_at_device)
+KVD_SMS_LIST_WRAPPER(ja_sms_rr_sentbox_sms_at_sim, ja_sms_request_sentbox_sms_at_sim)
+KVD_SMS_LIST_WRAPPER(ja_sms_rr_draftbox_sms_at_device, ja_sms_request_draftbox_sms_at_device)
+KVD_SMS_LIST_WRAPPER(ja_sms_rr_draftbox_sms_at_sim, ja_sms_request_draftbox_sms_at_sim)
+KVD_SMS_LIST_WRAPPER(ja_sms_rr_sms_report, ja_sms_request_sms_report)
+#undef KVD_SMS_LIST_WRAPPER
+
+int ja_sms_rr_unread_sms_at_device(sms_list_node** list, int* count) {
+  return kRead.Run(ja_sms_request_unread_sms_at_device,
+                   [=](const char* t) { return ja_sms_response_read_sms_count(list, count, t); });
+}
+
+int ja_sms_rr_unread_sms_at_sim(sms_list_node** list, int* count) {
+  return kRead.Run(ja_sms_request_unread_sms_at_sim,
+                   [=](const char* t) { return ja_sms_response_read_sms_count(list, count, t); });
+}
+
+int ja_sms_rr_unread_sms_num(sms_unread_record* record) {
+  return kRead.Run(ja_sms_request_unread_sms_num,
+                   [record](const char* t) { return ja_sms_response_unread_sms_num(record, t); });
+}
+
+int ja_sms_rr_sms_details(sms_parameter_record* record) {
+  return kRead.Run(ja_sms_request_sms_info,
+                   [record](const char* t) { return ja_sms_response_sms_info(record, t); });
+}
+
+int ja_sms_rr_get_sms_capacity_info(sms_capacity_record* record) {
+  return kRead.Run(ja_sms_request_sms_capacity_info, [record](const char* t) {
+    return ja_sms_response_sms_capacity_info(record, t);
+  });
+}
+
+int ja_sms_rr_sms_count(int* device_used, int* device_total, int* sim_used, int* sim_total) {
+  sms_capacity_record c = {};
+  if (!ja_sms_rr_get_sms_capacity_info(&c)) return 0;
+  // Sums in 64 bits, held inside the 32-bit range.
+  auto sum = [](int64_t a, int64_t b, int64_t d) {
+    int64_t s = a + b + d;
+    return static_cast<int>(s > INT32_MAX ? INT32_MAX : s < INT32_MIN ? INT32_MIN : s);
+  };
+  if (device_used)
+    *device_used = sum(c.sms_nv_rev_total, c.sms_nv_send_total, c.sms_nv_draftbox_total);
+  if (device_total) *device_total = c.sms_nv_total;
+  if (sim_used)
+    *sim_used = sum(c.sms_sim_rev_total, c.sms_sim_send_total, c.sms_sim_draftbox_total);
+  if (sim_total) *sim_total = c.sms_sim_total;
+  return 1;
+}
+
+int ja_sms_rr_sms_operate_result(int command, int* status) {
+  return kRead.Run(
+      [command](char* b, int n) { return ja_sms_request_sms_operate_status(b, n, command); },
+      [status](const char* t) { return ja_sms_response_sms_operate_status(status, t); });
+}
+
+int ja_sms_rr_sms_current_db_id(int32_t* ids, int* count) {
+  return kRead.Run(ja_sms_request_current_db_id,
+                   [=](const char* t) { return ja_sms_response_current_db_id(ids, count, t); });
+}
+
+int ja_sms_rr_sms_get_cell_broadcast_info(cb_list_node** list) {
+  return kRead.Run(ja_sms_request_sms_get_cell_broadcast_info, [list](const char* t) {
+    return ja_sms_response_get_cell_broadcast_info(list, t);
+  });
+}
+
+// ---- Write wrappers ----------------------------------------------------------------
+
+int ja_sms_rr_delete_sms(const int32_t* ids, int count) {
+  return RunWrite([=](char* b, int n) { return ja_sms_request_delete_sms(b, n, ids, count); });
+}
+
+int ja_sms_rr_mark_sms_as_read(const int32_t* ids, int count) {
+  return RunWrite([=](char* b, int n) { return ja_sms_request_set_sms_readed(b, n, ids, count); });
+}
+
+int ja_sms_rr_sms_delete_cell_broadcast_info(const int32_t* ids, int count) {
+  return RunWrite([=](char* b, int n) {
+    return ja_sms_request_sms_delete_cell_broadcast_info(b, n, ids, count);
+  });
+}
+
+int ja_sms_rr_sms_set_config(sms_parameter_record record) {
+  if (!kvd::WordAt(sms_save_time, record.sms_para_validity_period) ||
+      !kvd::WordAt(sms_save_location, record.sms_para_mem_store))
+    return JA_REFUSED;
+  return RunWrite(
+      [&record](char* b, int n) { return ja_sms_request_set_sms_config(b, n, record); });
+}
+
+}  // extern "C"

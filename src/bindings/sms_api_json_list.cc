@@ -1,0 +1,118 @@
+// SMS and cell-broadcast lists: one parse of the answer, one zeroed heap node
+// per element of its array, linked in array order. Every element is reached
+// by position and every member by name, so a list is built in time linear in
+// the answer.
+#include <json-c/json.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "bindings/sms_api_json_internal.h"
+#include "common/fields.h"
+#include "common/lists.h"
+#include "common/numbers.h"
+#include "kiv_sms_coding.h"
+#include "kvd_log.h"
+#include "sms_api_json.h"
+#include "web/json_answer.h"
+
+namespace {
+
+using kvd::MemberText;
+using kvd::sms::kModule;
+
+// Member `key` read into an area of `Area` bytes and converted as a decimal
+// number into out; out is left as it was when the member is absent.
+template <int Area>
+void ReadNumber(json_object* element, const char* key, int32_t* out) {
+  char area[Area] = {0};
+  if (MemberText(element, key, area, Area)) *out = kvd::LeadingInt32(area).value_or(0);
+}
+
+bool FillMessage(json_object* element, sms_list_node* node) {
+  ReadNumber<8>(element, "id", &node->index);
+  ReadNumber<8>(element, "tag", &node->tag);
+
+  char date[28] = {0};
+  if (MemberText(element, "date", date, sizeof date)) {
+    int got = std::sscanf(date, "%d,%d,%d,%d,%d,%d,%d", &node->year, &node->month, &node->day,
+                          &node->hour, &node->minutes, &node->seconds, &node->timezone);
+    if (got >= 1) node->year += 2000;
+  }
+
+  // Hexadecimal UCS-2: at most 8,191 digits, so at most 4,095 bytes and
+  // 2,047 code units; the rest of content stays 0.
+  static_assert(sizeof node->content >= SMS_BODY_SIZE / 2, "room for every decoded byte");
+  char hex[SMS_BODY_SIZE];  // terminated by the member read
+  if (MemberText(element, "content", hex, sizeof hex) && hex[0] != '\0') {
+    unsigned char bytes[SMS_BODY_SIZE / 2];
+    int n = String2Bytes(hex, bytes, static_cast<int>(std::strlen(hex)));
+    if (n > 0) DecodeUcs2(bytes, node->content, n);
+  }
+
+  MemberText(element, "number", node->phonenumber, sizeof node->phonenumber);
+  ReadNumber<5>(element, "received_all_concat_sms", &node->isfull);
+  ReadNumber<5>(element, "concat_sms_total", &node->total);
+  ReadNumber<5>(element, "concat_sms_received", &node->received);
+  node->class_type = 4;
+  ReadNumber<5>(element, "sms_class", &node->class_type);
+  return true;
+}
+
+bool FillBroadcast(json_object* element, cb_list_node* node) {
+  ReadNumber<8>(element, "id", &node->id);
+  ReadNumber<10>(element, "channel", &node->channel);
+  MemberText(element, "content", node->content, sizeof node->content);
+  return true;
+}
+
+// Whether a list parser writes its two lines (array length, no memory).
+enum class ListLog { kQuiet, kLines };
+
+// Builds the chain of array member `key` of the answer into *list.
+// Returns 1 (a null list when the member is absent or not an array), or 0
+// when the answer does not parse or a node cannot be allocated; in that
+// case nothing built stays allocated and *list is null.
+template <class Node, bool (*Fill)(json_object*, Node*)>
+int ReadList(Node** list, int* count, const char* text, const char* key, ListLog log) {
+  if (list == nullptr) return 0;
+  *list = nullptr;
+  kvd::JsonAnswer answer(text);
+  if (!answer.ok()) return 0;
+  json_object* array = kvd::Array(answer, key);
+  if (array == nullptr) return 1;
+  int length = kvd::ArrayLength(array);
+  if (count != nullptr) *count = length;
+  if (log == ListLog::kLines)
+    KVD_LOG(kModule, "ja_sms_response_read_sms  number_of_elements=%d\n", length);
+  kvd::NodeChain<Node> chain;  // released whole unless taken
+  if (!kvd::AppendElements(chain, array, Fill)) {
+    if (log == ListLog::kLines) KVD_LOG(kModule, "ja_sms_response_read_sms malloc mem error...\n");
+    return 0;
+  }
+  *list = chain.Take();
+  return 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+int ja_sms_response_read_sms(sms_list_node** list, const char* text) {
+  return ReadList<sms_list_node, FillMessage>(list, nullptr, text, "messages", ListLog::kLines);
+}
+
+int ja_sms_response_read_sms_count(sms_list_node** list, int* count, const char* text) {
+  return ReadList<sms_list_node, FillMessage>(list, count, text, "messages", ListLog::kQuiet);
+}
+
+int ja_sms_response_get_cell_broadcast_info(cb_list_node** list, const char* text) {
+  return ReadList<cb_list_node, FillBroadcast>(list, nullptr, text, "cb_msg", ListLog::kQuiet);
+}
+
+void sms_list_free(sms_list_node* head) { kvd::FreeChain(head); }
+
+void broadcast_list_free(cb_list_node* head) { kvd::FreeChain(head); }
+
+}  // extern "C"
