@@ -917,7 +917,8 @@ int KVD_SetAllowMobileDataStatus(int status);
 
 /* The monthly volume limit ("data_volume_limit_switch" "1",
  * "data_volume_limit_unit" "data", "data_volume_limit_size" "<amount>_<unit>"
- * with amount x unit in megabytes). 1 when no volume limit is set or the
+ * with amount x unit in megabytes; the switch is read as its first
+ * character and the unit as its first four). 1 when no volume limit is set or the
  * size has no "_". KVD_GetMaxTraffPerMonth writes the limit in bytes
  * (64-bit product, modulo 2^64) and empties the buffer when no volume limit
  * is set; KVD_GetMaxLimitTraffPerMonth leaves its outputs untouched then. */

@@ -173,14 +173,18 @@ struct LimitTexts {
   const char* unit = nullptr;
 };
 
+// The switch is read as its one character and the unit with room for the
+// four-letter word only: longer texts are compared by their first one or
+// four characters.
 Limit ReadLimit(LimitTexts& limit) {
-  char text[129];
-  ReadLimitItem("data_volume_limit_switch", text);
-  KVD_LOG(kModule, "data_volume_limit_switch=%s \n", text);
-  if (std::strcmp(text, "1") != 0) return Limit::kNoLimit;
-  ReadLimitItem("data_volume_limit_unit", text);
-  KVD_LOG(kModule, "data_volume_limit_unit=%s \n", text);
-  if (std::strcmp(text, "data") != 0) return Limit::kNotVolume;
+  char on[2] = {};
+  kvd::ReadItem("data_volume_limit_switch", on);
+  KVD_LOG(kModule, "data_volume_limit_switch=%s \n", on);
+  if (std::strcmp(on, "1") != 0) return Limit::kNoLimit;
+  char unit[5] = {};
+  kvd::ReadItem("data_volume_limit_unit", unit);
+  KVD_LOG(kModule, "data_volume_limit_unit=%s \n", unit);
+  if (std::strcmp(unit, "data") != 0) return Limit::kNotVolume;
   ReadLimitItem("data_volume_limit_size", limit.size);
   KVD_LOG(kModule, "data_volume_limit_size=%s\n", limit.size);
   char* separator = std::strchr(limit.size, '_');

@@ -33,9 +33,10 @@ void Apply(const Fill& fill, int* out) {
 
 int GetText(const TextGetter& row, char* buffer, int size) {
   if (row.enter_at == Enter::kBeforeCheck) LogLine(row.enter);
-  int passed = row.size == Size::kLessOne ? size - 1 : size;
   // The store cannot terminate a text in less than one byte.
-  if (buffer == nullptr || size < 1 || passed < 1) return 1;
+  if (buffer == nullptr || size < 1) return 1;
+  int passed = row.size == Size::kLessOne ? size - 1 : size;
+  if (passed < 1) return 1;
   if (row.enter_at == Enter::kAfterCheck) LogLine(row.enter);
   // Straight into the caller's buffer: a failed read leaves it untouched.
   if (kiv_nvconfig_read(row.item, buffer, passed) != 1) {

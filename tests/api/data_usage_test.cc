@@ -275,10 +275,12 @@ TEST(DataUsageApi, MonthlyLimit) {
       {"1", "data", "500", 1, "keep", 7, 7},
       {"1", "data", nullptr, 1, "keep", 7, 7},
       {"0", "data", "5_1024", 1, "", 7, 7},
-      {"10", "data", "5_1024", 1, "", 7, 7},
+      // The switch is read as one character and the unit as four.
+      {"10", "data", "5_1024", 0, "5368709120", 5, 1024},
+      {"1", "database", "5_1024", 0, "5368709120", 5, 1024},
+      {"1", "dat", "5_1024", 1, "", 7, 7},
       {nullptr, "data", "5_1024", 1, "", 7, 7},
       {"1", "time", "5_1024", 1, "", 7, 7},
-      {"1", "database", "5_1024", 1, "", 7, 7},
       {"1", nullptr, "5_1024", 1, "", 7, 7},
   };
   for (const auto& c : cases) {
@@ -319,6 +321,14 @@ TEST(DataUsageApi, MonthlyLimitLines) {
   EXPECT_EQ(lines.Take().back(), "data_volume_limit_size=500");
   EXPECT_EQ(KVD_GetMaxLimitTraffPerMonth(&amount, &unit), 1);
   EXPECT_EQ(lines.Take().back(), "data_volume_limit_size format error");
+
+  // The lines show what was read: one character of the switch, four of the unit.
+  SetLimit("10", "database", "5_1024");
+  lines.Take();
+  EXPECT_EQ(KVD_GetMaxTraffPerMonth(buf, sizeof buf), 0);
+  EXPECT_EQ(lines.Take(), (Lines{"KVD_GetMaxTraffPerMonth enter", "data_volume_limit_switch=1 ",
+                                 "data_volume_limit_unit=data ", "data_volume_limit_size=5_1024",
+                                 "KVD_GetMaxTraffPerMonth: pBuf=5368709120"}));
 
   // Cut to the caller's size.
   SetLimit("1", "data", "5_1024");

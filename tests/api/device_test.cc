@@ -100,6 +100,7 @@ TEST(DeviceInfo, TextGettersRefuseNullBuffersAndSizesWithoutRoom) {
     EXPECT_EQ(row.get(nullptr, 16), 1) << row.item;
     EXPECT_EQ(row.get(buf, 0), 1) << row.item;
     EXPECT_EQ(row.get(buf, -5), 1) << row.item;
+    EXPECT_EQ(row.get(buf, INT_MIN), 1) << row.item;
     // Size 1 leaves no room below the last byte for the size - 1 getters.
     EXPECT_EQ(row.get(buf, 1), row.less_one ? 1 : 0) << row.item;
     EXPECT_STREQ(buf, row.less_one ? "abc" : "") << row.item;
