@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(build-essential cmake pkg-config libcurl4-openssl-dev libjson-c-dev
           libsqlite3-dev libgtest-dev libgmock-dev libcpp-httplib-dev
+          libbenchmark-dev libncurses-dev tmux
           clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

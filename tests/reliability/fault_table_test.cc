@@ -393,12 +393,11 @@ TEST(FaultTable, StoreLockedByAnotherProcess) {
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   EXPECT_ROW(StoreProbes(), Expect::kFailure);
-  // A store read gives up after the store's busy time (5 s; at most two
-  // such waits), never hangs.
+  // One wait of the store's busy time (5 s) per store read, not more.
   char value[16];
   auto start = Clock::now();
   EXPECT_EQ(KVD_read_nv_item("battery_value", value, sizeof value), 1);
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(12500));
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(7500));
   sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
   sqlite3_close(db);
   EXPECT_ROW(StoreProbes(), Expect::kSuccess);
@@ -529,9 +528,8 @@ std::string Lines(const std::vector<std::string>& bad) {
   return out;
 }
 
-// A read-only root: the kernel files are read, the store is read (or fails
-// cleanly), writes fail without harm, the log is lost, and the web families
-// go on.
+// A read-only root: the store and the kernel files are read, writes fail
+// without harm, the log is lost, and the web families go on.
 TEST(FaultTable, RootIsReadOnly) {
   SeedStore();
   SeedKernelFiles();
@@ -541,13 +539,7 @@ TEST(FaultTable, RootIsReadOnly) {
   std::string report = InReadOnlyRoot([] {
     FakeWebServer server;
     AnswerEveryMember(server, "\"1\"");
-    // The store is read where the platform opens a read-only store, and
-    // fails cleanly where it cannot: either way, as a whole.
-    auto results = CallAll(StoreProbes());
-    std::vector<std::string> bad_reads = Check(StoreProbes(), results, Expect::kSuccess);
-    if (bad_reads.size() == StoreProbes().size())
-      bad_reads = Check(StoreProbes(), results, Expect::kFailure);
-    std::string bad = Lines(bad_reads);
+    std::string bad = Lines(Check(StoreProbes(), CallAll(StoreProbes()), Expect::kSuccess));
     bad += Lines(Check(KernelProbes(), CallAll(KernelProbes()), Expect::kSuccess));
     bad += Lines(Check(WebProbes(), CallAll(WebProbes()), Expect::kBounded));
     if (kiv_mmi_write_nvconfig_item("battery_value", "1") != -1) bad += "a store write succeeded\n";
