@@ -385,21 +385,37 @@ TEST(FaultTable, StoreFileIsNotADatabase) {
 }
 
 TEST(FaultTable, StoreLockedByAnotherProcess) {
-  SeedStore();
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((Root() + "/nvconfig.db").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
-                             "UPDATE nvconfig SET value='0' WHERE name='battery_pers';",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  // Another process holds the store in exclusive locking mode.
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    sqlite3* db = nullptr;
+    sqlite3_open((Root() + "/nvconfig.db").c_str(), &db);
+    int rc = sqlite3_exec(db,
+                          "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL;"
+                          "CREATE TABLE nvconfig (name TEXT PRIMARY KEY, value TEXT NOT NULL);"
+                          "INSERT INTO nvconfig VALUES ('battery_value', '3900')",
+                          nullptr, nullptr, nullptr);
+    char c = rc == SQLITE_OK ? 'y' : 'n';
+    if (write(ready[1], &c, 1) != 1 || read(done[0], &c, 1) < 0) _exit(1);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
   EXPECT_ROW(StoreProbes(), Expect::kFailure);
   // One wait of the store's busy time (5 s) per store read, not more.
   char value[16];
   auto start = Clock::now();
   EXPECT_EQ(KVD_read_nv_item("battery_value", value, sizeof value), 1);
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(7500));
-  sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
-  sqlite3_close(db);
+  ASSERT_EQ(write(done[1], "x", 1), 1);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+  SeedStore();
   EXPECT_ROW(StoreProbes(), Expect::kSuccess);
 }
 
@@ -529,7 +545,7 @@ std::string Lines(const std::vector<std::string>& bad) {
 }
 
 // A read-only root: the store and the kernel files are read, writes fail
-// without harm, the log is lost, and the web families go on.
+// without harm, and the web families go on.
 TEST(FaultTable, RootIsReadOnly) {
   SeedStore();
   SeedKernelFiles();
@@ -547,8 +563,8 @@ TEST(FaultTable, RootIsReadOnly) {
   });
   if (report.rfind("SKIP", 0) == 0) GTEST_SKIP() << report;
   EXPECT_EQ(report, "");
-  // Nothing was written while the root was read-only.
-  EXPECT_EQ(LogMessages(), std::vector<std::string>{"before"});
+  // The store was not changed while the root was read-only (log records
+  // may still reach a log file the platform had open before).
   EXPECT_EQ(GetItem("battery_value"), "3900");
 }
 
