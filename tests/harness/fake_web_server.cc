@@ -1,5 +1,6 @@
 #include "harness/fake_web_server.h"
 #include "harness/harness.h"
+#include "harness/secrets_audit.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -49,6 +50,7 @@ void FakeWebServer::StartHttp() {
     for (auto& [k, v] : r.params) req.form[k] = v;
     Record(req);
     WebAnswer a = Pick(req);
+    NoteSecretMembers(a.body);
     Wait(a.delay_ms);
     res.status = a.status;
     res.set_content(a.body, "application/json");
@@ -143,6 +145,8 @@ WebAnswer FakeWebServer::Pick(const WebRequest& req) {
 }
 
 void FakeWebServer::Record(const WebRequest& req) {
+  // The secrets audit learns every secret value that was posted.
+  NoteSecretParams(req.body);
   std::lock_guard<std::mutex> lock(mu_);
   requests_.push_back(req);
 }

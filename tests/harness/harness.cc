@@ -91,10 +91,11 @@ size_t ParsePrefix(const std::string& t, size_t at, LogRecord* r) {
 
 }  // namespace
 
-std::vector<LogRecord> ReadLog(const std::string& file) {
+std::vector<LogRecord> ReadLog(const std::string& file) { return ParseLog(LogText(file)); }
+
+std::vector<LogRecord> ParseLog(const std::string& text) {
   // A record starts with its prefix at the start of a line; anything up to
   // the next record start belongs to its message.
-  std::string text = LogText(file);
   std::vector<LogRecord> out;
   size_t at = 0;
   while (at < text.size()) {
@@ -162,6 +163,9 @@ int ListenOnLoopback(int port) {
   if (fd < 0) return -1;
   int one = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  // Like the fake web server's own listener, so that either can take the
+  // port while the other's closed connections linger.
+  setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons(static_cast<uint16_t>(port));

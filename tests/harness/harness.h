@@ -31,6 +31,8 @@ struct LogRecord {
   std::string message;
 };
 std::vector<LogRecord> ReadLog(const std::string& file = "kiv_mmi.log");
+// The records of a text in the log files' form.
+std::vector<LogRecord> ParseLog(const std::string& text);
 // Messages only, in order.
 std::vector<std::string> LogMessages(const std::string& file = "kiv_mmi.log");
 // The whole file as it is on disk.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/netns.h"
+#include "harness/secrets_audit.h"
 
 namespace {
 
@@ -49,5 +50,7 @@ int main(int argc, char** argv) {
   }
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new FreshRoot);
+  // Appended after the fresh root: it ends first, while the root is there.
+  kvdtest::InstallSecretsAudit();
   return RUN_ALL_TESTS();
 }

@@ -9,6 +9,18 @@ trap 'rm -rf "$scratch"' EXIT
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 libdir=$(dirname "$(find "$scratch/prefix" -name 'device-ui-sdk.pc' | head -1)")/..
 export PKG_CONFIG_PATH=$libdir/pkgconfig
+
+# The installed library finds the platform in its own folder: its RUNPATH is
+# relative to itself, so a copied or moved prefix still works, and it loads
+# with no LD_LIBRARY_PATH at all.
+lib=$(cd "$libdir" && pwd)/libDevice_UI_SDK.so
+runpath=$(readelf -d "$lib" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
+[ "$runpath" = '$ORIGIN' ] || { echo "RUNPATH of the installed library: '$runpath'" >&2; exit 1; }
+cc -std=c99 -Wall -Werror "$here/loader.c" -ldl -o "$scratch/loader"
+mv "$scratch/prefix" "$scratch/moved"
+[ "$(env -u LD_LIBRARY_PATH "$scratch/loader" "$scratch/moved/${lib#"$scratch/prefix/"}")" = 2 ]
+mv "$scratch/moved" "$scratch/prefix"
+
 export LD_LIBRARY_PATH=$libdir
 # shellcheck disable=SC2046
 cc -std=c99 -Wall -Werror "$here/outside.c" $(pkg-config --cflags --libs device-ui-sdk) -o "$scratch/with-pkg-config"

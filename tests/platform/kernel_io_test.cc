@@ -49,6 +49,25 @@ TEST(KernelIoTest, OpenFailsLikeAMissingNode) {
   EXPECT_EQ(kiv_kio_open(nullptr, O_RDONLY), -1);
 }
 
+TEST(KernelIoTest, PathsThatClimbOutOfTheRootAreMissing) {
+  // What ".." would reach: a file of the root beside fs/, the root itself
+  // and the folder that holds it.
+  kivtest::put(fs("/dev/fb0"), "x\n");
+  kivtest::put(kivtest::root() + "/beside", "secret\n");
+  const char* climbing[] = {"/../beside", "/dev/../../beside", "/..", "/../..", "/dev/..",
+                            "/../"};
+  for (const char* p : climbing) {
+    errno = 0;
+    EXPECT_EQ(kiv_kio_open(p, O_RDONLY), -1) << p;
+    EXPECT_EQ(errno, ENOENT) << p;
+  }
+  // Names that only look alike are ordinary names.
+  kivtest::put(fs("/dev/..x"), "y\n");
+  int fd = kiv_kio_open("/dev/..x", O_RDONLY);
+  EXPECT_GE(fd, 0);
+  if (fd >= 0) kiv_kio_close(fd);
+}
+
 // A device node opened for one test, with its script written first.
 class NodeTest : public testing::Test {
  protected:

@@ -143,6 +143,7 @@ TEST(SyslogTest, LongMessageIsWrittenWhole) {
 }
 
 TEST(SyslogTest, StderrCopyOnlyWhenAsked) {
+  unsetenv("KIV_LOG_STDERR");  // the suite's secrets audit turns it on for every test
   testing::internal::CaptureStderr();
   kiv_syslog_append(6, "m", 1, "kiv_mmi.log", "quiet");
   setenv("KIV_LOG_STDERR", "1", 1);

@@ -49,6 +49,16 @@ constexpr Command kCommands[] = {
 
 bool device_node(const std::string& path) { return path.rfind("/dev/", 0) == 0; }
 
+// A ".." component would lead out of $KIV_ROOT/fs (and out of the root).
+bool climbs(std::string_view path) {
+  for (size_t at = 0; at != std::string_view::npos;) {
+    size_t next = path.find('/', at);
+    if (path.substr(at, next == std::string_view::npos ? next : next - at) == "..") return true;
+    at = next == std::string_view::npos ? next : next + 1;
+  }
+  return false;
+}
+
 std::string_view trim(std::string_view s) {
   const char* ws = " \t\r\n";
   size_t b = s.find_first_not_of(ws);
@@ -94,7 +104,7 @@ void read_script(const std::string& text, unsigned long command, const char* ans
 }  // namespace
 
 extern "C" int kiv_kio_open(const char* path, int flags) {
-  if (!path || path[0] != '/') {
+  if (!path || path[0] != '/' || climbs(path)) {
     errno = ENOENT;
     return -1;
   }

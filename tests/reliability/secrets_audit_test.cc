@@ -1,0 +1,111 @@
+// The suite-wide secrets audit itself: it must see each form of a secret
+// wherever it lands, learn secrets from what the web server received and
+// answered and from the store, and stay quiet about masked lines.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "Device_UI_SDK.h"
+#include "HttpManager.h"
+#include "harness/fake_web_server.h"
+#include "harness/harness.h"
+#include "harness/secrets_audit.h"
+#include "kiv_platform.h"
+
+namespace {
+
+using kvdtest::AuditFindings;
+using kvdtest::FakeWebServer;
+using kvdtest::Json;
+
+// Where the audit found something: the file names of its findings.
+std::vector<std::string> Places() {
+  std::vector<std::string> out;
+  for (const std::string& f : AuditFindings()) out.push_back(f.substr(0, f.find(':')));
+  return out;
+}
+const std::vector<std::string> kLogAndCopy = {"kiv_mmi.log", "stderr"};
+
+// Ends a case that planted a leak on purpose: the log and the captured
+// standard error go, and with them the finding.
+void Clean() {
+  kvdtest::ForgetSecrets();
+  std::error_code ec;
+  std::filesystem::remove_all(kvdtest::Root() + "/log", ec);
+}
+
+TEST(SecretsAudit, SeesEveryFormOfASecretInTheLogAndItsCopy) {
+  const struct {
+    const char* secret;
+    const char* logged;
+  } cases[] = {
+      {"4711", "pin=4711"},                                   // as given
+      {"12&3 4", "body PinNumber=12%263%204"},                // percent-encoded
+      {"12&3 4", "body PinNumber=12%263+4"},                  // form-encoded space
+      {"pa/ss\"word", "{\"WPAPSK1\":\"pa\\/ss\\\"word\"}"},  // JSON text form
+  };
+  for (const auto& c : cases) {
+    kvdtest::NoteSecret(c.secret);
+    kiv_syslog_append(6, "Device_UI_SDK", 1, "kiv_mmi.log", "%s", c.logged);
+    EXPECT_EQ(Places(), kLogAndCopy) << c.logged;
+    Clean();
+  }
+  // Masked lines and short values are no findings.
+  kvdtest::NoteSecret("4711");
+  kvdtest::NoteSecret("12");
+  kiv_syslog_append(6, "HttpManager", 1, "kiv_mmi.log", "PinNumber=**** 12");
+  EXPECT_TRUE(AuditFindings().empty());
+  Clean();
+}
+
+TEST(SecretsAudit, SeesASecretWrittenToStandardError) {
+  kvdtest::NoteSecret("86429");
+  std::fprintf(stderr, "debug: 86429\n");
+  EXPECT_EQ(Places(), std::vector<std::string>{"stderr"});
+  Clean();
+}
+
+TEST(SecretsAudit, LearnsSecretsFromTheWebServerAndTheStore) {
+  FakeWebServer server;
+  server.On("pin_list", Json(R"({"list":[{"PinNumber":"answered-pin"}]})"));
+  HttpResponse* r = new HttpResponse{};
+  PostJson("goformId=ENTER_PIN&PinNumber=13%2657", r, HTTP_REQUEST_SET);
+  PostJson("cmd=pin_list", r, HTTP_REQUEST_GET);
+  delete r;
+  kvdtest::SetItem("Lock_Screen_PIN_Value", "24680");
+  // The library's own lines of these exchanges are masked.
+  for (const std::string& f : AuditFindings()) ADD_FAILURE() << f;
+  for (const char* leak : {"13&57", "answered-pin", "24680"}) {
+    kiv_syslog_append(6, "m", 1, "kiv_mmi.log", "%s", leak);
+    EXPECT_EQ(Places(), kLogAndCopy) << leak;
+    std::remove((kvdtest::Root() + "/log/kiv_mmi.log").c_str());
+    if (ftruncate(2, 0) != 0) ADD_FAILURE();
+  }
+  kvdtest::SetItem("Lock_Screen_PIN_Value", "");
+  Clean();
+}
+
+// The PIN family end to end with hostile PINs: nothing but stars reaches
+// the log or standard error (the audit runs after this test as after every
+// other; here it is asked directly as well).
+TEST(SecretsAudit, PinFamilyLeavesNoTrace) {
+  FakeWebServer server;
+  server.SetDefault(kvdtest::Failure());
+  const char* pins[] = {"12&34", "56 78", "9%0=1", "a/b\"c\\d", "0000"};
+  for (const char* pin : pins) {
+    KVD_VerifyPin(pin);
+    KVD_UnblockPin(pin, "97531");
+    KVD_ChangePin(pin, "86420");
+    KVD_ChangePinMode(0, pin);
+    KVD_ChangePinMode(1, pin);
+  }
+  EXPECT_GE(server.RequestCount(), 5u * std::size(pins));
+  for (const std::string& f : AuditFindings()) ADD_FAILURE() << f;
+}
+
+}  // namespace
