@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "web/json_answer.h"
+
 namespace kvd {
 
 int Exchange::Run(FunctionRef<int(char*, int)> build,
@@ -19,7 +21,12 @@ int Exchange::Run(FunctionRef<int(char*, int)> build,
     posted = PostJsonEx(body, &response, kind, timeout);
   else
     posted = PostJson(body, &response, kind);
-  if (!posted || (check_json && !checkJsonStr(response.text))) return post_failed;
+  if (!posted) return post_failed;
+  if (!check_json) return parse(response.text);
+  // One parse serves the check and the parser.
+  JsonAnswer answer(response.text);
+  if (!answer.ok()) return post_failed;
+  SharedAnswer shared(answer, response.text);
   return parse(response.text);
 }
 

@@ -2,6 +2,7 @@
 
 #include "kiv_base64_url.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdlib>
@@ -42,17 +43,58 @@ constexpr signed char decode_class(char c) {
   return kDecodeClasses[static_cast<unsigned char>(c) & 0x7F];
 }
 
-constexpr int hex_value(unsigned char c) {
+constexpr int hex_digit_value(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
 
+constexpr std::array<signed char, 256> make_hex_values() {
+  std::array<signed char, 256> t{};
+  for (int c = 0; c < 256; ++c)
+    t[c] = static_cast<signed char>(hex_digit_value(static_cast<unsigned char>(c)));
+  return t;
+}
+constexpr auto kHexValues = make_hex_values();
+
+// The value of a hexadecimal digit of either case, or -1.
+constexpr int hex_value(unsigned char c) { return kHexValues[c]; }
+
 constexpr bool url_keeps(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
          c == '-' || c == '.' || c == '_';
 }
+
+// The form coding of each byte: its length (1 or 3) and its characters, so
+// that coding a byte is one lookup and one store of four bytes.
+struct UrlCode {
+  char chars[3];
+  char length;
+};
+constexpr std::array<UrlCode, 256> make_url_codes() {
+  std::array<UrlCode, 256> t{};
+  for (int b = 0; b < 256; ++b) {
+    const auto c = static_cast<unsigned char>(b);
+    if (c == ' ') {
+      t[b] = {{'+', 0, 0}, 1};
+    } else if (url_keeps(c)) {
+      t[b] = {{static_cast<char>(c), 0, 0}, 1};
+    } else {
+      t[b] = {{'%', kHexUpper[c >> 4], kHexUpper[c & 15]}, 3};
+    }
+  }
+  return t;
+}
+constexpr auto kUrlCodes = make_url_codes();
+
+// The four alphabet characters of each 12-bit half of a group, in pairs.
+constexpr std::array<std::array<char, 2>, 4096> make_base64_pairs() {
+  std::array<std::array<char, 2>, 4096> t{};
+  for (int v = 0; v < 4096; ++v) t[v] = {kBase64Alphabet[v >> 6], kBase64Alphabet[v & 63]};
+  return t;
+}
+constexpr auto kBase64Pairs = make_base64_pairs();
 
 }  // namespace
 
@@ -69,10 +111,9 @@ extern "C" int base64_encode(char *out, int size, const char *in) {
   size_t i = 0;
   for (; i + 3 <= n; i += 3) {
     const unsigned v = (p[i] << 16) | (p[i + 1] << 8) | p[i + 2];
-    *o++ = kBase64Alphabet[(v >> 18) & 63];
-    *o++ = kBase64Alphabet[(v >> 12) & 63];
-    *o++ = kBase64Alphabet[(v >> 6) & 63];
-    *o++ = kBase64Alphabet[v & 63];
+    std::memcpy(o, kBase64Pairs[v >> 12].data(), 2);
+    std::memcpy(o + 2, kBase64Pairs[v & 0xFFF].data(), 2);
+    o += 4;
   }
   if (n - i == 1) {
     const unsigned v = p[i] << 16;
@@ -116,11 +157,19 @@ extern "C" int base64_decode(char *out, int size, const char *in) {
   auto *o = reinterpret_cast<unsigned char *>(out);
   const size_t groups = n / 4;
   for (size_t g = 0; g < groups; ++g, p += 4) {
-    unsigned v = 0;
-    for (int k = 0; k < 4; ++k) {
-      const signed char c = decode_class(p[k]);
-      if (c == kInvalid || c == kBlank || c == kTrailer) return -1;
-      v = (v << 6) | (c == kPadding ? 0u : static_cast<unsigned>(c));
+    const signed char c0 = decode_class(p[0]), c1 = decode_class(p[1]), c2 = decode_class(p[2]),
+                      c3 = decode_class(p[3]);
+    unsigned v;
+    if ((c0 | c1 | c2 | c3) >= 0) {
+      v = (static_cast<unsigned>(c0) << 18) | (static_cast<unsigned>(c1) << 12) |
+          (static_cast<unsigned>(c2) << 6) | static_cast<unsigned>(c3);
+    } else {
+      // Padding decodes as zero bits; any other class is malformed here.
+      v = 0;
+      for (const signed char c : {c0, c1, c2, c3}) {
+        if (c < 0 && c != kPadding) return -1;
+        v = (v << 6) | (c == kPadding ? 0u : static_cast<unsigned>(c));
+      }
     }
     *o++ = static_cast<unsigned char>(v >> 16);
     *o++ = static_cast<unsigned char>(v >> 8);
@@ -138,19 +187,17 @@ extern "C" char *php_url_encode(const char *s, int len, int *new_length) {
 
   const auto *p = reinterpret_cast<const unsigned char *>(s);
   char *o = out;
+  // Each store writes four bytes, of which the code's length count; the
+  // room of 3 * len + 1 bytes holds the last store, and the bytes a store
+  // wrote past the end of the text are cleared again.
   for (int i = 0; i < len; ++i) {
-    const unsigned char c = p[i];
-    if (c == ' ') {
-      *o++ = '+';
-    } else if (url_keeps(c)) {
-      *o++ = static_cast<char>(c);
-    } else {
-      *o++ = '%';
-      *o++ = kHexUpper[c >> 4];
-      *o++ = kHexUpper[c & 15];
-    }
+    const UrlCode &code = kUrlCodes[p[i]];
+    std::memcpy(o, &code, sizeof code);
+    o += code.length;
   }
-  *o = '\0';
+  const size_t room = static_cast<size_t>(kvd::coding::url_encode_room(len));
+  const size_t used = static_cast<size_t>(o - out);
+  std::memset(o, 0, std::min<size_t>(sizeof(UrlCode), room - used));
   if (new_length != nullptr) *new_length = static_cast<int>(o - out);
   return out;
 }

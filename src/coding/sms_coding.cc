@@ -113,12 +113,26 @@ constexpr uint8_t kNoCode = 0x20;
 // is simply a code point above U+00FF.
 constexpr uint32_t code_point(wchar_t c) { return static_cast<uint32_t>(c); }
 
-constexpr int hex_nibble(unsigned char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return 0;  // not a hexadecimal digit
+// The value of each byte as a hexadecimal digit of either case; 0 for a
+// byte that is not one.
+constexpr std::array<uint8_t, 256> make_nibbles() {
+  std::array<uint8_t, 256> t{};
+  for (int c = '0'; c <= '9'; ++c) t[c] = static_cast<uint8_t>(c - '0');
+  for (int c = 'a'; c <= 'f'; ++c) t[c] = static_cast<uint8_t>(c - 'a' + 10);
+  for (int c = 'A'; c <= 'F'; ++c) t[c] = static_cast<uint8_t>(c - 'A' + 10);
+  return t;
 }
+constexpr auto kNibbles = make_nibbles();
+
+constexpr int hex_nibble(unsigned char c) { return kNibbles[c]; }
+
+// The two upper-case hexadecimal digits of each byte.
+constexpr std::array<std::array<char, 2>, 256> make_hex_pairs() {
+  std::array<std::array<char, 2>, 256> t{};
+  for (int b = 0; b < 256; ++b) t[b] = {kHexUpper[b >> 4], kHexUpper[b & 15]};
+  return t;
+}
+constexpr auto kHexPairs = make_hex_pairs();
 
 bool always_accepted(uint32_t cp) {
   for (uint32_t a : kGsm7AlwaysAccepted)
@@ -126,17 +140,77 @@ bool always_accepted(uint32_t cp) {
   return false;
 }
 
+// What the fit test and the 7-bit encoder find for each code point up to
+// U+00FF of one language, worked out once from the tables above so that a
+// character costs one lookup instead of walks through several tables.
+struct Latin1Codes {
+  std::array<bool, 256> fits;  // the fit test accepts it
+  // Its septets: the first in the low byte; for a shifted character the
+  // escape there, the second septet in the high byte and bit 15 set.
+  std::array<uint16_t, 256> septets;
+};
+
+constexpr uint16_t one_septet(int code) { return static_cast<uint16_t>(code); }
+constexpr uint16_t escaped_septet(int code) {
+  return static_cast<uint16_t>(kEscape | (code << 8) | 0x8000);
+}
+
+Latin1Codes make_latin1_codes(int lang) {
+  Latin1Codes t{};
+  const auto national = gsm7_national_table(lang);
+  const auto shift = national.empty() ? std::span<const Gsm7Pair>(kGsm7ExtensionTable) : national;
+  for (uint32_t cp = 0; cp < 256; ++cp) {
+    t.fits[cp] = always_accepted(cp) || gsm7_find(national, cp) >= 0 ||
+                 kGsm7DefaultTable[cp] != kNoCode;
+    const int code = gsm7_find(shift, cp);
+    t.septets[cp] = code >= 0 ? escaped_septet(code) : one_septet(kGsm7DefaultTable[cp]);
+  }
+  return t;
+}
+
+// The table of a language code (any unknown code is the default alphabet).
+const Latin1Codes &latin1_codes(int lang) {
+  static const std::array<Latin1Codes, 4> tables = {
+      make_latin1_codes(KIV_SMS_LANG_DEFAULT), make_latin1_codes(KIV_SMS_LANG_SPANISH),
+      make_latin1_codes(KIV_SMS_LANG_PORTUGUESE), make_latin1_codes(KIV_SMS_LANG_TURKISH)};
+  switch (lang) {
+    case KIV_SMS_LANG_SPANISH: return tables[1];
+    case KIV_SMS_LANG_PORTUGUESE: return tables[2];
+    case KIV_SMS_LANG_TURKISH: return tables[3];
+    default: return tables[0];
+  }
+}
+
 }  // namespace
 
 extern "C" int ifUcs2IsSMS7(const wchar_t *text, int len, int lang) {
   if (text == nullptr) return -1;
   const auto national = gsm7_national_table(lang);
-  for (int i = 0; i < len; ++i) {
-    const uint32_t cp = code_point(text[i]);
-    if (always_accepted(cp)) continue;
-    if (gsm7_find(national, cp) >= 0) continue;
-    if (cp > 0xFF || kGsm7DefaultTable[cp] == kNoCode) return 0;
+  const Latin1Codes &latin1 = latin1_codes(lang);
+  auto fits = [&](uint32_t cp) {
+    if (cp <= 0xFF) return latin1.fits[cp];
+    return always_accepted(cp) || gsm7_find(national, cp) >= 0;
+  };
+  // Blocks of characters up to U+00FF are judged with one branch a block;
+  // a block holding a wider character goes one character at a time.
+  constexpr int kBlock = 16;
+  int i = 0;
+  for (; i + kBlock <= len; i += kBlock) {
+    bool wide = false, all_fit = true;
+    for (int j = 0; j < kBlock; ++j) {
+      const uint32_t cp = code_point(text[i + j]);
+      wide |= cp > 0xFF;
+      all_fit &= latin1.fits[cp & 0xFF];
+    }
+    if (!wide) {
+      if (!all_fit) return 0;
+      continue;
+    }
+    for (int j = 0; j < kBlock; ++j)
+      if (!fits(code_point(text[i + j]))) return 0;
   }
+  for (; i < len; ++i)
+    if (!fits(code_point(text[i]))) return 0;
   return 1;
 }
 
@@ -150,10 +224,11 @@ extern "C" int encode_ucs2(const wchar_t *text, int len, char *out, int size) {
   char *o = out;
   for (int i = 0; i < len; ++i) {
     const uint32_t unit = code_point(text[i]) & 0xFFFF;
-    *o++ = kHexUpper[(unit >> 12) & 15];
-    *o++ = kHexUpper[(unit >> 8) & 15];
-    *o++ = kHexUpper[(unit >> 4) & 15];
-    *o++ = kHexUpper[unit & 15];
+    char digits[4];
+    std::memcpy(digits, kHexPairs[unit >> 8].data(), 2);
+    std::memcpy(digits + 2, kHexPairs[unit & 0xFF].data(), 2);
+    std::memcpy(o, digits, 4);
+    o += 4;
   }
   *o = '\0';
   return 4 * len;
@@ -169,40 +244,64 @@ extern "C" int ucs2_to_gsm7(char *out, int size, const wchar_t *text, int len, i
 
   const auto national = gsm7_national_table(lang);
   const auto shift = national.empty() ? std::span<const Gsm7Pair>(kGsm7ExtensionTable) : national;
+  const Latin1Codes &latin1 = latin1_codes(lang);
   std::array<uint8_t, KIV_SMS_GSM7_MAX_SEPTETS> septets;
   size_t n = 0;
   for (int i = 0; i < len; ++i) {
     const uint32_t cp = code_point(text[i]);
-    uint8_t first, second = 0;
-    bool escaped = false;
-    if (const int code = gsm7_find(shift, cp); code >= 0) {
-      first = kEscape;
-      second = static_cast<uint8_t>(code);
-      escaped = true;
-    } else if (cp > 0xFF) {
-      const int code = gsm7_find(kGsm7GreekTable, cp);
-      first = code >= 0 ? static_cast<uint8_t>(code) : kNoCode;
+    uint16_t pair;
+    if (cp <= 0xFF) {
+      pair = latin1.septets[cp];
+    } else if (const int code = gsm7_find(shift, cp); code >= 0) {
+      pair = escaped_septet(code);
     } else {
-      first = kGsm7DefaultTable[cp];
+      const int greek = gsm7_find(kGsm7GreekTable, cp);
+      pair = one_septet(greek >= 0 ? greek : kNoCode);
     }
-    if (n + 1 + escaped > septets.size()) return -1;
-    septets[n++] = first;
-    if (escaped) septets[n++] = second;
+    // A branch, not an added count: the next store's place then does not
+    // wait for this character's lookup.
+    if (pair & 0x8000) {
+      if (n + 2 > KIV_SMS_GSM7_MAX_SEPTETS) return -1;
+      septets[n++] = static_cast<uint8_t>(pair & 0xFF);
+      septets[n++] = static_cast<uint8_t>((pair >> 8) & 0x7F);
+    } else {
+      if (n + 1 > KIV_SMS_GSM7_MAX_SEPTETS) return -1;
+      septets[n++] = static_cast<uint8_t>(pair);
+    }
   }
 
   // Septet k occupies bits 7k .. 7k+6 of the octet stream, least significant first.
   const size_t octets = (7 * n + 7) / 8;
   if (2 * static_cast<int64_t>(octets) + 1 > size) return -1;
   char *o = out;
-  for (size_t b = 0; b < octets; ++b) {
-    const size_t bit = 8 * b;
-    const size_t k = bit / 7;
-    const unsigned shift_bits = bit % 7;
-    unsigned v = septets[k] >> shift_bits;
-    if (k + 1 < n) v |= static_cast<unsigned>(septets[k + 1]) << (7 - shift_bits);
-    v &= 0xFF;
-    *o++ = kHexUpper[v >> 4];
-    *o++ = kHexUpper[v & 15];
+  // Eight septets fill seven octets exactly: whole groups are packed with
+  // independent shifts, the rest one septet at a time.
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    uint64_t group = 0;
+#pragma GCC unroll 8
+    for (unsigned j = 0; j < 8; ++j) group |= static_cast<uint64_t>(septets[k + j] & 0x7F) << (7 * j);
+#pragma GCC unroll 7
+    for (unsigned j = 0; j < 7; ++j) {
+      std::memcpy(o, kHexPairs[(group >> (8 * j)) & 0xFF].data(), 2);
+      o += 2;
+    }
+  }
+  unsigned bits = 0;  // pending bits, least significant first
+  unsigned pending = 0;
+  for (; k < n; ++k) {
+    bits |= static_cast<unsigned>(septets[k] & 0x7F) << pending;
+    pending += 7;
+    if (pending >= 8) {
+      std::memcpy(o, kHexPairs[bits & 0xFF].data(), 2);
+      o += 2;
+      bits >>= 8;
+      pending -= 8;
+    }
+  }
+  if (pending > 0) {
+    std::memcpy(o, kHexPairs[bits & 0xFF].data(), 2);
+    o += 2;
   }
   *o = '\0';
   return static_cast<int>(2 * octets);
@@ -238,10 +337,11 @@ extern "C" int decode_ucs2(const char *hex, wchar_t *out, int count) {
     return -1;
   // Each code unit is four digits; a text that ends early ends the output there.
   int chars = 0;
-  for (int i = 0; i + 4 <= count; i += 4) {
-    unsigned char b[2];
-    if (String2Bytes(hex + i, b, 4) != 2) break;
-    const unsigned unit = (b[0] << 8) | b[1];
+  const auto *h = reinterpret_cast<const unsigned char *>(hex);
+  for (int i = 0; i + 4 <= count; i += 4, h += 4) {
+    if (h[0] == '\0' || h[1] == '\0' || h[2] == '\0' || h[3] == '\0') break;
+    const unsigned unit = (hex_nibble(h[0]) << 12) | (hex_nibble(h[1]) << 8) |
+                          (hex_nibble(h[2]) << 4) | hex_nibble(h[3]);
     if (unit != 0) out[chars++] = static_cast<wchar_t>(unit);
   }
   out[chars] = L'\0';

@@ -9,7 +9,32 @@
 
 namespace kvd {
 
-JsonAnswer::JsonAnswer(const char* text) : root_(text ? json_tokener_parse(text) : nullptr) {}
+namespace {
+
+// The answer the innermost SharedAnswer of this thread stands for.
+thread_local const char* t_shared_text = nullptr;
+thread_local json_object* t_shared_root = nullptr;
+
+}  // namespace
+
+JsonAnswer::JsonAnswer(const char* text) : root_(nullptr) {
+  if (text == nullptr) return;
+  if (text == t_shared_text && t_shared_root != nullptr)
+    root_ = json_object_get(t_shared_root);
+  else
+    root_ = json_tokener_parse(text);
+}
+
+SharedAnswer::SharedAnswer(const JsonAnswer& answer, const char* text)
+    : outer_text_(t_shared_text), outer_root_(t_shared_root) {
+  t_shared_text = text;
+  t_shared_root = answer.root();
+}
+
+SharedAnswer::~SharedAnswer() {
+  t_shared_text = outer_text_;
+  t_shared_root = outer_root_;
+}
 
 JsonAnswer::~JsonAnswer() {
   if (root_ != nullptr) json_object_put(root_);

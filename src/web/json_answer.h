@@ -34,6 +34,23 @@ class JsonAnswer {
   json_object* root_;
 };
 
+// While it lives, every JsonAnswer made on this thread from exactly `text`
+// (the same pointer, whose bytes must not change meanwhile) shares `answer`'s
+// parsed value instead of parsing the text again. The exchange routine sets
+// one up around its parser, so that an exchange parses its answer once for
+// the JSON check and the parser together. Scopes nest.
+class SharedAnswer {
+ public:
+  SharedAnswer(const JsonAnswer& answer, const char* text);
+  ~SharedAnswer();
+  SharedAnswer(const SharedAnswer&) = delete;
+  SharedAnswer& operator=(const SharedAnswer&) = delete;
+
+ private:
+  const char* outer_text_;
+  json_object* outer_root_;
+};
+
 // The member-text rule on any parsed value.
 bool MemberText(json_object* object, const char* key, char* out, int size);
 // The member-number rule on any parsed value: the member read into a 50-byte

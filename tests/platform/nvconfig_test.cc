@@ -1,9 +1,14 @@
 // Configuration store: results, size cutting, value length, names, the
 // database layout other processes rely on, and concurrent writers.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,7 +35,7 @@ TEST(NvconfigTest, ReadCutsValueToBufferSize) {
   struct Case {
     int size;
     const char* expected;  // null: nothing written
-  } cases[] = {{-1, nullptr}, {0, nullptr}, {1, ""},       {2, "h"},
+  } cases[] = {{-1, nullptr}, {0, nullptr}, {1, ""},      {2, "h"},
                {5, "hell"},   {6, "hello"}, {7, "hello"}, {128, "hello"}};
   for (const auto& c : cases) {
     SCOPED_TRACE("size " + std::to_string(c.size));
@@ -88,8 +93,11 @@ TEST(NvconfigTest, BadArgumentsFail) {
 }
 
 TEST(NvconfigTest, NamesAreExactAndNeverSql) {
-  const char* names[] = {"Key", "key", "KEY", "a'b", "a\"b", "x'); DROP TABLE nvconfig; --",
-                         "%s%n", "name with spaces", "caf\xc3\xa9", "k"};
+  const char* names[] = {"Key",         "key",
+                         "KEY",         "a'b",
+                         "a\"b",        "x'); DROP TABLE nvconfig; --",
+                         "%s%n",        "name with spaces",
+                         "caf\xc3\xa9", "k"};
   for (const char* n : names) ASSERT_TRUE(write_item(n, std::string("v:") + n)) << n;
   for (const char* n : names) EXPECT_EQ(read_item(n), std::string("v:") + n) << n;
   EXPECT_EQ(read_item("kEy"), "<missing>");
@@ -109,7 +117,8 @@ TEST(NvconfigTest, DatabaseIsSharedWalFileWithOneTable) {
   auto one = [&](const char* sql) {
     sqlite3_stmt* st = nullptr;
     std::string out = "<none>";
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
       out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     sqlite3_finalize(st);
     return out;
@@ -118,9 +127,10 @@ TEST(NvconfigTest, DatabaseIsSharedWalFileWithOneTable) {
   EXPECT_EQ(one("SELECT value FROM nvconfig WHERE name = 'ppp_status'"), "ppp_connected");
   EXPECT_EQ(one("SELECT group_concat(name) FROM pragma_table_info('nvconfig')"), "name,value");
   // Another service writing the table directly is seen at once.
-  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO nvconfig VALUES ('modem_main_state', 'modem_init_complete')",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db, "INSERT INTO nvconfig VALUES ('modem_main_state', 'modem_init_complete')",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(db);
   EXPECT_EQ(read_item("modem_main_state"), "modem_init_complete");
 }
@@ -186,6 +196,158 @@ TEST(NvconfigTest, ConcurrentWritersLoseNothing) {
       ASSERT_EQ(read_item(key.c_str()), "value-" + key);
     }
   EXPECT_NE(read_item("shared"), "<missing>");
+}
+
+// Runs one statement on its own connection to the store's database.
+bool sql(const std::string& statement) {
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open((kivtest::root() + "/nvconfig.db").c_str(), &db) == SQLITE_OK &&
+            sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return ok;
+}
+
+// The store keeps its connection between calls; whatever happens to the
+// database file under it, the next call works on the file now at the path.
+TEST(NvconfigTest, FollowsDatabaseRemovedReplacedOrEmptied) {
+  const std::string db = kivtest::root() + "/nvconfig.db";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const char* then_read;  // the item's value after the change
+  } cases[] = {
+      {"removed",
+       [&] {
+         for (const char* s : {"", "-wal", "-shm"}) std::remove((db + s).c_str());
+       },
+       "<missing>"},
+      {"replaced",
+       [&] {
+         const std::string other = kivtest::root() + "/other.db";
+         sqlite3* o = nullptr;
+         sqlite3_open(other.c_str(), &o);
+         sqlite3_exec(o,
+                      "PRAGMA journal_mode=WAL; CREATE TABLE nvconfig (name TEXT PRIMARY KEY, "
+                      "value TEXT NOT NULL); INSERT INTO nvconfig VALUES ('item', 'other')",
+                      nullptr, nullptr, nullptr);
+         sqlite3_close(o);
+         for (const char* s : {"-wal", "-shm"}) std::remove((db + s).c_str());
+         std::rename(other.c_str(), db.c_str());
+       },
+       "other"},
+      {"table dropped", [&] { ASSERT_TRUE(sql("DROP TABLE nvconfig")); }, "<missing>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(write_item("item", "first"));
+    ASSERT_EQ(read_item("item"), "first");
+    c.change();
+    EXPECT_EQ(read_item("item"), c.then_read);
+    ASSERT_TRUE(write_item("item", "again"));
+    EXPECT_EQ(read_item("item"), "again");
+    // The write landed in the file now at the path.
+    sqlite3* d = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(db.c_str(), &d, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(d, "SELECT value FROM nvconfig WHERE name = 'item'", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "again");
+    sqlite3_finalize(st);
+    sqlite3_close(d);
+  }
+}
+
+// A child that uses the store after fork and leaves through exit() (running
+// its destructors) must not disturb the parent's connection.
+TEST(NvconfigTest, ForkedChildLeavesParentConnectionAlone) {
+  ASSERT_TRUE(write_item("item", "parent"));
+  pid_t pid = fork();
+  if (pid == 0) {
+    bool ok = read_item("item") == "parent" && write_item("item", "child") &&
+              read_item("item") == "child";
+    std::exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(read_item("item"), "child");
+  ASSERT_TRUE(write_item("item", "parent again"));
+  EXPECT_EQ(read_item("item"), "parent again");
+  EXPECT_TRUE(sql("PRAGMA integrity_check"));
+}
+
+// Another process holds the database in exclusive locking mode: a read
+// gives up after one busy timeout (5 s), not one per step of opening.
+TEST(NvconfigTest, ExclusiveHolderCostsOneBusyTimeout) {
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(ready[0]);
+    close(done[1]);
+    sqlite3* db = nullptr;
+    sqlite3_open((kivtest::root() + "/nvconfig.db").c_str(), &db);
+    int rc = sqlite3_exec(db,
+                          "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL;"
+                          "CREATE TABLE nvconfig (name TEXT PRIMARY KEY, value TEXT NOT NULL);"
+                          "INSERT INTO nvconfig VALUES ('item', 'held')",
+                          nullptr, nullptr, nullptr);
+    char c = rc == SQLITE_OK ? 'y' : 'n';
+    if (write(ready[1], &c, 1) != 1 || read(done[0], &c, 1) < 0) _exit(1);
+    _exit(0);
+  }
+  close(ready[1]);
+  close(done[0]);
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+
+  auto start = std::chrono::steady_clock::now();
+  char buf[16] = "untouched";
+  EXPECT_EQ(kiv_nvconfig_read("item", buf, sizeof buf), 0);
+  double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_STREQ(buf, "untouched");
+  EXPECT_GE(waited, 4.5);
+  EXPECT_LT(waited, 7.5);
+
+  close(done[1]);
+  close(ready[0]);
+  waitpid(pid, nullptr, 0);
+  // Once the holder is gone the same thread reads at once.
+  EXPECT_EQ(read_item("item"), "held");
+}
+
+// A root that cannot be written (here a read-only mount in a child's own
+// mount namespace) still serves reads: with the WAL files of an open
+// writer present, and with none left behind.
+TEST(NvconfigTest, ReadOnlyRootStillReads) {
+  const std::string root = kivtest::root();
+  auto read_only_child = [&] {
+    return kivtest::in_child([&] {
+      if (unshare(CLONE_NEWNS) != 0 ||
+          mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          mount(root.c_str(), root.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+          mount(nullptr, root.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+        return false;
+      if (access(root.c_str(), W_OK) == 0) return false;  // the mount must really be read-only
+      char buf[32] = "untouched";
+      return read_item("item") == "stored" && read_item("absent") == "<missing>" &&
+             kiv_nvconfig_write("item", "new", 3) == 0 && read_item("item") == "stored" &&
+             kiv_nvconfig_read("absent", buf, sizeof buf) == 0 &&
+             std::strcmp(buf, "untouched") == 0;
+    });
+  };
+  // Written from a thread that has ended: its connection is closed, and
+  // SQLite removed the -wal and -shm files with the last one.
+  std::thread([] { write_item("item", "stored"); }).join();
+  ASSERT_FALSE(kivtest::exists(root + "/nvconfig.db-wal"));
+  EXPECT_EQ(read_only_child(), 0);
+  // With this thread's connection open, the WAL files stay.
+  ASSERT_EQ(read_item("item"), "stored");
+  ASSERT_TRUE(kivtest::exists(root + "/nvconfig.db-shm"));
+  EXPECT_EQ(read_only_child(), 0);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Log sink: record layout, line feeds, file names, formatting, long
 // messages, standard error copy and concurrent writers.
 #include <gtest/gtest.h>
+#include <signal.h>
 
-#include <ctime>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -184,6 +187,129 @@ TEST(SyslogTest, ConcurrentRecordsNeverInterleave) {
     ++per_writer[id];
   }
   for (int id = 0; id <= kWriters; ++id) EXPECT_EQ(per_writer[id], kRecords) << id;
+}
+
+// The sink keeps its files open; a file rotated away under it (renamed,
+// removed, replaced) or a whole folder removed is left behind, and the next
+// record goes to a file at the path again.
+TEST(SyslogTest, RecordAfterRotationGoesToFileAtPath) {
+  const std::string path = log_path();
+  struct Case {
+    const char* what;
+    std::function<void()> rotate;
+    const char* kept;  // where the first record is afterwards ("" for nowhere)
+  } cases[] = {
+      {"renamed", [&] { std::rename(path.c_str(), (path + ".1").c_str()); }, ".1"},
+      {"removed", [&] { std::remove(path.c_str()); }, ""},
+      {"replaced",
+       [&] {
+         kivtest::put(path + ".new", "");
+         std::rename((path + ".1").c_str(), (path + ".2").c_str());
+         std::rename(path.c_str(), (path + ".1").c_str());
+         std::rename((path + ".new").c_str(), path.c_str());
+       },
+       ".1"},
+      {"folder removed", [&] { std::filesystem::remove_all(kivtest::root() + "/log"); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kiv_syslog_append(6, "m", 1, "kiv_mmi.log", "before");
+    c.rotate();
+    kiv_syslog_append(6, "m", 2, "kiv_mmi.log", "after");
+    auto now = lines_of(slurp(path));
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_TRUE(now[0].ends_with(" m:2 after")) << now[0];
+    if (*c.kept) {
+      auto old = lines_of(slurp(path + c.kept));
+      ASSERT_FALSE(old.empty());
+      EXPECT_TRUE(old.back().ends_with(" m:1 before"));
+    }
+    std::remove(path.c_str());
+  }
+}
+
+// A forked child that logs while the parent rotates the file must not take
+// the news of the rotation away from the parent.
+TEST(SyslogTest, ForkedChildLeavesParentRotationAlone) {
+  const std::string path = log_path();
+  kiv_syslog_append(6, "m", 1, "kiv_mmi.log", "parent");
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(go[1]);
+    char c;
+    if (read(go[0], &c, 1) < 0) _exit(1);
+    kiv_syslog_append(6, "m", 2, "kiv_mmi.log", "child");
+    _exit(0);
+  }
+  close(go[0]);
+  std::rename(path.c_str(), (path + ".1").c_str());
+  close(go[1]);  // the child logs now
+  waitpid(pid, nullptr, 0);
+  kiv_syslog_append(6, "m", 3, "kiv_mmi.log", "parent again");
+  auto now = lines_of(slurp(path));
+  ASSERT_FALSE(now.empty());
+  EXPECT_TRUE(now.back().ends_with(" m:3 parent again")) << now.back();
+  for (const auto& l : lines_of(slurp(path + ".1"))) EXPECT_FALSE(l.ends_with("parent again"));
+}
+
+// Standard error is a pipe whose reader has gone: the record still reaches
+// the file, the process lives on, and neither the SIGPIPE disposition nor the
+// signal mask changes; a SIGPIPE the caller already had pending stays.
+TEST(SyslogTest, StderrCopyToBrokenPipeNeverSignals) {
+  for (bool caller_pending : {false, true}) {
+    SCOPED_TRACE(caller_pending ? "caller's SIGPIPE pending" : "nothing pending");
+    int status = kivtest::in_child([&] {
+      int p[2];
+      if (pipe(p) != 0 || dup2(p[1], STDERR_FILENO) < 0) return false;
+      close(p[0]);
+      close(p[1]);
+      setenv("KIV_LOG_STDERR", "1", 1);
+      sigset_t before, after, pending, pipe_only;
+      sigemptyset(&pipe_only);
+      sigaddset(&pipe_only, SIGPIPE);
+      if (caller_pending) {
+        pthread_sigmask(SIG_BLOCK, &pipe_only, nullptr);
+        raise(SIGPIPE);
+      }
+      pthread_sigmask(SIG_SETMASK, nullptr, &before);
+      kiv_syslog_append(6, "m", 1, "kiv_mmi.log", "to a broken pipe");
+      kiv_syslog_append(6, "m", 2, "kiv_mmi.log", "again");
+      struct sigaction sa {};
+      sigaction(SIGPIPE, nullptr, &sa);
+      pthread_sigmask(SIG_SETMASK, nullptr, &after);
+      sigpending(&pending);
+      return sa.sa_handler == SIG_DFL &&
+             sigismember(&before, SIGPIPE) == sigismember(&after, SIGPIPE) &&
+             sigismember(&pending, SIGPIPE) == (caller_pending ? 1 : 0) &&
+             lines_of(slurp(log_path())).size() == 2;
+    });
+    EXPECT_EQ(status, 0);
+    std::remove(log_path().c_str());
+  }
+}
+
+// A thread-local object made before the platform's own ends after them;
+// its destructor may still log and use the store.
+TEST(SyslogTest, CallsAfterThreadStorageEndsStillWork) {
+  struct LateCaller {
+    ~LateCaller() {
+      kiv_syslog_append(6, "m", 2, "kiv_mmi.log", "late");
+      kiv_nvconfig_write("late", "1", 1);
+    }
+  };
+  std::thread([] {
+    thread_local LateCaller late;
+    (void)&late;
+    kiv_syslog_append(6, "m", 1, "kiv_mmi.log", "early");
+    kiv_nvconfig_write("early", "1", 1);
+  }).join();
+  auto lines = lines_of(slurp(log_path()));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[1].ends_with(" m:2 late"));
+  char buf[4];
+  EXPECT_EQ(kiv_nvconfig_read("late", buf, sizeof buf), 1);
 }
 
 }  // namespace

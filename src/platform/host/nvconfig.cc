@@ -1,19 +1,31 @@
 // Configuration store: one SQLite database, $KIV_ROOT/nvconfig.db, in WAL
-// mode so readers never wait for writers. A connection is opened per call:
-// nothing is cached against a root that tests may have moved, and a forked
-// child never shares a connection with its parent.
+// mode so readers never wait for writers.
+//
+// Each thread keeps one connection with its two statements prepared; the
+// schema is set up once, when the connection opens. The connection is
+// dropped and opened again when the root has changed since the last call,
+// when the database file has been removed or replaced (another inode at the
+// path), or after a fork (a child never uses its parent's connection: it
+// keeps it aside without using or closing it, as SQLite requires). Every call has one
+// deadline of kBusyTimeoutMs for all its waits on other connections' locks.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "host.h"
 #include "kiv_platform.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr int kBusyTimeoutMs = 5000;
 
@@ -25,104 +37,271 @@ bool busy(int rc) {
 // Runs one statement without results; used for the schema set-up.
 int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
-// Switches a new database to WAL and creates the table. Both steps may meet
-// a concurrent creator and report busy without calling the busy handler,
-// so they are retried until the busy timeout has passed.
-bool prepare_schema(sqlite3* db) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
-  for (;;) {
-    int rc = SQLITE_OK;
-    bool wal = false;
-    sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr);
-    if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
-      auto mode = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-      wal = mode && std::strcmp(mode, "wal") == 0;
+// "file:" URI of a path, for opening with URI parameters.
+std::string file_uri(const std::string& path) {
+  std::string uri = "file:";
+  for (char ch : path) {
+    if (ch == '%' || ch == '?' || ch == '#') {
+      static const char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[static_cast<unsigned char>(ch) >> 4];
+      uri += kHex[static_cast<unsigned char>(ch) & 0xf];
+    } else {
+      uri += ch;
     }
-    rc = sqlite3_finalize(st);
-    if (rc == SQLITE_OK && !wal) rc = exec(db, "PRAGMA journal_mode=WAL");
-    if (rc == SQLITE_OK)
-      rc = exec(db,
-                "CREATE TABLE IF NOT EXISTS nvconfig ("
-                "name TEXT PRIMARY KEY, value TEXT NOT NULL)");
-    if (rc == SQLITE_OK) return true;
-    if (!busy(rc) || std::chrono::steady_clock::now() > deadline) return false;
-    usleep(2000);
   }
+  return uri;
 }
 
-// An open connection to the store of the current root, or null.
-class Store {
+bool exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+// The calling thread's connection to the store of the current root.
+class Connection {
  public:
-  Store() {
-    std::string dir = kivhost::root();
-    if (!kivhost::make_dirs(dir)) return;
-    std::string path = dir + "/nvconfig.db";
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
+  Connection() = default;
+  ~Connection() {
+    if (pid_ == getpid())
+      close();
+    else
+      leave_to_parent();
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Starts a call: sets its deadline and makes sure the connection belongs
+  // to this process, this root and the database file now at its path.
+  // False when the store cannot be opened.
+  bool begin() {
+    deadline_ = Clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    if (pid_ != getpid()) leave_to_parent();
+    std::string root = kivhost::root();
+    if (db_ && (root != root_ || !same_file() || (read_only_ && writable(root)))) close();
+    if (!db_) open(root);
+    return db_ != nullptr;
+  }
+
+  // Drops the connection after a statement failed for a reason other than
+  // another connection's lock (the table is gone, the file is damaged), so
+  // that the next begin() opens and sets up the store again.
+  void reset_after_error() { close(); }
+
+  bool expired() const { return Clock::now() >= deadline_; }
+  bool read_only() const { return read_only_; }
+  sqlite3_stmt* read_stmt() const { return read_; }
+  sqlite3_stmt* write_stmt() const { return write_; }
+
+ private:
+  static bool writable(const std::string& dir) { return access(dir.c_str(), W_OK) == 0; }
+
+  // Waits for another connection's lock until the call's deadline.
+  static int on_busy(void* self, int count) {
+    auto* c = static_cast<Connection*>(self);
+    auto now = Clock::now();
+    if (now >= c->deadline_) return 0;
+    // 100 us, doubling up to 10 ms, never past the deadline.
+    auto pause = std::chrono::microseconds(100 << std::min(count, 7));
+    pause = std::min<std::chrono::microseconds>(
+        pause, std::chrono::duration_cast<std::chrono::microseconds>(c->deadline_ - now) +
+                   std::chrono::microseconds(1));
+    usleep(static_cast<useconds_t>(std::min<long long>(pause.count(), 10000)));
+    return 1;
+  }
+
+  void open(const std::string& root) {
+    root_ = root;
+    path_ = root + "/nvconfig.db";
+    // A root that cannot be written (a read-only mount, a folder without
+    // write permission) is opened read-only. WAL needs its -shm and -wal
+    // files next to the database; when they are not there and cannot be
+    // made, the database is opened as immutable, which is sound because no
+    // writer can make them either.
+    int rc;
+    if (exists(root) && !writable(root)) {
+      read_only_ = true;
+      std::string uri = file_uri(path_);
+      if (!exists(path_ + "-wal") || !exists(path_ + "-shm")) uri += "?immutable=1";
+      rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    } else {
+      read_only_ = false;
+      if (!kivhost::make_dirs(root)) return;
+      rc =
+          sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    }
+    if (rc != SQLITE_OK) {
       close();
       return;
     }
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    if (!prepare_schema(db_)) close();
+    sqlite3_busy_handler(db_, &Connection::on_busy, this);
+    if ((!read_only_ && !prepare_schema()) || !prepare_statements() || !remember_file()) close();
   }
-  ~Store() { close(); }
-  Store(const Store&) = delete;
-  Store& operator=(const Store&) = delete;
-  sqlite3* db() const { return db_; }
 
- private:
-  void close() {
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
+  // Switches a new database to WAL, sets the durability of every commit and
+  // creates the table. The first and last steps may meet a concurrent
+  // creator and report busy without calling the busy handler, so they are
+  // retried until the call's deadline.
+  bool prepare_schema() {
+    if (exec(db_, "PRAGMA synchronous=FULL") != SQLITE_OK) return false;
+    for (;;) {
+      bool wal = false;
+      sqlite3_stmt* st = nullptr;
+      int rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &st, nullptr);
+      if (rc == SQLITE_OK) {
+        int step = sqlite3_step(st);
+        if (step == SQLITE_ROW) {
+          auto mode = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+          wal = mode && std::strcmp(mode, "wal") == 0;
+        }
+      }
+      rc = sqlite3_finalize(st);
+      if (rc == SQLITE_OK && !wal) rc = exec(db_, "PRAGMA journal_mode=WAL");
+      if (rc == SQLITE_OK)
+        rc = exec(db_,
+                  "CREATE TABLE IF NOT EXISTS nvconfig ("
+                  "name TEXT PRIMARY KEY, value TEXT NOT NULL)");
+      if (rc == SQLITE_OK) return true;
+      if (!busy(rc) || expired()) return false;
+      usleep(2000);
+    }
   }
+
+  bool prepare_statements() {
+    return sqlite3_prepare_v3(db_, "SELECT value FROM nvconfig WHERE name = ?1", -1,
+                              SQLITE_PREPARE_PERSISTENT, &read_, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v3(db_,
+                              "INSERT INTO nvconfig (name, value) VALUES (?1, ?2) "
+                              "ON CONFLICT (name) DO UPDATE SET value = excluded.value",
+                              -1, SQLITE_PREPARE_PERSISTENT, &write_, nullptr) == SQLITE_OK;
+  }
+
+  // The identity of the file the connection opened.
+  bool remember_file() {
+    struct stat st;
+    if (stat(path_.c_str(), &st) != 0) return false;
+    dev_ = st.st_dev;
+    ino_ = st.st_ino;
+    return true;
+  }
+
+  // True while the path still names the file the connection opened.
+  bool same_file() const {
+    struct stat st;
+    return stat(path_.c_str(), &st) == 0 && st.st_dev == dev_ && st.st_ino == ino_;
+  }
+
+  void close() {
+    sqlite3_finalize(read_);
+    sqlite3_finalize(write_);
+    sqlite3_close_v2(db_);
+    forget();
+  }
+
+  void forget() {
+    read_ = write_ = nullptr;
+    db_ = nullptr;
+    pid_ = getpid();
+  }
+
+  // In a forked child: a connection of the parent process must be neither
+  // used nor closed. It is kept aside, untouched, for the child's life (in
+  // a list that is never freed, so that it is not taken for a leak either).
+  void leave_to_parent() {
+    if (db_) {
+      static std::mutex mu;
+      static auto* inherited = new std::vector<sqlite3*>;
+      std::lock_guard<std::mutex> lock(mu);
+      inherited->push_back(db_);
+    }
+    forget();
+  }
+
   sqlite3* db_ = nullptr;
+  sqlite3_stmt* read_ = nullptr;
+  sqlite3_stmt* write_ = nullptr;
+  pid_t pid_ = getpid();
+  bool read_only_ = false;
+  std::string root_;
+  std::string path_;
+  dev_t dev_ = 0;
+  ino_t ino_ = 0;
+  Clock::time_point deadline_{};
 };
+
+// Set when the thread's own connection has been destroyed (the thread or
+// the process is ending); a call made after that, from a later destructor,
+// runs on a connection of its own.
+thread_local bool t_connection_gone = false;
+
+struct ThreadConnection {
+  ~ThreadConnection() { t_connection_gone = true; }
+  Connection connection;
+};
+
+// Runs one statement of the connection (bound by `bind`) to its end or its
+// first row, handing the row to `row`. A failure other than a lock drops
+// the connection and runs the call once more on a fresh one, which sets the
+// store up again. Returns the last step's result.
+template <typename Bind, typename Row>
+int run_on(Connection& c, sqlite3_stmt* (Connection::*which)() const, Bind bind, Row row) {
+  int rc = SQLITE_ERROR;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!c.begin()) return SQLITE_CANTOPEN;
+    sqlite3_stmt* st = (c.*which)();
+    bind(st);
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) row(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE || busy(rc) || c.read_only()) return rc;
+    c.reset_after_error();
+  }
+  return rc;
+}
+
+template <typename Bind, typename Row>
+int run(sqlite3_stmt* (Connection::*which)() const, Bind bind, Row row) {
+  if (t_connection_gone) {
+    Connection once;
+    return run_on(once, which, bind, row);
+  }
+  thread_local ThreadConnection own;
+  return run_on(own.connection, which, bind, row);
+}
 
 }  // namespace
 
 extern "C" int kiv_nvconfig_read(const char* key, char* buf, int size) {
   if (!key || !buf) return 0;
-  Store store;
-  if (!store.db()) return 0;
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(store.db(), "SELECT value FROM nvconfig WHERE name = ?1", -1, &st,
-                         nullptr) != SQLITE_OK)
-    return 0;
-  int found = 0;
-  sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
-  if (sqlite3_step(st) == SQLITE_ROW) {
-    found = 1;
-    if (size > 0) {
-      auto text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-      size_t len = static_cast<size_t>(sqlite3_column_bytes(st, 0));
-      size_t n = std::min(len, static_cast<size_t>(size) - 1);
-      if (text && n) std::memcpy(buf, text, n);
-      buf[n] = '\0';
-    }
-  }
-  sqlite3_finalize(st);
-  return found;
+  int rc = run(
+      &Connection::read_stmt,
+      [&](sqlite3_stmt* st) { sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC); },
+      [&](sqlite3_stmt* st) {
+        if (size <= 0) return;
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        size_t len = static_cast<size_t>(sqlite3_column_bytes(st, 0));
+        size_t n = std::min(len, static_cast<size_t>(size) - 1);
+        if (text && n) std::memcpy(buf, text, n);
+        buf[n] = '\0';
+      });
+  return rc == SQLITE_ROW ? 1 : 0;
 }
 
 extern "C" int kiv_nvconfig_write(const char* key, const char* value, int length) {
   if (!key || !value || length < 0) return 0;
-  Store store;
-  if (!store.db()) return 0;
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(store.db(),
-                         "INSERT INTO nvconfig (name, value) VALUES (?1, ?2) "
-                         "ON CONFLICT (name) DO UPDATE SET value = excluded.value",
-                         -1, &st, nullptr) != SQLITE_OK)
-    return 0;
   // The value ends at `length` bytes or at its first NUL, whichever is first.
   size_t n = strnlen(value, static_cast<size_t>(length));
-  sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
-  sqlite3_bind_text(st, 2, value, static_cast<int>(n), SQLITE_STATIC);
-  int rc = sqlite3_step(st);
-  sqlite3_finalize(st);
+  int rc = run(
+      &Connection::write_stmt,
+      [&](sqlite3_stmt* st) {
+        sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, value, static_cast<int>(n), SQLITE_STATIC);
+      },
+      [](sqlite3_stmt*) {});
   return rc == SQLITE_DONE ? 1 : 0;
 }
 
-// Every write is committed when it returns, so there is nothing left to do.
+// Every write is committed (and synced) when it returns, so there is nothing
+// left to do.
 extern "C" int kiv_nvconfig_save(void) { return 1; }

@@ -1,29 +1,62 @@
 // Log sink: one record per call, appended to $KIV_ROOT/log/<log file> with a
 // single write so that lines of concurrent callers never interleave.
+//
+// Each thread keeps its log files open between records; the folder is made
+// when a file is first opened. A file that was renamed, removed or replaced
+// (rotated away) is opened again at the next record, and so are all files
+// when the root has changed. Before each record a watch on the log folders
+// says whether anything there changed; only then is the path checked against
+// the open file. The record is
+// built on the stack (on the heap only when it is longer than 4 KB), with the
+// time stamp's seconds part formatted once per second.
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <charconv>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "host.h"
 #include "kiv_platform.h"
 
 namespace {
 
-// "2026-12-22T15:41:02.123Z"
-std::string utc_now() {
+constexpr size_t kStampLength = 24;  // "2026-12-22T15:41:02.123Z"
+
+// Writes the UTC time stamp of now into out (kStampLength characters).
+void utc_stamp(char* out) {
+  thread_local time_t cached_second = -1;
+  thread_local char cached[20];  // "2026-12-22T15:41:02"
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
-  tm t{};
-  gmtime_r(&ts.tv_sec, &t);
-  char out[40];
-  size_t n = strftime(out, sizeof out, "%Y-%m-%dT%H:%M:%S", &t);
-  snprintf(out + n, sizeof out - n, ".%03ldZ", ts.tv_nsec / 1000000L);
-  return out;
+  if (ts.tv_sec != cached_second) {
+    tm t{};
+    gmtime_r(&ts.tv_sec, &t);
+    if (strftime(cached, sizeof cached, "%Y-%m-%dT%H:%M:%S", &t) != 19)
+      std::memcpy(cached, "0000-00-00T00:00:00", 19);
+    cached_second = ts.tv_sec;
+  }
+  std::memcpy(out, cached, 19);
+  long ms = ts.tv_nsec / 1000000L;
+  out[19] = '.';
+  out[20] = static_cast<char>('0' + ms / 100);
+  out[21] = static_cast<char>('0' + ms / 10 % 10);
+  out[22] = static_cast<char>('0' + ms % 10);
+  out[23] = 'Z';
 }
 
 bool stderr_copy() {
@@ -31,39 +64,320 @@ bool stderr_copy() {
   return v && std::strcmp(v, "1") == 0;
 }
 
+// Writes all bytes, finishing short writes; false on an error.
+bool write_all(int fd, const char* p, size_t left) {
+  while (left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The standard error copy. Standard error may be a pipe whose reader has
+// gone: SIGPIPE is blocked in this thread for the write, and a SIGPIPE the
+// write raised is taken back before the mask is restored, so the caller
+// sees neither the signal nor a changed disposition or mask. A SIGPIPE that
+// was already pending stays pending.
+void write_stderr(const char* rec, size_t size) {
+  sigset_t pipe_only, old_mask, pending;
+  sigemptyset(&pipe_only);
+  sigaddset(&pipe_only, SIGPIPE);
+  if (pthread_sigmask(SIG_BLOCK, &pipe_only, &old_mask) != 0) return;
+  bool was_pending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+  int saved_errno = errno;
+  if (!write_all(STDERR_FILENO, rec, size) && errno == EPIPE && !was_pending) {
+    timespec zero{};
+    while (sigtimedwait(&pipe_only, nullptr, &zero) < 0 && errno == EINTR) {
+    }
+  }
+  errno = saved_errno;
+  pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+}
+
+// One record being built: on the stack while it fits, on the heap when a
+// message is longer.
+class Record {
+ public:
+  void append(char ch) { append(&ch, 1); }
+  void append(const char* p, size_t n) {
+    if (!on_heap_ && size_ + n <= sizeof stack_) {
+      std::memcpy(stack_ + size_, p, n);
+      size_ += n;
+      return;
+    }
+    to_heap();
+    heap_.append(p, n);
+    size_ = heap_.size();
+  }
+  void append_int(int v) {
+    char digits[12];
+    auto r = std::to_chars(digits, digits + sizeof digits, v);
+    append(digits, static_cast<size_t>(r.ptr - digits));
+  }
+  // Appends the formatted message; `again` is a copy of `args` for a second
+  // pass when the first did not fit. False when it cannot be formatted.
+  bool vformat(const char* format, va_list args, va_list again) {
+    int len;
+    if (!on_heap_) {
+      size_t room = sizeof stack_ - size_;
+      len = vsnprintf(stack_ + size_, room, format, args);
+      if (len < 0) return false;
+      if (static_cast<size_t>(len) < room) {
+        size_ += static_cast<size_t>(len);
+        return true;
+      }
+      to_heap();
+    } else {
+      len = vsnprintf(nullptr, 0, format, args);
+      if (len < 0) return false;
+    }
+    heap_.resize(size_ + static_cast<size_t>(len));
+    vsnprintf(heap_.data() + size_, static_cast<size_t>(len) + 1, format, again);
+    size_ = heap_.size();
+    return true;
+  }
+  const char* data() const { return on_heap_ ? heap_.data() : stack_; }
+  size_t size() const { return size_; }
+  char back() const { return size_ ? data()[size_ - 1] : '\0'; }
+
+ private:
+  void to_heap() {
+    if (on_heap_) return;
+    heap_.assign(stack_, size_);
+    on_heap_ = true;
+  }
+  char stack_[4096];
+  std::string heap_;
+  bool on_heap_ = false;
+  size_t size_ = 0;
+};
+
+// Tells cheaply whether a log file may have been rotated away. One inotify
+// instance per process watches the log folders in use for entries renamed,
+// removed or replaced; every event moves a generation counter on. Taking in
+// the events costs one query of the queued count (and a read only when
+// there are some), where checking a path costs a stat with its whole
+// lookup. A forked child gets its own instance (an inherited one would take
+// events away from the parent).
+class RotationWatch {
+ public:
+  static constexpr uint64_t kNone = ~uint64_t{0};
+
+  // Never destroyed: threads may log while the process exits.
+  static RotationWatch& get() {
+    static RotationWatch* w = new RotationWatch;
+    return *w;
+  }
+
+  // The generation after the events so far; kNone when there is no watch.
+  // An empty queue is seen without the lock: whoever takes events moves
+  // the generation on before it reads them, so a thread that finds the
+  // queue empty also finds the generation moved for every event taken.
+  uint64_t generation() {
+    int fd = fd_.load(std::memory_order_acquire);
+    if (fd == kUntried) {
+      std::lock_guard<std::mutex> lock(mu_);
+      if (fd_.load() == kUntried) fd_.store(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+      fd = fd_.load();
+    }
+    if (fd < 0) return kNone;
+    // Asking for the count is cheaper than a read that finds nothing.
+    int queued = 0;
+    if (ioctl(fd, FIONREAD, &queued) == 0 && queued == 0) return generation_.load();
+    std::lock_guard<std::mutex> lock(mu_);
+    generation_.fetch_add(1);
+    alignas(inotify_event) char events[4096];
+    for (;;) {
+      ssize_t n = read(fd, events, sizeof events);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+    }
+    return generation_.load();
+  }
+
+  // Watches a folder (again); false when it cannot be watched.
+  bool add(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(mu_);
+    int fd = fd_.load();
+    return fd >= 0 && inotify_add_watch(fd, dir.c_str(),
+                                        IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE | IN_DELETE_SELF |
+                                            IN_MOVE_SELF | IN_ONLYDIR) >= 0;
+  }
+
+ private:
+  static constexpr int kUntried = -2;
+
+  RotationWatch() { pthread_atfork(&prepare, &parent, &child); }
+  static void prepare() { get().mu_.lock(); }
+  static void parent() { get().mu_.unlock(); }
+  // Leaves the parent's instance to the parent; every file of the child is
+  // checked again at its next record.
+  static void child() {
+    RotationWatch& w = get();
+    int fd = w.fd_.load();
+    if (fd >= 0) close(fd);
+    w.fd_.store(kUntried);
+    w.generation_.fetch_add(1);
+    w.mu_.unlock();
+  }
+
+  std::mutex mu_;  // taking events, adding watches
+  std::atomic<int> fd_{kUntried};
+  std::atomic<uint64_t> generation_{0};
+};
+
+// The calling thread's open log files, all below one root.
+class LogFiles {
+ public:
+  LogFiles() = default;
+  ~LogFiles() { close_all(); }
+  LogFiles(const LogFiles&) = delete;
+  LogFiles& operator=(const LogFiles&) = delete;
+
+  // Appends the record to the named log file of the current root.
+  void append(const char* name, const char* rec, size_t size) {
+    follow_root();
+    File* f = find(name);
+    if (!f) {
+      files_.push_back(File{name, dir_ + "/" + name, -1, 0, 0, RotationWatch::kNone});
+      f = &files_.back();
+    }
+    RotationWatch& watch = RotationWatch::get();
+    uint64_t generation = watch.generation();
+    if (f->fd < 0 || generation == RotationWatch::kNone || generation != f->checked) {
+      // Something in a watched folder changed (or nothing is watched): the
+      // path decides. The watch is set before the path is checked, so a
+      // change after the check moves the generation on again.
+      bool watched = generation != RotationWatch::kNone && watch.add(dir_);
+      if (f->fd >= 0 && !still_at(*f)) close_file(*f);
+      if (f->fd < 0) {
+        if (!open_file(*f)) return;
+        if (!watched && generation != RotationWatch::kNone) watched = watch.add(dir_);
+      }
+      f->checked = watched ? generation : RotationWatch::kNone;
+    }
+    if (!write_all(f->fd, rec, size)) close_file(*f);
+  }
+
+ private:
+  struct File {
+    std::string name;
+    std::string path;
+    int fd;
+    dev_t dev;
+    ino_t ino;
+    uint64_t checked;  // the watch's generation when the path was last checked
+  };
+
+  // Closes everything when KIV_ROOT is not what it was at the last record.
+  void follow_root() {
+    const char* env = std::getenv("KIV_ROOT");
+    bool set = env != nullptr;
+    if (known_ && set == env_set_ && (!set || env_ == env)) return;
+    close_all();
+    known_ = true;
+    env_set_ = set;
+    env_ = set ? env : "";
+    dir_ = kivhost::root() + "/log";
+  }
+
+  File* find(const char* name) {
+    for (auto& f : files_)
+      if (f.name == name) return &f;
+    return nullptr;
+  }
+
+  static bool still_at(const File& f) {
+    struct stat st;
+    return stat(f.path.c_str(), &st) == 0 && st.st_dev == f.dev && st.st_ino == f.ino;
+  }
+
+  bool open_file(File& f) {
+    int fd = open(f.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == ENOENT && kivhost::make_dirs(dir_))
+      fd = open(f.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+      close(fd);
+      return false;
+    }
+    f.fd = fd;
+    f.dev = st.st_dev;
+    f.ino = st.st_ino;
+    return true;
+  }
+
+  static void close_file(File& f) {
+    if (f.fd >= 0) close(f.fd);
+    f.fd = -1;
+  }
+
+  void close_all() {
+    for (auto& f : files_) close_file(f);
+    files_.clear();
+  }
+
+  bool known_ = false;
+  bool env_set_ = false;
+  std::string env_;
+  std::string dir_;
+  std::vector<File> files_;
+};
+
+// Set when the thread's own log files have been closed (the thread or the
+// process is ending); a record written after that, from a later destructor,
+// opens its file for itself.
+thread_local bool t_files_gone = false;
+
+struct ThreadLogFiles {
+  ~ThreadLogFiles() { t_files_gone = true; }
+  LogFiles files;
+};
+
 }  // namespace
 
-extern "C" void kiv_syslog_append(int level, const char* module, int line,
-                                  const char* log_file, const char* format, ...) {
+extern "C" void kiv_syslog_append(int level, const char* module, int line, const char* log_file,
+                                  const char* format, ...) {
   if (!kivhost::plain_name(log_file) || !format) return;
+  int saved_errno = errno;
 
-  std::string rec = utc_now();
-  rec += ' ' + std::to_string(level) + ' ' + (module ? module : "-") + ':' +
-         std::to_string(line) + ' ';
-
-  // Measure first, then format into the record itself: no fixed limit.
+  Record rec;
+  char stamp[kStampLength];
+  utc_stamp(stamp);
+  rec.append(stamp, kStampLength);
+  rec.append(' ');
+  rec.append_int(level);
+  rec.append(' ');
+  const char* shown = module ? module : "-";
+  rec.append(shown, std::strlen(shown));
+  rec.append(':');
+  rec.append_int(line);
+  rec.append(' ');
   va_list args;
   va_start(args, format);
   va_list again;
   va_copy(again, args);
-  int len = vsnprintf(nullptr, 0, format, args);
-  va_end(args);
-  if (len < 0) {
-    rec += "(unformattable message)";
-  } else {
-    size_t at = rec.size();
-    rec.resize(at + static_cast<size_t>(len) + 1);
-    vsnprintf(rec.data() + at, static_cast<size_t>(len) + 1, format, again);
-    rec.resize(at + static_cast<size_t>(len));
+  if (!rec.vformat(format, args, again)) {
+    const char kFailed[] = "(unformattable message)";
+    rec.append(kFailed, sizeof kFailed - 1);
   }
   va_end(again);
-  if (rec.back() != '\n') rec += '\n';
+  va_end(args);
+  if (rec.back() != '\n') rec.append('\n');
 
-  std::string dir = kivhost::subdir("log");
-  if (!dir.empty()) kivhost::append_record(dir + "/" + log_file, rec);
-  if (stderr_copy()) {
-    // Best effort, also one write per record.
-    ssize_t ignored = write(STDERR_FILENO, rec.data(), rec.size());
-    (void)ignored;
+  if (t_files_gone) {
+    LogFiles once;  // opened and closed for this record
+    once.append(log_file, rec.data(), rec.size());
+  } else {
+    thread_local ThreadLogFiles own;
+    own.files.append(log_file, rec.data(), rec.size());
   }
+  if (stderr_copy()) write_stderr(rec.data(), rec.size());
+  errno = saved_errno;
 }
