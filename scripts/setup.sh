@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(build-essential cmake pkg-config libcurl4-openssl-dev libjson-c-dev
           libsqlite3-dev libgtest-dev libgmock-dev libcpp-httplib-dev
-          libbenchmark-dev)
+          libbenchmark-dev libncurses-dev tmux)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

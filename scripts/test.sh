@@ -8,7 +8,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 case "${1:-}" in
   "")   dir="$top/build";      opts=() ;;
-  asan) dir="$top/build-asan"; opts=(-DKVD_SANITIZE=address,undefined -DKVD_BUILD_DEMO=OFF) ;;
+  asan) dir="$top/build-asan"; opts=(-DKVD_SANITIZE=address,undefined -DKVD_BUILD_DEMO=ON) ;;
   tsan) dir="$top/build-tsan"; opts=(-DKVD_SANITIZE=thread -DKVD_BUILD_DEMO=OFF) ;;
   *) echo "usage: $0 [asan|tsan]" >&2; exit 2 ;;
 esac

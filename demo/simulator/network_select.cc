@@ -2,7 +2,9 @@
 // three networks, a manual registration that takes a moment and succeeds on
 // an allowed network (fails on a forbidden one), the technology preference
 // and the selection mode, and the store items of the registration
-// diagnostics.
+// diagnostics. When a registration is over, the manual network record
+// reports it (1 registered, 2 refused) and a registration shows the new
+// network's name (through the SIM and network area's "net.register").
 #include <chrono>
 #include <string>
 
@@ -29,8 +31,8 @@ struct Networks {
 };
 
 Networks& State() {
-  static Networks s;
-  return s;
+  static Networks* s = new Networks;  // used by detached threads until the end
+  return *s;
 }
 
 std::string Word(const char* member, const std::string& word) {
@@ -47,6 +49,28 @@ int NetworkState(const std::string& code) {
   size_t start = list.rfind(';', at);
   start = start == std::string::npos ? 0 : start + 1;
   return std::stoi(list.substr(start, at - start));
+}
+
+// The name of network `code` in the scan list.
+std::string NetworkName(const std::string& code) {
+  std::string list = kNetworks;
+  size_t at = list.find("," + code + ",");
+  if (at == std::string::npos) return "";
+  size_t start = list.rfind(';', at);
+  start = start == std::string::npos ? 0 : start + 1;
+  size_t name = list.find(',', start) + 1;
+  return list.substr(name, at - name);
+}
+
+// When the registration is over, the device reports its outcome (manual
+// network record: 1 registered, 2 refused) and, registered, the new
+// network's name.
+void Announce(const std::string& code, bool forbidden) {
+  std::string name = NetworkName(code);
+  sim::After(static_cast<int>(kRegisterTime.count()), [forbidden, name] {
+    sim::RunStep({"status", "manual-network", forbidden ? "2" : "1"});
+    if (!forbidden) sim::RunStep({"net.register", "LTE", name});
+  });
 }
 
 bool IsPreference(const std::string& word) {
@@ -81,6 +105,7 @@ bool Handle(const sim::Form& form, std::string& answer) {
       s.registering = true;
       s.forbidden = state == 3;
       s.register_started = now;
+      Announce(form.Param("NetworkNumber"), s.forbidden);
     }
     answer = Result(ok);
   } else if (cmd == "m_netselect_result") {

@@ -1,8 +1,10 @@
 // The simulated SD card: folders and files under "/mmc2", listed ten entries
 // a page (pages counted from 1), a delete command, the path check, the
-// share switch, authority and folder, and the card's use mode.
+// share switch, authority and folder, and the card's use mode. Steps:
+// "sd.insert", "sd.remove", "sd.file FOLDER NAME SIZE|folder".
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,8 +32,8 @@ struct Card {
 };
 
 Card& State() {
-  static Card c;
-  return c;
+  static Card* c = new Card;  // used by detached threads until the end
+  return *c;
 }
 
 std::string Result(const std::string& word) { return R"({"result":")" + word + "\"}"; }
@@ -156,6 +158,41 @@ sim::Setup setup([] {
   }
   Publish(copy);
 });
+
+// ---- Steps ------------------------------------------------------------------------
+
+void Change(const std::function<void(Card&)>& change) {
+  Card copy;
+  {
+    std::lock_guard<std::mutex> lock(sim::StateMutex());
+    change(State());
+    copy = State();
+  }
+  Publish(copy);
+}
+
+sim::Step insert_step("sd.insert", "sd.insert", 0, 0, nullptr,
+                      [](const sim::Words&) { Change([](Card& c) { c.present = true; }); });
+sim::Step remove_step("sd.remove", "sd.remove", 0, 0, nullptr,
+                      [](const sim::Words&) { Change([](Card& c) { c.present = false; }); });
+// A file appears in a folder of the card (a new folder when SIZE is "folder").
+sim::Step file_step(
+    "sd.file", "sd.file FOLDER NAME SIZE|folder", 3, 3,
+    [](const sim::Words& a) -> std::string {
+      if (a[0].rfind("/mmc2", 0) != 0) return "the folder must be /mmc2 or below it";
+      if (a[1].empty() || a[1].find('/') != std::string::npos) return "the name is one path part";
+      if (a[2] != "folder" && !sim::IsInteger(a[2], 0, 1LL << 40))
+        return "the size is a byte count or \"folder\"";
+      return "";
+    },
+    [](const sim::Words& a) {
+      Change([&](Card& c) {
+        bool folder = a[2] == "folder";
+        c.folders[a[0]].push_back({a[1], folder ? "folder" : "document",
+                                   folder ? 0 : std::stoll(a[2]), "2026-12-24 10:00"});
+        if (folder) c.folders[a[0] + "/" + a[1]];
+      });
+    });
 
 sim::WebArea area("SD card", Handle);
 

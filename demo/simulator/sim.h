@@ -3,7 +3,8 @@
 // namespace, with a seeded configuration store under KIV_ROOT.
 //
 // Each area of the device lives in its own file and registers itself at
-// load time through the small registries below.
+// load time through the small registries below. The scenario format, the
+// profile format and the control socket are described in docs/simulator.md.
 #ifndef KVD_DEMO_SIM_H
 #define KVD_DEMO_SIM_H
 
@@ -11,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -39,6 +41,9 @@ struct WebArea {
 };
 
 // Runs once at start, before any service: seed store items, node files...
+// The profile's items are in the store (and its members set) before the
+// setups run, so an area may start its state from them, and are written
+// again after them, so the profile's values stand.
 struct Setup {
   explicit Setup(std::function<void()> run);
 };
@@ -50,7 +55,8 @@ struct Service {
 };
 
 // The scripted stream of status messages, run by the message daemon after
-// the start-up handshake, steps in ascending order.
+// the start-up handshake, steps in ascending order. A scenario given to the
+// simulator takes the script's place.
 struct ScriptStep {
   ScriptStep(int order, std::function<void()> run);
 };
@@ -58,9 +64,103 @@ void RunScript();
 
 // Store helper for setups and handlers.
 void SetItem(const std::string& name, const std::string& value);
+// The item's value, or `missing` when it does not exist.
+std::string GetItem(const std::string& name, const std::string& missing = "");
 
 // Sends one status record to the library's message server.
 int SendStatus(const void* record, int length);
+
+// ---- Named steps ------------------------------------------------------------
+
+// A step of a scenario line or of "kiv-sim ctl": its name and arguments.
+using Words = std::vector<std::string>;
+
+// A named step. `check` tells what is wrong with the arguments ("" when
+// they are fine; null accepts any) and runs when the scenario is read,
+// before anything starts; `run` carries the step out. Each area registers
+// the steps of its own state ("sim.lock", "charger", ...).
+struct Step {
+  Step(const char* name, const char* usage, int min_args, int max_args,
+       std::function<std::string(const Words& args)> check,
+       std::function<void(const Words& args)> run);
+};
+
+// Argument checks for steps.
+bool IsInteger(const std::string& text, long long min, long long max);
+bool IsSeconds(const std::string& text);  // "2", "0.5"
+// "" when `word` is one of `words`, else "WHAT must be one of a, b, c".
+std::string OneOf(const std::string& word, const std::vector<std::string>& words,
+                  const std::string& what);
+
+// Runs `run` on the device's one reaction thread after `ms` milliseconds:
+// what a command changes later (a connection coming up) or the records a
+// command raises, in the order they were queued.
+void After(int ms, std::function<void()> run);
+
+// ---- Scenarios ----------------------------------------------------------------
+
+struct ScenarioLine {
+  int number = 0;    // line number in its file
+  double delay = 0;  // seconds to wait before the step ("+0.5 ...")
+  Words words;       // step name and arguments
+};
+struct Scenario {
+  std::string name;
+  std::vector<ScenarioLine> lines;
+};
+
+// Splits a line into words: blanks separate, "double quotes" keep blanks
+// (\" and \\ inside them), # starts a comment. false with a message for an
+// unterminated quote.
+bool SplitWords(const std::string& line, Words& words, std::string& error);
+// Quotes a word so that SplitWords gives it back unchanged.
+std::string QuoteWord(const std::string& word);
+
+// "" when the step exists and its arguments pass its check, else what is
+// wrong.
+std::string CheckStep(const Words& words);
+// Checks, then runs one step now: "" or what is wrong.
+std::string RunStep(const Words& words);
+
+// Reads a whole scenario; a bad line fails it with "NAME:LINE: message".
+bool ParseScenario(const std::string& text, const std::string& name, Scenario& scenario,
+                   std::string& error);
+bool LoadScenario(const std::string& path, Scenario& scenario, std::string& error);
+// The steps and their usage, one per line, sorted by name.
+std::string StepList();
+
+// ---- The device as a whole ------------------------------------------------------
+
+struct DeviceOptions {
+  std::string profile;   // profile file; empty: the areas' own defaults
+  std::string scenario;  // scenario file; empty: the registered script
+  bool control = true;   // open the control socket
+};
+
+// Reads the profile and the scenario (refusing a bad line before anything
+// starts), runs the setups and the profile, starts the web server on
+// 127.0.0.1:80 of the current network namespace, the control socket and the
+// services. "" on success, else what went wrong.
+std::string StartDevice(const DeviceOptions& options);
+// Stops the web server and the control socket and removes the socket files
+// of the message service and the control socket under KIV_ROOT.
+void StopDevice();
+
+// KIV_ROOT as the host platform resolves it.
+std::string Root();
+// Writes a kernel file or device node of the host platform
+// ($KIV_ROOT/fs + path), creating its folders.
+void WriteNode(const std::string& path, const std::string& content);
+
+// The simulator's own log: $KIV_ROOT/sim/kiv-sim.log, and standard error
+// while no program shares the terminal.
+void Log(const std::string& line);
+void LogToStderr(bool on);
+
+// The control socket: $KIV_ROOT/sim/control.
+std::string ControlPath();
+// Sends one step to a running simulator; prints its answer. Exit status.
+int ControlClient(const Words& words);
 
 }  // namespace sim
 

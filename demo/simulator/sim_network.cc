@@ -1,18 +1,49 @@
 // The simulated SIM, mobile network and data call.
 //
 // The SIM starts PIN-locked (PIN "1234", PUK "12345678", three PIN and ten
-// PUK attempts). A wrong PIN counts down; at zero the SIM waits for the PUK.
-// Once unlocked the modem registers on an LTE network. Connect (accepted
-// only with the SIM unlocked) and disconnect set the store item "ppp_status"
-// (read by the library's dial state) to connected or disconnected.
+// PUK attempts). A wrong PIN counts down; at zero the SIM waits for the PUK,
+// and ten wrong PUKs lock it for good. Every change of the SIM's state
+// raises the SIM record the device would send. Once the SIM is ready the
+// modem registers on the network (WAN records: type, signal, roaming,
+// provider, dial mode); with automatic dialling it then connects.
+//
+// Connect (accepted only while registered) reports connecting, then
+// connected a moment later; disconnect reports disconnecting, then
+// disconnected. While connected the traffic grows every second: the store's
+// "realtime_" items and a WAN traffic record with the total byte count.
 //
 // The simulator's raw SIM numbers ("devui_get_sim_info"): 1 ready,
-// 2 waiting for the PIN, 3 waiting for the PUK.
+// 2 waiting for the PIN, 3 waiting for the PUK, 0 no SIM, 7 PUK locked.
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <string>
+#include <thread>
 
+#include "mmi_message.h"
 #include "sim.h"
 
 namespace {
+
+// The SIM's states, with what the device reports for each.
+struct SimWord {
+  const char* step;   // name in the "sim.state" step
+  const char* raw;    // "devui_get_sim_info"
+  const char* modem;  // "modem_main_state"
+  int record;         // SIM record mode
+};
+enum SimLock { kReady, kWaitPin, kWaitPuk, kPukLocked, kAbsent, kBusy, kInvalid };
+constexpr SimWord kSimWords[] = {
+    {"ready", "1", "modem_init_complete", 1},   {"pin", "2", "modem_waitpin", 5},
+    {"puk", "3", "modem_waitpuk", 6},           {"puk-locked", "7", "modem_sim_destroy", 8},
+    {"absent", "0", "modem_sim_undetected", 0}, {"busy", "4", "modem_sim_busy", 3},
+    {"invalid", "8", "modem_imsi_waitnck", 7},
+};
+
+enum Ppp { kDisconnected, kConnecting, kConnected, kDisconnecting };
+constexpr const char* kPppWords[] = {"ppp_disconnected", "ppp_connecting", "ppp_connected",
+                                     "ppp_disconnecting"};
 
 struct SimState {
   std::string pin = "1234";
@@ -20,49 +51,77 @@ struct SimState {
   int pin_left = 3;
   int puk_left = 10;
   bool pin_enabled = true;
-  enum { kReady, kWaitPin, kWaitPuk } lock = kWaitPin;
-  bool connected = false;
+  SimLock lock = kWaitPin;
+  bool registered = false;
+  bool service = true;  // false: no network in reach
+  std::string net_type = "LTE";
+  std::string provider = "Demo Mobile";
+  std::string roam = "Home";
+  int bars = 4;
+  Ppp ppp = kDisconnected;
+  std::chrono::steady_clock::time_point connected_at;
+  uint64_t tx = 0, rx = 0;
+  uint64_t rate = 48 * 1024;  // bytes per second while connected
   std::string dial_mode = "manual_dial";
   std::string roam_option = "off";
 };
 
 SimState& State() {
-  static SimState s;
-  return s;
+  static SimState* s = new SimState;  // used by detached threads until the end
+  return *s;
+}
+
+SimState Copy() {
+  std::lock_guard<std::mutex> lock(sim::StateMutex());
+  return State();
+}
+
+// ---- Records ------------------------------------------------------------------
+
+void SendSim(int mode) {
+  lcd_lib_msg m;
+  std::memset(&m, 0, sizeof m);
+  m.type = KIV_LCD_LIB_MSG_SIM;
+  m.module.sim.mode = mode;
+  sim::SendStatus(&m, sizeof m);
+}
+
+void SendWan(int command, const std::string& value) {
+  lcd_lib_msg m;
+  std::memset(&m, 0, sizeof m);
+  m.type = KIV_LCD_LIB_MSG_WAN;
+  m.module.wan.type = command;
+  m.module.wan.length = static_cast<int32_t>(value.size() < 64 ? value.size() : 64);
+  std::memcpy(m.module.wan.value, value.data(), static_cast<size_t>(m.module.wan.length));
+  sim::SendStatus(&m, sizeof m);
 }
 
 // Publishes the read members and store items that follow from the state.
 void Publish() {
-  SimState s;
-  {
-    std::lock_guard<std::mutex> lock(sim::StateMutex());
-    s = State();
-  }
-  bool ready = s.lock == SimState::kReady;
-  const char* raw = ready ? "1" : s.lock == SimState::kWaitPin ? "2" : "3";
-  sim::SetMember("devui_get_sim_info", raw);
-  sim::SetMember("modem_main_state", ready                           ? "modem_init_complete"
-                                     : s.lock == SimState::kWaitPin ? "modem_waitpin"
-                                                                     : "modem_waitpuk");
+  SimState s = Copy();
+  const SimWord& w = kSimWords[s.lock];
+  bool on = s.registered && s.service;
+  sim::SetMember("devui_get_sim_info", w.raw);
+  sim::SetMember("modem_main_state", w.modem);
   sim::SetMember("pinnumber", std::to_string(s.pin_left));
   sim::SetMember("puknumber", std::to_string(s.puk_left));
   sim::SetMember("pin_status", s.pin_enabled ? "1" : "0");
 
-  sim::SetMember("network_type", ready ? "LTE" : "LIMITED_SERVICE");
-  sim::SetMember("network_provider", ready ? "Demo Mobile" : "");
-  sim::SetMember("domain_stat", ready ? "CS_PS" : "UnknownState");
-  sim::SetMember("simcard_roam", ready ? "Home" : "");
-  sim::SetMember("signalbar", ready ? "4" : "0");
-  sim::SetMember("wan_csq", ready ? "24" : "0");
-  sim::SetMember("rssi", ready ? "-69" : "-113");
-  sim::SetMember("rscp", ready ? "-75" : "0");
-  sim::SetMember("ecio", ready ? "-6" : "0");
-  sim::SetMember("lte_rssi", ready ? "-83" : "0");
-  sim::SetMember("lte_rsrq", ready ? "-10" : "0");
-  sim::SetMember("lte_rsrp", ready ? "-97" : "0");
-  sim::SetMember("lte_snr", ready ? "14" : "0");
+  sim::SetMember("network_type", on ? s.net_type : s.registered ? "NO_SERVICE" : "LIMITED_SERVICE");
+  sim::SetMember("network_provider", on ? s.provider : "");
+  sim::SetMember("domain_stat", on ? "CS_PS" : "UnknownState");
+  sim::SetMember("simcard_roam", on ? s.roam : "");
+  sim::SetMember("signalbar", on ? std::to_string(s.bars) : "0");
+  sim::SetMember("wan_csq", on ? std::to_string(6 * s.bars) : "0");
+  sim::SetMember("rssi", on ? std::to_string(-113 + 11 * s.bars) : "-113");
+  sim::SetMember("rscp", on ? "-75" : "0");
+  sim::SetMember("ecio", on ? "-6" : "0");
+  sim::SetMember("lte_rssi", on ? std::to_string(-110 + 7 * s.bars) : "0");
+  sim::SetMember("lte_rsrq", on ? "-10" : "0");
+  sim::SetMember("lte_rsrp", on ? std::to_string(-120 + 6 * s.bars) : "0");
+  sim::SetMember("lte_snr", on ? "14" : "0");
 
-  const char* ppp = s.connected ? "ppp_connected" : "ppp_disconnected";
+  const char* ppp = kPppWords[s.ppp];
   sim::SetMember("ppp_status", ppp);
   sim::SetMember("roam_setting_option", s.roam_option);
   sim::SetItem("ppp_status", ppp);
@@ -70,18 +129,150 @@ void Publish() {
   sim::SetItem("roam_setting_option", s.roam_option);
 }
 
+void PublishTraffic(const SimState& s) {
+  uint64_t seconds =
+      s.ppp == kConnected
+          ? static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                      std::chrono::steady_clock::now() - s.connected_at)
+                                      .count())
+          : 0;
+  const std::pair<const char*, uint64_t> values[] = {
+      {"realtime_tx_bytes", s.tx},
+      {"realtime_rx_bytes", s.rx},
+      {"realtime_time", seconds},
+      {"realtime_tx_thrpt", s.ppp == kConnected ? s.rate / 4 : 0},
+      {"realtime_rx_thrpt", s.ppp == kConnected ? s.rate - s.rate / 4 : 0},
+  };
+  for (auto& [name, value] : values) {
+    sim::SetItem(name, std::to_string(value));
+    sim::SetMember(name, std::to_string(value));
+  }
+}
+
+// ---- Changes and the records they raise ---------------------------------------------
+
+void Connect();
+
+// The modem registers (or finds no network) once the SIM is ready.
+void Register() {
+  SimState s;
+  {
+    std::lock_guard<std::mutex> lock(sim::StateMutex());
+    State().registered = State().lock == kReady;
+    s = State();
+  }
+  Publish();
+  if (!s.registered) return;
+  sim::After(0, [s] {
+    if (!s.service) {
+      SendWan(2, "NO_SERVICE");
+      SendWan(1, "0");
+      return;
+    }
+    SendWan(2, s.net_type);
+    SendWan(1, std::to_string(s.bars));
+    SendWan(3, s.roam);
+    SendWan(4, s.provider);
+    SendWan(5, s.dial_mode);
+  });
+  if (s.service && s.dial_mode == "auto_dial") sim::After(300, Connect);
+}
+
+void SetSim(SimLock lock) {
+  bool dropped = false;
+  {
+    std::lock_guard<std::mutex> guard(sim::StateMutex());
+    SimState& s = State();
+    s.lock = lock;
+    if (lock != kReady && s.ppp != kDisconnected) {
+      s.ppp = kDisconnected;
+      dropped = true;
+    }
+    if (lock != kReady) s.registered = false;
+  }
+  int mode = kSimWords[lock].record;
+  sim::After(0, [mode] { SendSim(mode); });
+  if (dropped) sim::After(0, [] { SendWan(6, "ppp_disconnected"); });
+  Register();
+}
+
+// Connecting, then connected a moment later (unless cancelled meanwhile).
+void Connect() {
+  {
+    std::lock_guard<std::mutex> lock(sim::StateMutex());
+    SimState& s = State();
+    if (!s.registered || !s.service || s.ppp == kConnected || s.ppp == kConnecting) return;
+    s.ppp = kConnecting;
+  }
+  Publish();
+  sim::After(0, [] { SendWan(6, "ppp_connecting"); });
+  sim::After(600, [] {
+    SimState s;
+    {
+      std::lock_guard<std::mutex> lock(sim::StateMutex());
+      if (State().ppp != kConnecting) return;
+      State().ppp = kConnected;
+      State().connected_at = std::chrono::steady_clock::now();
+      s = State();
+    }
+    Publish();
+    PublishTraffic(s);
+    SendWan(6, "ppp_connected");
+  });
+}
+
+void Disconnect() {
+  {
+    std::lock_guard<std::mutex> lock(sim::StateMutex());
+    SimState& s = State();
+    if (s.ppp == kDisconnected || s.ppp == kDisconnecting) return;
+    s.ppp = kDisconnecting;
+  }
+  Publish();
+  sim::After(0, [] { SendWan(6, "ppp_disconnecting"); });
+  sim::After(300, [] {
+    {
+      std::lock_guard<std::mutex> lock(sim::StateMutex());
+      if (State().ppp != kDisconnecting) return;
+      State().ppp = kDisconnected;
+    }
+    Publish();
+    PublishTraffic(Copy());
+    SendWan(6, "ppp_disconnected");
+  });
+}
+
+// The traffic of a live connection, every second.
+void TrafficLoop() {
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    SimState s;
+    {
+      std::lock_guard<std::mutex> lock(sim::StateMutex());
+      SimState& st = State();
+      if (st.ppp != kConnected) continue;
+      st.tx += st.rate / 4;
+      st.rx += st.rate - st.rate / 4;
+      s = st;
+    }
+    PublishTraffic(s);
+    uint64_t total = s.tx + s.rx;
+    sim::After(0, [total] { SendWan(8, std::to_string(total)); });
+  }
+}
+
 std::string Result(bool ok) { return ok ? R"({"result":"success"})" : R"({"result":"failure"})"; }
 
 // A PIN check that costs an attempt when wrong; at zero the PUK is needed.
 bool CheckPin(SimState& s, const std::string& pin) {
-  if (s.lock == SimState::kWaitPuk) return false;
+  if (s.lock == kWaitPuk || s.lock == kPukLocked) return false;
   if (pin == s.pin) {
     s.pin_left = 3;
     return true;
   }
   if (--s.pin_left <= 0) {
     s.pin_left = 0;
-    s.lock = SimState::kWaitPuk;
+    s.lock = kWaitPuk;
   }
   return false;
 }
@@ -90,39 +281,42 @@ bool CheckPin(SimState& s, const std::string& pin) {
 bool Handle(const sim::Form& form, std::string& answer) {
   const std::string id = form.Param("goformId");
   bool ok = false;
+  SimLock before, after;
+  enum { kNone, kConnect, kDisconnect } call = kNone;
   {
     std::lock_guard<std::mutex> lock(sim::StateMutex());
     SimState& s = State();
+    before = s.lock;
     if (id == "ENTER_PIN") {
-      ok = s.lock == SimState::kWaitPin && CheckPin(s, form.Param("PinNumber"));
-      if (ok) s.lock = SimState::kReady;
+      ok = s.lock == kWaitPin && CheckPin(s, form.Param("PinNumber"));
+      if (ok) s.lock = kReady;
     } else if (id == "ENTER_PUK") {
-      ok = s.lock == SimState::kWaitPuk && s.puk_left > 0 && form.Param("PUKNumber") == s.puk &&
+      ok = s.lock == kWaitPuk && s.puk_left > 0 && form.Param("PUKNumber") == s.puk &&
            !form.Param("PinNumber").empty();
       if (ok) {
         s.pin = form.Param("PinNumber");
         s.pin_left = 3;
         s.puk_left = 10;
-        s.lock = SimState::kReady;
-      } else if (s.lock == SimState::kWaitPuk && s.puk_left > 0) {
-        --s.puk_left;
+        s.lock = kReady;
+      } else if (s.lock == kWaitPuk && s.puk_left > 0 && --s.puk_left == 0) {
+        s.lock = kPukLocked;
       }
     } else if (id == "ENABLE_PIN") {
       // With a new PIN this changes the PIN, else it switches the request on.
-      ok = s.lock == SimState::kReady && CheckPin(s, form.Param("OldPinNumber"));
+      ok = s.lock == kReady && CheckPin(s, form.Param("OldPinNumber"));
       if (ok && form.params.count("NewPinNumber"))
         s.pin = form.Param("NewPinNumber");
       else if (ok)
         s.pin_enabled = true;
     } else if (id == "DISABLE_PIN") {
-      ok = s.lock == SimState::kReady && CheckPin(s, form.Param("OldPinNumber"));
+      ok = s.lock == kReady && CheckPin(s, form.Param("OldPinNumber"));
       if (ok) s.pin_enabled = false;
     } else if (id == "CONNECT_NETWORK") {
-      ok = s.lock == SimState::kReady;
-      if (ok) s.connected = true;
+      ok = s.lock == kReady && s.registered && s.service;
+      call = kConnect;
     } else if (id == "DISCONNECT_NETWORK" || id == "CANCEL_CONNECT_NETWORK") {
       ok = true;
-      s.connected = false;
+      call = kDisconnect;
     } else if (id == "SET_CONNECTION_MODE") {
       std::string option = form.Param("roam_setting_option");
       ok = option == "on" || option == "off";
@@ -135,9 +329,13 @@ bool Handle(const sim::Form& form, std::string& answer) {
     } else {
       return false;
     }
+    after = s.lock;
   }
   if (id == "SET_WEB_LANGUAGE" && ok) sim::SetMember("Language", form.Param("Language"));
   Publish();
+  if (after != before) SetSim(after);
+  if (ok && call == kConnect) Connect();
+  if (ok && call == kDisconnect) Disconnect();
   answer = Result(ok);
   return true;
 }
@@ -145,8 +343,108 @@ bool Handle(const sim::Form& form, std::string& answer) {
 sim::Setup setup([] {
   sim::SetMember("Language", "en");
   Publish();
+  PublishTraffic(Copy());
 });
 
 sim::WebArea area("SIM and network", Handle);
+sim::Service traffic("traffic", TrafficLoop);
+
+// ---- Steps ------------------------------------------------------------------------------
+
+std::vector<std::string> SimStepWords() {
+  std::vector<std::string> w;
+  for (const SimWord& s : kSimWords) w.push_back(s.step);
+  return w;
+}
+
+sim::Step sim_state(
+    "sim.state", "sim.state ready|pin|puk|puk-locked|absent|busy|invalid", 1, 1,
+    [](const sim::Words& a) { return sim::OneOf(a[0], SimStepWords(), "the SIM state"); },
+    [](const sim::Words& a) {
+      for (size_t i = 0; i < std::size(kSimWords); ++i)
+        if (a[0] == kSimWords[i].step) {
+          if (i == kWaitPin || i == kReady) {
+            std::lock_guard<std::mutex> lock(sim::StateMutex());
+            State().pin_left = 3;
+          }
+          SetSim(static_cast<SimLock>(i));
+        }
+    });
+
+sim::Step net_register(
+    "net.register", "net.register [TYPE [PROVIDER [BARS [ROAM]]]]", 0, 4,
+    [](const sim::Words& a) -> std::string {
+      if (a.size() > 2 && !sim::IsInteger(a[2], 0, 5)) return "the signal bars must be 0 to 5";
+      if (a.size() > 3) return sim::OneOf(a[3], {"Home", "Internal", "International"}, "ROAM");
+      return "";
+    },
+    [](const sim::Words& a) {
+      {
+        std::lock_guard<std::mutex> lock(sim::StateMutex());
+        SimState& s = State();
+        s.service = true;
+        if (a.size() > 0) s.net_type = a[0];
+        if (a.size() > 1) s.provider = a[1];
+        if (a.size() > 2) s.bars = std::stoi(a[2]);
+        if (a.size() > 3) s.roam = a[3];
+      }
+      Register();
+    });
+
+sim::Step net_lose("net.lose", "net.lose", 0, 0, nullptr, [](const sim::Words&) {
+  {
+    std::lock_guard<std::mutex> lock(sim::StateMutex());
+    State().service = false;
+    if (State().ppp != kDisconnected) {
+      State().ppp = kDisconnected;
+      sim::After(0, [] { SendWan(6, "ppp_disconnected"); });
+    }
+  }
+  Register();
+});
+
+sim::Step net_signal(
+    "net.signal", "net.signal BARS", 1, 1,
+    [](const sim::Words& a) {
+      return sim::IsInteger(a[0], 0, 5) ? "" : "the signal bars must be 0 to 5";
+    },
+    [](const sim::Words& a) {
+      {
+        std::lock_guard<std::mutex> lock(sim::StateMutex());
+        State().bars = std::stoi(a[0]);
+      }
+      Publish();
+      std::string bars = a[0];
+      sim::After(0, [bars] { SendWan(1, bars); });
+    });
+
+sim::Step dial_mode(
+    "dial.mode", "dial.mode auto|manual", 1, 1,
+    [](const sim::Words& a) {
+      return sim::OneOf(a[0], {"auto", "manual"}, "the dial mode");
+    },
+    [](const sim::Words& a) {
+      std::string mode = a[0] + "_dial";
+      {
+        std::lock_guard<std::mutex> lock(sim::StateMutex());
+        State().dial_mode = mode;
+      }
+      Publish();
+      sim::After(0, [mode] { SendWan(5, mode); });
+    });
+
+sim::Step ppp_connect("ppp.connect", "ppp.connect", 0, 0, nullptr,
+                      [](const sim::Words&) { Connect(); });
+sim::Step ppp_disconnect("ppp.disconnect", "ppp.disconnect", 0, 0, nullptr,
+                         [](const sim::Words&) { Disconnect(); });
+sim::Step traffic_rate(
+    "traffic.rate", "traffic.rate BYTES_PER_SECOND", 1, 1,
+    [](const sim::Words& a) {
+      return sim::IsInteger(a[0], 0, 1LL << 40) ? "" : "the rate must be a byte count";
+    },
+    [](const sim::Words& a) {
+      std::lock_guard<std::mutex> lock(sim::StateMutex());
+      State().rate = std::stoull(a[0]);
+    });
 
 }  // namespace

@@ -6,11 +6,14 @@
 // query ("sms_cmd_status_info") answers 1 for about a second and a half,
 // then 3. Sent messages go to the device's sent box, saved ones to its
 // drafts. A new message arrives during the scripted start-up, and the
-// daemon's SMS status records announce it.
+// daemon's SMS status records announce it. Step: "sms.arrive NUMBER TEXT"
+// puts a new unread message into the device's inbox and raises the received
+// and unread records.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 #include <thread>
@@ -51,8 +54,8 @@ struct Store {
 };
 
 Store& TheStore() {
-  static Store s;
-  return s;
+  static Store* s = new Store;  // used by detached threads until the end
+  return *s;
 }
 
 std::string Hex(const std::u16string& text) {
@@ -308,6 +311,75 @@ sim::ScriptStep arrival(135, [] {
     std::this_thread::sleep_for(std::chrono::milliseconds(40));
   }
 });
+
+// ---- Steps ------------------------------------------------------------------------
+
+// UTF-8 as UTF-16 (a malformed byte becomes U+FFFD).
+std::u16string Utf16(const std::string& text) {
+  std::u16string out;
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    uint32_t cp = extra == 0 ? c : extra == 1 ? c & 0x1F : extra == 2 ? c & 0x0F : c & 0x07;
+    bool ok = extra >= 0 && i + static_cast<size_t>(extra) < text.size();
+    for (int k = 1; ok && k <= extra; ++k) {
+      unsigned char d = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+      ok = (d & 0xC0) == 0x80;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    if (!ok) {
+      out += u'\uFFFD';
+      ++i;
+      continue;
+    }
+    i += static_cast<size_t>(extra) + 1;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out += static_cast<char16_t>(0xD800 + (cp >> 10));
+      out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(cp);
+    }
+  }
+  return out;
+}
+
+// Now as the list's date ("yy,MM,dd,hh,mm,ss,zone").
+std::string Now() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char date[40];
+  std::snprintf(date, sizeof date, "%d,%d,%d,%d,%d,%d,0", tm.tm_year % 100, tm.tm_mon + 1,
+                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return date;
+}
+
+// A message arrives in the device's inbox, unread; the records announce it.
+sim::Step arrive_step(
+    "sms.arrive", "sms.arrive NUMBER TEXT", 2, 2,
+    [](const sim::Words& a) -> std::string {
+      if (a[0].empty() || a[0].size() > 40) return "the number has 1 to 40 characters";
+      if (a[1].size() > 1000) return "the text has at most 1000 bytes";
+      return "";
+    },
+    [](const sim::Words& a) {
+      {
+        std::lock_guard<std::mutex> lock(sim::StateMutex());
+        Store& s = TheStore();
+        Add(s, 1, 1, a[0], Utf16(a[1]), Now());
+        PublishUnread(s);
+      }
+      sim::After(0, [] {
+        for (int mode : {2, 1}) {  // received, unread
+          lcd_lib_msg m;
+          std::memset(&m, 0, sizeof m);
+          m.type = KIV_LCD_LIB_MSG_SMS;
+          m.module.sms.mode = mode;
+          sim::SendStatus(&m, sizeof m);
+        }
+      });
+    });
 
 sim::WebArea area("SMS", Handle);
 

@@ -8,8 +8,14 @@
 // sleep time, band, guest switch, the limits (a per-SSID limit is taken only
 // when the command names that SSID as it is), the black list and the WPS
 // start (accepted for a visible, non-WEP SSID; the WPS state becomes 1).
+// The SSIDs start from the device profile's items where it has them. Steps:
+// "wifi.join MAC HOSTNAME [ssid1|ssid2]", "wifi.leave MAC", and "wps.pair MAC
+// HOSTNAME" or "wps.fail", which end a running pairing (the WPS state goes
+// back to 0; a pairing adds the client).
+#include <cctype>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim.h"
@@ -45,8 +51,8 @@ struct WifiState {
 };
 
 WifiState& State() {
-  static WifiState s;
-  return s;
+  static WifiState* s = new WifiState;  // steps run on detached threads until the end
+  return *s;
 }
 
 std::string Quoted(const std::string& s) {
@@ -209,7 +215,109 @@ bool Handle(const sim::Form& form, std::string& answer) {
   return true;
 }
 
+std::string Base64(const std::string& in) {
+  static const char* const digits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < in.size(); i += 3) {
+    unsigned v = static_cast<unsigned char>(in[i]) << 16;
+    if (i + 1 < in.size()) v |= static_cast<unsigned char>(in[i + 1]) << 8;
+    if (i + 2 < in.size()) v |= static_cast<unsigned char>(in[i + 2]);
+    out += digits[(v >> 18) & 63];
+    out += digits[(v >> 12) & 63];
+    out += i + 1 < in.size() ? digits[(v >> 6) & 63] : '=';
+    out += i + 2 < in.size() ? digits[v & 63] : '=';
+  }
+  return out;
+}
+
+// The SSIDs start from the device profile's items, where it has them.
+void FromProfile(WifiState& s) {
+  auto take = [](const char* item, std::string& field) { field = sim::GetItem(item, field); };
+  for (auto [ssid, prefix] : {std::pair<Ssid*, std::string>{&s.main, ""}, {&s.guest, "m_"}}) {
+    take((prefix + (prefix.empty() ? "SSID1" : "SSID")).c_str(), ssid->name);
+    take((prefix + "AuthMode").c_str(), ssid->auth);
+    take((prefix + "EncrypType").c_str(), ssid->encryption);
+    std::string psk = ssid->psk;
+    take((prefix + "WPAPSK1").c_str(), ssid->psk);
+    if (ssid->psk != psk) ssid->psk_encoded = Base64(ssid->psk);
+  }
+  std::string guest = sim::GetItem("m_ssid_enable");
+  if (!guest.empty()) s.guest_on = guest == "1";
+}
+
+// ---- Steps ------------------------------------------------------------------------
+
+bool IsMac(const std::string& mac) {
+  if (mac.size() != 17) return false;
+  for (size_t i = 0; i < mac.size(); ++i)
+    if (i % 3 == 2 ? mac[i] != ':' : !std::isxdigit(static_cast<unsigned char>(mac[i])))
+      return false;
+  return true;
+}
+
+std::string CheckClient(const sim::Words& a) {
+  if (!IsMac(a[0])) return "\"" + a[0] + "\" is not a MAC address (aa:bb:cc:dd:ee:ff)";
+  if (a.size() > 2) return sim::OneOf(a[2], {"ssid1", "ssid2"}, "the SSID");
+  return "";
+}
+
+// A client joins: the next free address of the SSID's range.
+void Join(const std::string& mac, const std::string& host, const std::string& which) {
+  {
+    std::lock_guard<std::mutex> lock(sim::StateMutex());
+    WifiState& s = State();
+    for (const Client& c : s.clients)
+      if (c.mac == mac) return;
+    std::string ip = "192.168.0." + std::to_string(100 + s.clients.size());
+    s.clients.push_back({mac, host, ip, which});
+  }
+  Publish();
+}
+
+sim::Step join_step("wifi.join", "wifi.join MAC HOSTNAME [ssid1|ssid2]", 2, 3, CheckClient,
+                    [](const sim::Words& a) { Join(a[0], a[1], a.size() > 2 ? a[2] : "ssid1"); });
+
+sim::Step leave_step(
+    "wifi.leave", "wifi.leave MAC", 1, 1, [](const sim::Words& a) { return CheckClient(a); },
+    [](const sim::Words& a) {
+      {
+        std::lock_guard<std::mutex> lock(sim::StateMutex());
+        auto& c = State().clients;
+        for (size_t i = 0; i < c.size(); ++i)
+          if (c[i].mac == a[0]) c.erase(c.begin() + static_cast<long>(i));
+      }
+      Publish();
+    });
+
+// The pairing started by WPS ends: with a new client, or without one.
+sim::Step pair_step("wps.pair", "wps.pair MAC HOSTNAME", 2, 2, CheckClient,
+                    [](const sim::Words& a) {
+                      bool pairing;
+                      {
+                        std::lock_guard<std::mutex> lock(sim::StateMutex());
+                        pairing = State().wps == 1;
+                        State().wps = 0;
+                      }
+                      if (pairing)
+                        Join(a[0], a[1], "ssid1");
+                      else
+                        sim::Log("wps.pair: no WPS pairing was running");
+                    });
+
+sim::Step fail_step("wps.fail", "wps.fail", 0, 0, nullptr, [](const sim::Words&) {
+  {
+    std::lock_guard<std::mutex> lock(sim::StateMutex());
+    State().wps = 0;
+  }
+  Publish();
+});
+
 sim::Setup setup([] {
+  {
+    std::lock_guard<std::mutex> lock(sim::StateMutex());
+    FromProfile(State());
+  }
   sim::SetItem("wifi_driver_reload_flag", "enabled");
   sim::SetItem("display_ssid_on_touchUI", "1");
   sim::SetItem("display_ssid2_on_touchUI", "1");

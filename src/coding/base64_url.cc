@@ -9,12 +9,12 @@
 #include <cstring>
 
 #include "coding/kvd_coding_sizes.h"
+#include "common/text.h"
 
 namespace {
 
 constexpr char kBase64Alphabet[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr char kHexUpper[] = "0123456789ABCDEF";
 
 // Decoder classes. Values 0..63 are alphabet characters; padding decodes as 0.
 enum : signed char {
@@ -43,28 +43,17 @@ constexpr signed char decode_class(char c) {
   return kDecodeClasses[static_cast<unsigned char>(c) & 0x7F];
 }
 
-constexpr int hex_digit_value(unsigned char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 constexpr std::array<signed char, 256> make_hex_values() {
   std::array<signed char, 256> t{};
   for (int c = 0; c < 256; ++c)
-    t[c] = static_cast<signed char>(hex_digit_value(static_cast<unsigned char>(c)));
+    t[c] = static_cast<signed char>(kvd::HexValue(static_cast<unsigned char>(c)));
   return t;
 }
 constexpr auto kHexValues = make_hex_values();
 
 // The value of a hexadecimal digit of either case, or -1.
 constexpr int hex_value(unsigned char c) { return kHexValues[c]; }
-
-constexpr bool url_keeps(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         c == '-' || c == '.' || c == '_';
-}
 
 // The form coding of each byte: its length (1 or 3) and its characters, so
 // that coding a byte is one lookup and one store of four bytes.
@@ -78,10 +67,10 @@ constexpr std::array<UrlCode, 256> make_url_codes() {
     const auto c = static_cast<unsigned char>(b);
     if (c == ' ') {
       t[b] = {{'+', 0, 0}, 1};
-    } else if (url_keeps(c)) {
+    } else if (kvd::IsUrlSafe(c)) {
       t[b] = {{static_cast<char>(c), 0, 0}, 1};
     } else {
-      t[b] = {{'%', kHexUpper[c >> 4], kHexUpper[c & 15]}, 3};
+      t[b] = {{'%', kvd::HexDigit(c >> 4), kvd::HexDigit(c)}, 3};
     }
   }
   return t;

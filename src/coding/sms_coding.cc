@@ -14,6 +14,7 @@
 
 #include "coding/kvd_coding_sizes.h"
 #include "coding/kvd_sms_tables.h"
+#include "common/text.h"
 
 namespace kvd::coding {
 
@@ -105,7 +106,6 @@ namespace {
 
 using namespace kvd::coding;
 
-constexpr char kHexUpper[] = "0123456789ABCDEF";
 constexpr uint8_t kEscape = 0x1B;
 constexpr uint8_t kNoCode = 0x20;
 
@@ -117,9 +117,10 @@ constexpr uint32_t code_point(wchar_t c) { return static_cast<uint32_t>(c); }
 // byte that is not one.
 constexpr std::array<uint8_t, 256> make_nibbles() {
   std::array<uint8_t, 256> t{};
-  for (int c = '0'; c <= '9'; ++c) t[c] = static_cast<uint8_t>(c - '0');
-  for (int c = 'a'; c <= 'f'; ++c) t[c] = static_cast<uint8_t>(c - 'a' + 10);
-  for (int c = 'A'; c <= 'F'; ++c) t[c] = static_cast<uint8_t>(c - 'A' + 10);
+  for (int c = 0; c < 256; ++c) {
+    const int v = kvd::HexValue(static_cast<unsigned char>(c));
+    t[c] = static_cast<uint8_t>(v < 0 ? 0 : v);
+  }
   return t;
 }
 constexpr auto kNibbles = make_nibbles();
@@ -129,7 +130,7 @@ constexpr int hex_nibble(unsigned char c) { return kNibbles[c]; }
 // The two upper-case hexadecimal digits of each byte.
 constexpr std::array<std::array<char, 2>, 256> make_hex_pairs() {
   std::array<std::array<char, 2>, 256> t{};
-  for (int b = 0; b < 256; ++b) t[b] = {kHexUpper[b >> 4], kHexUpper[b & 15]};
+  for (int b = 0; b < 256; ++b) t[b] = {kvd::HexDigit(b >> 4), kvd::HexDigit(b)};
   return t;
 }
 constexpr auto kHexPairs = make_hex_pairs();

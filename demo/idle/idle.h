@@ -1,0 +1,63 @@
+// kiv-idle: a terminal client that loads the library as the device's
+// user-interface process does and draws the idle screen live.
+//
+// Each family of the library adds its keys and panels in its own file,
+// through the registries below. Keys run on the drawing thread and must not
+// block: they start a job (run off the drawing thread, one at a time, in
+// order), ask for a text, or show a panel.
+#ifndef KVD_DEMO_IDLE_H
+#define KVD_DEMO_IDLE_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace idle {
+
+// A key of the client: its character, a short label for the help line, and
+// what it does.
+struct Key {
+  Key(int ch, const char* label, std::function<void()> run);
+};
+
+// Runs `job` off the drawing thread; the status line shows `what` while it
+// runs and then the text the job returns (an empty `what` or result leaves
+// the status line as it is).
+void RunJob(const std::string& what, std::function<std::string()> job);
+
+// Shows a panel of lines below the idle screen (replacing the one shown);
+// an empty title closes it. With `refresh` it only updates the panel of
+// that title when it is shown (or none is). May be called from any thread.
+void ShowPanel(const std::string& title, const std::vector<std::string>& lines,
+               bool refresh = false);
+
+// Asks for a text on the drawing thread (secret: shown as stars); `done`
+// gets it after Enter (nothing after Esc).
+void Prompt(const std::string& label, bool secret, std::function<void(const std::string&)> done);
+
+// Called on the library's server thread for every event, after the idle
+// screen's own handling.
+struct EventHook {
+  explicit EventHook(std::function<void(int event, const std::string& value)> run);
+};
+
+// Runs on the drawing thread at start, after the registration job has been
+// queued (so jobs it starts run once the library is registered).
+struct Startup {
+  explicit Startup(std::function<void()> run);
+};
+
+// The screen switched off (nothing but a note is drawn) or on again; the
+// device's sleep and wake events switch it too.
+void SetScreenOff(bool off);
+bool ScreenOff();
+
+// The value of the last event `event` ("" before the first one).
+std::string LastEvent(int event);
+// Sets what the screen shows for `event` until the first such event comes
+// (a reading taken before the device reported it).
+void SeedEvent(int event, const std::string& value);
+
+}  // namespace idle
+
+#endif  // KVD_DEMO_IDLE_H

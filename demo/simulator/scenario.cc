@@ -1,0 +1,285 @@
+// Scenarios: the step registry, the line format, and the steps every
+// scenario can use (wait, await, item, member, node, note).
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "sim.h"
+#include "sim_internal.h"
+
+namespace sim {
+namespace {
+
+struct StepDef {
+  std::string usage;
+  int min_args = 0;
+  int max_args = 0;
+  std::function<std::string(const Words&)> check;
+  std::function<void(const Words&)> run;
+};
+
+// Never destroyed, like the other registries (steps run on detached threads).
+std::map<std::string, StepDef>& steps() {
+  static auto* s = new std::map<std::string, StepDef>;
+  return *s;
+}
+
+struct Loaded {
+  std::mutex mu;
+  bool have = false;
+  Scenario scenario;
+};
+
+Loaded& loaded() {
+  static Loaded* l = new Loaded;
+  return *l;
+}
+
+void Pause(double seconds) {
+  if (seconds > 0)
+    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>(seconds * 1e6)));
+}
+
+// ---- The steps of every scenario ----------------------------------------------------
+
+std::string CheckNodePath(const std::string& path) {
+  if (path.empty() || path[0] != '/') return "the node path must be absolute";
+  if (path.find("/../") != std::string::npos ||
+      (path.size() >= 3 && path.compare(path.size() - 3, 3, "/..") == 0))
+    return "the node path must not contain \"..\"";
+  return "";
+}
+
+// await member|item NAME VALUE [SECONDS]
+std::string CheckAwait(const Words& a) {
+  std::string e = OneOf(a[0], {"member", "item"}, "what to await");
+  if (e.empty() && a.size() == 4 && !IsSeconds(a[3])) e = "the time limit must be seconds";
+  return e;
+}
+
+void RunAwait(const Words& a) {
+  bool member = a[0] == "member";
+  double limit = a.size() == 4 ? std::strtod(a[3].c_str(), nullptr) : -1;
+  auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    std::string now = member ? GetMember(a[1]) : GetItem(a[1]);
+    if (now == a[2]) return;
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (limit >= 0 && waited >= limit) {
+      Log("await " + a[0] + " " + a[1] + ": still \"" + now + "\" after " + a[3] + " s, going on");
+      return;
+    }
+    Pause(0.05);
+  }
+}
+
+Step wait_step(
+    "wait", "wait SECONDS", 1, 1,
+    [](const Words& a) { return IsSeconds(a[0]) ? "" : "wait needs seconds, e.g. 0.5"; },
+    [](const Words& a) { Pause(std::strtod(a[0].c_str(), nullptr)); });
+Step await_step("await", "await member|item NAME VALUE [SECONDS]", 3, 4, CheckAwait, RunAwait);
+Step item_step("item", "item NAME VALUE", 2, 2, nullptr,
+               [](const Words& a) { SetItem(a[0], a[1]); });
+Step member_step("member", "member NAME VALUE", 2, 2, nullptr,
+                 [](const Words& a) { SetMember(a[0], a[1]); });
+Step node_step(
+    "node", "node PATH TEXT", 2, 2, [](const Words& a) { return CheckNodePath(a[0]); },
+    [](const Words& a) { WriteNode(a[0], a[1]); });
+Step note_step("note", "note TEXT", 1, 1, nullptr, [](const Words& a) { Log(a[0]); });
+
+}  // namespace
+
+Step::Step(const char* name, const char* usage, int min_args, int max_args,
+           std::function<std::string(const Words&)> check, std::function<void(const Words&)> run) {
+  auto [it, added] =
+      steps().emplace(name, StepDef{usage, min_args, max_args, std::move(check), std::move(run)});
+  if (!added)
+    std::fprintf(stderr, "kiv-sim: step \"%s\" is registered twice; the first one stays\n", name);
+}
+
+bool IsInteger(const std::string& text, long long min, long long max) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  long long v = std::strtoll(text.c_str(), &end, 10);
+  return errno == 0 && *end == '\0' && v >= min && v <= max;
+}
+
+bool IsSeconds(const std::string& text) {
+  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+  char* end = nullptr;
+  double v = std::strtod(text.c_str(), &end);
+  return *end == '\0' && std::isfinite(v) && v >= 0 && v <= 86400;
+}
+
+std::string OneOf(const std::string& word, const std::vector<std::string>& words,
+                  const std::string& what) {
+  std::string list;
+  for (const std::string& w : words) {
+    if (w == word) return "";
+    list += (list.empty() ? "" : ", ") + w;
+  }
+  return what + " must be one of " + list + " (not \"" + word + "\")";
+}
+
+bool SplitWords(const std::string& line, Words& words, std::string& error) {
+  words.clear();
+  size_t i = 0, n = line.size();
+  while (i < n) {
+    char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      ++i;
+      continue;
+    }
+    if (c == '#') break;
+    std::string word;
+    if (c == '"') {
+      ++i;
+      bool closed = false;
+      while (i < n) {
+        char d = line[i++];
+        if (d == '"') {
+          closed = true;
+          break;
+        }
+        if (d == '\\' && i < n) {
+          char e = line[i++];
+          word += e == 'n' ? '\n' : e;
+        } else {
+          word += d;
+        }
+      }
+      if (!closed) {
+        error = "a quoted text is not closed";
+        return false;
+      }
+    } else {
+      while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '\n')
+        word += line[i++];
+    }
+    words.push_back(word);
+  }
+  return true;
+}
+
+std::string QuoteWord(const std::string& word) {
+  std::string out = "\"";
+  for (char c : word) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '\n') {
+      out += "\\n";
+      continue;
+    }
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string CheckStep(const Words& words) {
+  if (words.empty()) return "empty step";
+  auto it = steps().find(words[0]);
+  if (it == steps().end()) return "unknown step \"" + words[0] + "\" (kiv-sim steps lists them)";
+  const StepDef& def = it->second;
+  Words args(words.begin() + 1, words.end());
+  int count = static_cast<int>(args.size());
+  if (count < def.min_args || count > def.max_args) return "usage: " + def.usage;
+  if (def.check) {
+    std::string e = def.check(args);
+    if (!e.empty()) return e + " (usage: " + def.usage + ")";
+  }
+  return "";
+}
+
+std::string RunStep(const Words& words) {
+  std::string e = CheckStep(words);
+  if (!e.empty()) return e;
+  steps().at(words[0]).run(Words(words.begin() + 1, words.end()));
+  return "";
+}
+
+bool ParseScenario(const std::string& text, const std::string& name, Scenario& scenario,
+                   std::string& error) {
+  scenario = Scenario{};
+  scenario.name = name;
+  std::istringstream in(text);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    Words words;
+    std::string e;
+    if (!SplitWords(line, words, e)) {
+      error = name + ":" + std::to_string(number) + ": " + e;
+      return false;
+    }
+    if (words.empty()) continue;
+    ScenarioLine sl;
+    sl.number = number;
+    if (words[0][0] == '+') {
+      if (!IsSeconds(words[0].substr(1))) {
+        error = name + ":" + std::to_string(number) + ": \"" + words[0] +
+                "\" is not a delay (+SECONDS, e.g. +0.5)";
+        return false;
+      }
+      sl.delay = std::strtod(words[0].c_str() + 1, nullptr);
+      words.erase(words.begin());
+      if (words.empty()) {
+        error = name + ":" + std::to_string(number) + ": a delay needs a step after it";
+        return false;
+      }
+    }
+    e = CheckStep(words);
+    if (!e.empty()) {
+      error = name + ":" + std::to_string(number) + ": " + e;
+      return false;
+    }
+    sl.words = std::move(words);
+    scenario.lines.push_back(std::move(sl));
+  }
+  return true;
+}
+
+bool LoadScenario(const std::string& path, Scenario& scenario, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot read the scenario";
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ParseScenario(ss.str(), path, scenario, error);
+}
+
+std::string StepList() {
+  std::string out;
+  for (auto& [name, def] : steps()) out += def.usage + "\n";
+  return out;
+}
+
+void UseScenario(const Scenario& scenario) {
+  std::lock_guard<std::mutex> lock(loaded().mu);
+  loaded().have = true;
+  loaded().scenario = scenario;
+}
+
+// The daemon's script: the scenario when one was given.
+bool RunLoadedScenario() {
+  Scenario scenario;
+  {
+    std::lock_guard<std::mutex> lock(loaded().mu);
+    if (!loaded().have) return false;
+    scenario = loaded().scenario;
+  }
+  Log("scenario " + scenario.name + " starts");
+  for (const ScenarioLine& line : scenario.lines) {
+    Pause(line.delay);
+    std::string e = RunStep(line.words);
+    if (!e.empty()) Log(scenario.name + ":" + std::to_string(line.number) + ": " + e);
+  }
+  Log("scenario " + scenario.name + " done");
+  return true;
+}
+
+}  // namespace sim

@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# The terminal client's main screens under tmux: kiv-sim runs a shipped
+# scenario with kiv-idle in one tmux pane; keys go in with send-keys and the
+# screen is read with capture-pane.
+#   idle_tmux_test.sh BUILD_DIR SOURCE_DIR CASE
+# CASE: boot-pin | connected | sms | charging | wps | quit-q | quit-ctrl-c | quit-sigterm |
+#       bad-scenario
+set -euo pipefail
+build=$1 src=$2 case=$3
+work=$(mktemp -d /tmp/kvd-tmux-XXXXXX)
+root=$work/root
+sock=$work/tmux.sock
+mkdir -p "$root"
+ok=0
+sim_pid=""
+idle_pid=""
+cleanup() {
+  # kiv-sim first (it stops kiv-idle and removes its sockets), then tmux.
+  if [ -n "$sim_pid" ] && running "$sim_pid"; then
+    kill -TERM "$sim_pid" 2>/dev/null || true
+    for ((i = 0; i < 50; i++)); do running "$sim_pid" || break; sleep 0.1; done
+  fi
+  tmux -S "$sock" kill-server 2>/dev/null || true
+  if [ "$ok" = 1 ] && [ -z "${KVD_KEEP_ROOT:-}" ]; then rm -rf "$work"; else echo "kept $work" >&2; fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($case): $*" >&2
+  echo "---- screen ----" >&2
+  tmux -S "$sock" capture-pane -p >&2 2>/dev/null || true
+  echo "---- kiv-sim log ----" >&2
+  cat "$root/sim/kiv-sim.log" >&2 2>/dev/null || true
+  exit 1
+}
+
+start() {  # start SCENARIO
+  # The pane stays after its program ends, so a failure shows what it printed.
+  tmux -S "$sock" new-session -d -x 110 -y 34 \; set-option -g remain-on-exit on \; \
+    respawn-pane -k "exec env KIV_ROOT='$root' '$build/demo/kiv-sim' \
+       --profile '$src/demo/profiles/default.profile' \
+       --scenario '$src/demo/scenarios/$1.scn' -- '$build/demo/kiv-idle'" ||
+    fail "tmux did not start"
+  sim_pid=$(tmux -S "$sock" display -p '#{pane_pid}') || fail "no tmux pane"
+}
+
+screen() { tmux -S "$sock" capture-pane -p; }
+
+see() {  # see TEXT [SECONDS]: waits until the screen shows TEXT
+  local limit=$(( ${2:-10} * 10 ))
+  for ((i = 0; i < limit; i++)); do
+    screen 2>/dev/null | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "the screen never showed \"$1\""
+}
+
+keys() { tmux -S "$sock" send-keys "$@"; }
+
+# True while the process runs (an exited one waiting for tmux to collect it
+# has ended).
+running() {
+  local stat
+  stat=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+  [[ $stat != Z* ]]
+}
+
+# After quitting: kiv-sim and kiv-idle are gone, and no socket file is left.
+gone() {
+  for ((i = 0; i < 50; i++)); do
+    running "$sim_pid" || break
+    sleep 0.1
+  done
+  if running "$sim_pid"; then
+    ps -o pid,ppid,stat,wchan:20,cmd -p "$sim_pid" ${idle_pid:+-p "$idle_pid"} >&2 || true
+    fail "kiv-sim still runs after quitting"
+  fi
+  [ -n "$idle_pid" ] && running "$idle_pid" && fail "kiv-idle still runs after quitting"
+  local left
+  left=$(find "$root" -type s)
+  [ -z "$left" ] || fail "socket files left behind: $left"
+}
+
+case $case in
+  boot-pin)
+    start boot-pin
+    see "PIN Lock"
+    see "SIM waiting for the PIN"
+    keys p; see "PIN: _"
+    keys 0 0 0 0; see "PIN: ****_"
+    keys Enter; see "KVD_VerifyPin -> 1 (failed), PIN attempts left 2"
+    keys p 1 2 3 4 Enter
+    see "KVD_VerifyPin -> 0 (done)"
+    see "Demo Mobile"
+    see "[####.] 4G"
+    see "SIM ready (0), PIN attempts 3"  # the readings follow the SIM
+    ;;
+  connected)
+    start connect
+    see "Connected"
+    see "Time 00:00   Data"
+    see "[####.] 4G"
+    see "data call connected (1)"
+    see "MB" 15  # the traffic grows past a megabyte
+    keys d; see "Disconnected"
+    see "KVD_Disconnect -> 0 (done)"
+    keys c; see "Connected"
+    ;;
+  sms)
+    start sms
+    see "SMS -"
+    see "SMS_RECEIVED"
+    see "SMS new"
+    see "Your parcel arrives today"  # the inbox shows the arriving message
+    see "Dinner at 8?"
+    see "SMS FULL"
+    id=$(screen | grep -F "Dinner at 8?" | sed -n 's/^ *#\([0-9]*\) .*/\1/p' | head -1)
+    [ -n "$id" ] || fail "no message number on the inbox line"
+    keys o; see "SMS number (#): _"
+    keys "$id" Enter
+    see "KVD_ModifySMSStatus -> 0 (marked as read)" 10
+    see "SMS #$id"
+    ;;
+  charging)
+    start charging
+    see "BAT 9%"
+    see "LOW_BATTERY"
+    see "CHG"
+    see "BAT 11% CHG"
+    keys r; see "charging 1"
+    for ((i = 0; i < 50; i++)); do screen | grep -q "CHG" || break; sleep 0.1; done
+    screen | grep -q "CHG" && fail "still charging after the adaptor was removed"
+    ;;
+  wps)
+    start wps
+    see "WiFi 3"
+    see "WPS Active Waiting"  # the device's WPS key started the pairing
+    see "KVD_SetWPSEnble -> 0"
+    see "WPS Active" 10
+    see "WPS: a device paired" 10
+    see "tablet"
+    see "Demo Mobile"
+    see "WiFi 5" 15  # the watch joined later
+    ;;
+  quit-q | quit-ctrl-c | quit-sigterm)
+    start boot-pin
+    see "PIN Lock"
+    idle_pid=$(pgrep -P "$sim_pid" | head -1 || true)
+    [ -n "$idle_pid" ] || fail "kiv-idle does not run under kiv-sim"
+    [ -S "$root/sim/control" ] || fail "no control socket"
+    case $case in
+      quit-q) keys q ;;
+      quit-ctrl-c) keys C-c ;;
+      quit-sigterm) kill -TERM "$sim_pid" ;;
+    esac
+    gone
+    ;;
+  bad-scenario)
+    # Refused with its line before anything starts: no device, no program.
+    printf 'status power 2\n\n+0.5 battery 140\n' > "$work/bad.scn"
+    set +e
+    KIV_ROOT=$root "$build/demo/kiv-sim" --scenario "$work/bad.scn" -- touch "$work/ran" 2> "$work/err"
+    rc=$?
+    set -e
+    [ "$rc" = 1 ] || fail "exit status $rc, not 1"
+    grep -qF "$work/bad.scn:3: the battery charge must be 0 to 100" "$work/err" || fail "message: $(cat "$work/err")"
+    [ ! -e "$work/ran" ] || fail "the program ran"
+    [ ! -e "$root/msg" ] && [ ! -e "$root/sim/control" ] || fail "the device started"
+    ;;
+  *) echo "unknown case $case" >&2; exit 2 ;;
+esac
+ok=1
+echo "1 passed, 0 failed"
