@@ -208,7 +208,9 @@ int ja_sms_request_sms_report(char *buffer, int size);
 int ja_sms_request_current_db_id(char *buffer, int size);
 int ja_sms_request_sms_get_cell_broadcast_info(char *buffer, int size);
 /* Identifier lists: "5;1234;7;" (see _ja_link_sms_id), built in areas of
- * 2,048 (delete), 256 (mark as read) and 128 bytes (cell broadcast). */
+ * 2,048 (delete), 256 (mark as read) and 128 bytes (cell broadcast), and
+ * held to the room the buffer leaves: only whole identifiers are written,
+ * and the result is then the length written. */
 int ja_sms_request_delete_sms(char *buffer, int size, const int32_t *ids, int count);
 int ja_sms_request_set_sms_readed(char *buffer, int size, const int32_t *ids, int count);
 int ja_sms_request_sms_delete_cell_broadcast_info(char *buffer, int size, const int32_t *ids,

@@ -108,16 +108,30 @@ int FirstPageBody(char* buffer, int size, const char* members, int count) {
   return kvd::Body(buffer, size).Get(members).Raw("page", "0").Int("data_per_page", count).length();
 }
 
-// The identifier list of a command, built in an area of `Area` bytes.
-template <size_t Area>
-int IdListBody(char* buffer, int size, const char* command, const char* parameter,
-               const int32_t* ids, int count, bool read_tag = false) {
-  char list[Area] = {0};
-  _ja_link_sms_id(list, static_cast<int>(Area), ids, count);
+// The body of a command on an identifier list.
+int IdListText(char* buffer, int size, const char* command, const char* parameter,
+               const char* list, bool read_tag) {
   kvd::Body body(buffer, size);
   body.Set(command).Raw(parameter, list);
   if (read_tag) body.Raw("tag", "0");
   return body.length();
+}
+
+// The identifier list of a command, built in an area of `Area` bytes. When
+// the buffer is smaller than the body would be, the area is narrowed to
+// what the buffer has room for, so the list ends after a whole identifier
+// and ";": a cut identifier would name another message.
+template <size_t Area>
+int IdListBody(char* buffer, int size, const char* command, const char* parameter,
+               const int32_t* ids, int count, bool read_tag = false) {
+  int area = static_cast<int>(Area);
+  if (buffer != nullptr && size > 0) {
+    int room = size - IdListText(nullptr, 0, command, parameter, "", read_tag);
+    if (room < area) area = room > 0 ? room : 1;
+  }
+  char list[Area] = {0};
+  _ja_link_sms_id(list, area, ids, count);
+  return IdListText(buffer, size, command, parameter, list, read_tag);
 }
 
 // Runs a write command: answer judged by "result".

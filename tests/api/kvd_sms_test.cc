@@ -126,9 +126,9 @@ TEST(KvdSms, UnreadNumberComesFromTheStoreForTheDevice) {
     int result;
     int number;
   } cases[] = {
+      {"device, no item", 1, nullptr, 1, -1},  // first: the store is fresh
       {"device, item 7", 1, "7", 0, 7},
       {"device, empty item", 1, "", 1, -1},
-      {"device, no item", 1, nullptr, 1, -1},
       {"device, not a number", 1, "x", 1, -1},
       {"sim", 0, "7", 0, 6},
       {"sim 3", 3, "7", 0, 6},

@@ -465,12 +465,24 @@ TEST(SmsBindings, IdentifierListsStopWhereTheirAreaEnds) {
   ja_sms_request_sms_delete_cell_broadcast_info(body, sizeof body, many.data(), 40);
   std::string list = std::string(body).substr(std::strlen("goformId=CBM_DELETE_MSG&cbm_msg_id="));
   EXPECT_EQ(list.size(), 125u);
-  // The whole body is cut by the request buffer; nothing is written past it.
-  std::vector<int32_t> huge(400, 123456789);
+  // A list longer than the request buffer keeps only the whole identifiers
+  // that fit it: a cut one ("1234" of 1234567) would name another message.
+  const std::string prefix = "goformId=DELETE_SMS&msg_id=";
+  std::vector<int32_t> huge(400, 1234567);
+  char request[1024];
+  int n = ja_sms_request_delete_sms(request, sizeof request, huge.data(), 400);
+  EXPECT_EQ(n, static_cast<int>(std::strlen(request)));
+  std::string sent = std::string(request).substr(prefix.size());
+  std::string whole;
+  while (whole.size() + 8 <= sizeof request - 1 - prefix.size()) whole += "1234567;";
+  EXPECT_EQ(sent, whole);
   char small[64];
-  int n = ja_sms_request_delete_sms(small, sizeof small, huge.data(), 400);
-  EXPECT_GT(n, 64);
-  EXPECT_EQ(std::strlen(small), 63u);
+  ja_sms_request_delete_sms(small, sizeof small, huge.data(), 400);
+  EXPECT_EQ(std::string(small), prefix + "1234567;1234567;1234567;1234567;");
+  // Marking as read keeps its trailing parameter after the list.
+  char tiny[48];
+  ja_sms_request_set_sms_readed(tiny, sizeof tiny, huge.data(), 400);
+  EXPECT_EQ(std::string(tiny), "goformId=SET_MSG_READ&msg_id=1234567;&tag=0");
 }
 
 TEST(SmsBindings, FailedPostsGiveTheFamilyCodes) {
