@@ -58,11 +58,11 @@ void Parsers(const char* text, int size) {
     CheckCode(ja_dev_response_pin_puk_status(&outs[0], &outs[1], &outs[2], text));
     CheckCode(ja_dev_response_pin_puk_status(nullptr, nullptr, nullptr, text));
   }
-  for (auto parse : {ja_dev_response_enter_pin, ja_dev_response_enter_puk,
-                     ja_dev_response_change_pin, ja_dev_response_enable_pin,
-                     ja_dev_response_disable_pin, ja_response_set_language,
-                     ja_response_set_roam_setting_option, ja_response_restore_factory_settings,
-                     ja_network_response_connect_network, ja_network_response_disconnect_network})
+  for (auto parse :
+       {ja_dev_response_enter_pin, ja_dev_response_enter_puk, ja_dev_response_change_pin,
+        ja_dev_response_enable_pin, ja_dev_response_disable_pin, ja_response_set_language,
+        ja_response_set_roam_setting_option, ja_response_restore_factory_settings,
+        ja_network_response_connect_network, ja_network_response_disconnect_network})
     CheckCode(parse(text));
   TextParser(ja_response_get_language, text, size);
   TextParser(ja_response_get_roam_setting_option, text, size);
@@ -98,8 +98,8 @@ const Builder kBuilders[] = {
 };
 
 size_t Separators(const std::string& body) {
-  return static_cast<size_t>(std::count_if(body.begin(), body.end(),
-                                           [](char c) { return c == '&' || c == '='; }));
+  return static_cast<size_t>(
+      std::count_if(body.begin(), body.end(), [](char c) { return c == '&' || c == '='; }));
 }
 
 void Builders(const Values& values, int size) {

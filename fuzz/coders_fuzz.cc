@@ -113,8 +113,8 @@ void Ucs2(const Args& a) {
 
 void HexIn(const Args& a) {
   // decode_ucs2 over any text of `count` characters (no terminator needed).
-  const int count = std::min<int>(a.count % (KIV_SMS_UCS2_MAX_DIGITS + 8),
-                                  static_cast<int>(a.payload.size()));
+  const int count =
+      std::min<int>(a.count % (KIV_SMS_UCS2_MAX_DIGITS + 8), static_cast<int>(a.payload.size()));
   Exact hex(count);
   std::memcpy(hex.get(), a.payload.data(), count);
   std::vector<wchar_t> out(count / 4 + 1);
@@ -142,7 +142,8 @@ void Replace(const Args& a) {
   const char c = a.payload[0];
   const size_t cut = a.payload.find('\n', 1);
   const std::string replacement = a.payload.substr(1, cut == std::string::npos ? 0 : cut - 1);
-  const std::string text = cut == std::string::npos ? a.payload.substr(1) : a.payload.substr(cut + 1);
+  const std::string text =
+      cut == std::string::npos ? a.payload.substr(1) : a.payload.substr(cut + 1);
   Exact buf(a.size);
   if (a.size > 0) {
     std::memcpy(buf.get(), text.data(), std::min<size_t>(text.size(), a.size - 1));
@@ -165,13 +166,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   a.lang = static_cast<int8_t>(in.Byte());
   a.payload = in.Rest();
   switch (coder % 7) {
-    case 0: Base64(a); break;
-    case 1: Url(a); break;
-    case 2: Gsm7(a); break;
-    case 3: Ucs2(a); break;
-    case 4: HexIn(a); break;
-    case 5: Units(a); break;
-    case 6: Replace(a); break;
+    case 0:
+      Base64(a);
+      break;
+    case 1:
+      Url(a);
+      break;
+    case 2:
+      Gsm7(a);
+      break;
+    case 3:
+      Ucs2(a);
+      break;
+    case 4:
+      HexIn(a);
+      break;
+    case 5:
+      Units(a);
+      break;
+    case 6:
+      Replace(a);
+      break;
   }
   return 0;
 }

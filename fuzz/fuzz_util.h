@@ -18,12 +18,12 @@
 namespace kvdfuzz {
 
 // A broken promise of the code under test: reported like a crash.
-#define KVD_FUZZ_CHECK(cond)                                                  \
-  do {                                                                        \
-    if (!(cond)) {                                                            \
+#define KVD_FUZZ_CHECK(cond)                                                        \
+  do {                                                                              \
+    if (!(cond)) {                                                                  \
       std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-      std::abort();                                                           \
-    }                                                                         \
+      std::abort();                                                                 \
+    }                                                                               \
   } while (0)
 
 // Takes an input apart from the front: single bytes, little numbers, lines.

@@ -90,8 +90,12 @@ const Builder kBuilders[] = {
       std::snprintf(r.NetworkNumber, sizeof r.NetworkNumber, "%s", v.a);
       return ja_network_request_set_network(b, s, &r);
     },
-    [](char* b, int s, const Values& v) { return ja_network_request_set_network_mode(b, s, v.n % 12); },
-    [](char* b, int s, const Values& v) { return ja_file_list_request_get_shared_list(b, s, v.a, v.n); },
+    [](char* b, int s, const Values& v) {
+      return ja_network_request_set_network_mode(b, s, v.n % 12);
+    },
+    [](char* b, int s, const Values& v) {
+      return ja_file_list_request_get_shared_list(b, s, v.a, v.n);
+    },
     [](char* b, int s, const Values& v) { return ja_request_delete_document(b, s, v.a, v.b); },
     [](char* b, int s, const Values& v) {
       return ja_request_set_http_share_status(b, s, v.n % 3, (v.n / 3) % 3, v.a);

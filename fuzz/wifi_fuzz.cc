@@ -68,12 +68,12 @@ void Lists(const char* text) {
 }
 
 void Parsers(const char* text) {
-  for (auto parse : {ja_wifi_response_duration, ja_wifi_response_coverage,
-                     ja_wifi_response_set_wifi_state, ja_wifi_response_multi_ssid_state,
-                     ja_wifi_response_set_ssid_max_device, ja_wifi_response_set_wps_pbc,
-                     ja_wifi_response_set_black_list,
-                     ja_wifi_response_set_main_guest_ssid_connect_device_num,
-                     ja_wifi_response_set_wifi_max_access_device_num, ja_wifi_response_set_wifi_band})
+  for (auto parse :
+       {ja_wifi_response_duration, ja_wifi_response_coverage, ja_wifi_response_set_wifi_state,
+        ja_wifi_response_multi_ssid_state, ja_wifi_response_set_ssid_max_device,
+        ja_wifi_response_set_wps_pbc, ja_wifi_response_set_black_list,
+        ja_wifi_response_set_main_guest_ssid_connect_device_num,
+        ja_wifi_response_set_wifi_max_access_device_num, ja_wifi_response_set_wifi_band})
     CheckCode(parse(text));
   for (auto parse : {ja_wifi_response_get_wifi_state, ja_wifi_response_read_coverage,
                      ja_wifi_response_read_sleep_duration, ja_wifi_response_wifi_wps_state,
@@ -105,13 +105,19 @@ const Builder kBuilders[] = {
     [](char* b, int s, const Values& v) { return ja_wifi_request_set_coverage(b, s, v.n % 3); },
     [](char* b, int s, const Values& v) { return ja_wifi_request_set_wifi_state(b, s, v.n); },
     [](char* b, int s, const Values& v) { return ja_request_set_wifi_multi_ssid_state(b, s, v.n); },
-    [](char* b, int s, const Values& v) { return ja_wifi_request_set_SSID1_Max_Device(b, s, v.a, v.n); },
-    [](char* b, int s, const Values& v) { return ja_wifi_request_set_SSID2_Max_Device(b, s, v.a, v.n); },
+    [](char* b, int s, const Values& v) {
+      return ja_wifi_request_set_SSID1_Max_Device(b, s, v.a, v.n);
+    },
+    [](char* b, int s, const Values& v) {
+      return ja_wifi_request_set_SSID2_Max_Device(b, s, v.a, v.n);
+    },
     [](char* b, int s, const Values& v) { return ja_wifi_request_set_black_list(b, s, v.a); },
     [](char* b, int s, const Values& v) {
       return ja_wifi_request_set_main_guest_ssid_access_device_num(b, s, v.n, v.n + 1);
     },
-    [](char* b, int s, const Values& v) { return ja_wifi_request_set_wifi_max_access_device_num(b, s, v.n); },
+    [](char* b, int s, const Values& v) {
+      return ja_wifi_request_set_wifi_max_access_device_num(b, s, v.n);
+    },
     [](char* b, int s, const Values& v) { return ja_wifi_request_set_wifi_band(b, s, v.b); },
     [](char* b, int s, const Values&) { return ja_wifi_request_get_wifi_state(b, s); },
     [](char* b, int s, const Values&) { return ja_wifi_request_read_coverage(b, s); },

@@ -68,57 +68,59 @@ int KVD_read_nv_item(const char *key, char *buffer, int size);
  * NET_TRAFFIC, then PPP_STATE "1"; USB removal gives CHARGING "0" before
  * USB; LAN sub-type 1 gives WIFI_WAN_CONN before the Wi-Fi flag changes. */
 enum {
-  UI_EVENT_CHARGING = 2, /* charging: "1", "0" (or "" for an unknown charging report) */
+  UI_EVENT_CHARGING = 2,      /* charging: "1", "0" (or "" for an unknown charging report) */
   UI_EVENT_BATTERY_LEVEL = 3, /* battery level, "%d" ("-1" when the charger cannot be read) */
-  UI_EVENT_SIM_STATE = 6, /* SIM state, "0" to "9" (never "2") */
-  UI_EVENT_SMS_UNREAD = 9, /* unread SMS present, "" */
+  UI_EVENT_SIM_STATE = 6,     /* SIM state, "0" to "9" (never "2") */
+  UI_EVENT_SMS_UNREAD = 9,    /* unread SMS present, "" */
   UI_EVENT_SMS_RECEIVED = 10, /* a new SMS arrived, "" */
-  UI_EVENT_SMS_TOTAL = 13, /* SMS total changed, "" */
-  UI_EVENT_SIGNAL_BAR = 14, /* signal bars, the text as reported */
-  UI_EVENT_ROAM = 15, /* roaming: 1 home, 2 internal, 3 international, 0 other */
-  UI_EVENT_PROVIDER = 16, /* network provider name, as reported */
+  UI_EVENT_SMS_TOTAL = 13,    /* SMS total changed, "" */
+  UI_EVENT_SIGNAL_BAR = 14,   /* signal bars, the text as reported */
+  UI_EVENT_ROAM = 15,         /* roaming: 1 home, 2 internal, 3 international, 0 other */
+  UI_EVENT_PROVIDER = 16,     /* network provider name, as reported */
   UI_EVENT_NETWORK_TYPE = 17, /* 2 (2G), 3 (3G), 4 (LTE), 8 limited, 9 no service, 0 other */
-  UI_EVENT_PPP_STATE = 21, /* data connection: 0 connecting, 1 connected, 2 disconnecting, 3 disconnected, 5 other */
+  UI_EVENT_PPP_STATE =
+      21, /* data connection: 0 connecting, 1 connected, 2 disconnecting, 3 disconnected, 5 other */
   UI_EVENT_SLEEP = 22, /* device enters sleep, "" */
-  UI_EVENT_USB = 23, /* USB: 1 computer in, 2 AC in, 3 computer out, 4 AC out, 0 unknown, "" unreadable */
-  UI_EVENT_KEY_POWER = 24, /* power key, "%d" of the key value */
-  UI_EVENT_KEY_INFO = 25, /* info key */
-  UI_EVENT_KEY_WPS = 26, /* WPS key */
-  UI_EVENT_KEY_RESET = 27, /* reset key */
-  UI_EVENT_KEY_DOWN = 28, /* down key */
-  UI_EVENT_KEY_UP = 29, /* up key */
-  UI_EVENT_KEY_ENTER = 30, /* enter key */
-  UI_EVENT_KEY_RETURN = 31, /* return key */
-  UI_EVENT_LAN_SUBTYPE_3 = 33, /* LAN status sub-type 3, "0" to "255" */
-  UI_EVENT_WIFI_WAN_CONN = 39, /* Wi-Fi WAN connection state */
-  UI_EVENT_FOTA_TOUCHUI = 42, /* firmware-update code (state + 300; 64 -> 316, 65 -> 317) */
-  UI_EVENT_SSID_KEY = 43, /* SSID and key display request */
-  UI_EVENT_BATTERY_PERCENT = 44, /* battery percentage, "0" to "255" */
-  UI_EVENT_LOW_BATTERY = 45, /* low battery, "Low_Battery" */
-  UI_EVENT_SPN = 46, /* service provider name display state */
-  UI_EVENT_WAKE = 47, /* device leaves sleep, "" */
-  UI_EVENT_BACKLIGHT = 48, /* backlight request, "1" or "2" */
-  UI_EVENT_DATAUSAGE = 49, /* data-usage notice */
-  UI_EVENT_DATALIMIT = 50, /* data-limit notice */
-  UI_EVENT_POWER_STATE = 51, /* power state */
-  UI_EVENT_NET_TRAFFIC = 53, /* data traffic text */
-  UI_EVENT_WAN_ITEM_9 = 54, /* WAN status item 9, as reported */
-  UI_EVENT_WIFI_WAN_SIGNAL = 55, /* Wi-Fi WAN signal level, "1" to "5" */
-  UI_EVENT_LAN_SUBTYPE_4 = 56, /* LAN status sub-type 4 */
-  UI_EVENT_LAN_SUBTYPE_5 = 57, /* LAN status sub-type 5 */
-  UI_EVENT_DIAL_MODE = 58, /* dial mode: 1 automatic, 2 manual, 0 other */
-  UI_EVENT_WAN_ITEM_7 = 59, /* WAN status item 7, as reported */
-  UI_EVENT_SMS_FULL = 60, /* SMS storage full, "" */
-  UI_EVENT_SMS_NONE_UNREAD = 61, /* no unread SMS, "" */
-  UI_EVENT_LAN_SUBTYPE_6 = 62, /* LAN status sub-type 6 */
-  UI_EVENT_SMS_CLASS0 = 63, /* class-0 (flash) SMS received, "" */
-  UI_EVENT_MANUAL_NETWORK = 64, /* manual network selection state */
-  UI_EVENT_UNLOCK_NETWORK = 65, /* network unlock state */
-  UI_EVENT_PLMN_MODE = 66, /* network selection mode changed */
-  UI_EVENT_CS_REJECT_CODE = 67, /* circuit-switched registration reject code */
-  UI_EVENT_PS_REJECT_CODE = 68, /* packet-switched registration reject code */
-  UI_EVENT_USB_RNDIS = 69, /* USB network-interface state */
-  UI_EVENT_OVER_TEMP = 70, /* battery over temperature, "" */
+  UI_EVENT_USB =
+      23, /* USB: 1 computer in, 2 AC in, 3 computer out, 4 AC out, 0 unknown, "" unreadable */
+  UI_EVENT_KEY_POWER = 24,         /* power key, "%d" of the key value */
+  UI_EVENT_KEY_INFO = 25,          /* info key */
+  UI_EVENT_KEY_WPS = 26,           /* WPS key */
+  UI_EVENT_KEY_RESET = 27,         /* reset key */
+  UI_EVENT_KEY_DOWN = 28,          /* down key */
+  UI_EVENT_KEY_UP = 29,            /* up key */
+  UI_EVENT_KEY_ENTER = 30,         /* enter key */
+  UI_EVENT_KEY_RETURN = 31,        /* return key */
+  UI_EVENT_LAN_SUBTYPE_3 = 33,     /* LAN status sub-type 3, "0" to "255" */
+  UI_EVENT_WIFI_WAN_CONN = 39,     /* Wi-Fi WAN connection state */
+  UI_EVENT_FOTA_TOUCHUI = 42,      /* firmware-update code (state + 300; 64 -> 316, 65 -> 317) */
+  UI_EVENT_SSID_KEY = 43,          /* SSID and key display request */
+  UI_EVENT_BATTERY_PERCENT = 44,   /* battery percentage, "0" to "255" */
+  UI_EVENT_LOW_BATTERY = 45,       /* low battery, "Low_Battery" */
+  UI_EVENT_SPN = 46,               /* service provider name display state */
+  UI_EVENT_WAKE = 47,              /* device leaves sleep, "" */
+  UI_EVENT_BACKLIGHT = 48,         /* backlight request, "1" or "2" */
+  UI_EVENT_DATAUSAGE = 49,         /* data-usage notice */
+  UI_EVENT_DATALIMIT = 50,         /* data-limit notice */
+  UI_EVENT_POWER_STATE = 51,       /* power state */
+  UI_EVENT_NET_TRAFFIC = 53,       /* data traffic text */
+  UI_EVENT_WAN_ITEM_9 = 54,        /* WAN status item 9, as reported */
+  UI_EVENT_WIFI_WAN_SIGNAL = 55,   /* Wi-Fi WAN signal level, "1" to "5" */
+  UI_EVENT_LAN_SUBTYPE_4 = 56,     /* LAN status sub-type 4 */
+  UI_EVENT_LAN_SUBTYPE_5 = 57,     /* LAN status sub-type 5 */
+  UI_EVENT_DIAL_MODE = 58,         /* dial mode: 1 automatic, 2 manual, 0 other */
+  UI_EVENT_WAN_ITEM_7 = 59,        /* WAN status item 7, as reported */
+  UI_EVENT_SMS_FULL = 60,          /* SMS storage full, "" */
+  UI_EVENT_SMS_NONE_UNREAD = 61,   /* no unread SMS, "" */
+  UI_EVENT_LAN_SUBTYPE_6 = 62,     /* LAN status sub-type 6 */
+  UI_EVENT_SMS_CLASS0 = 63,        /* class-0 (flash) SMS received, "" */
+  UI_EVENT_MANUAL_NETWORK = 64,    /* manual network selection state */
+  UI_EVENT_UNLOCK_NETWORK = 65,    /* network unlock state */
+  UI_EVENT_PLMN_MODE = 66,         /* network selection mode changed */
+  UI_EVENT_CS_REJECT_CODE = 67,    /* circuit-switched registration reject code */
+  UI_EVENT_PS_REJECT_CODE = 68,    /* packet-switched registration reject code */
+  UI_EVENT_USB_RNDIS = 69,         /* USB network-interface state */
+  UI_EVENT_OVER_TEMP = 70,         /* battery over temperature, "" */
   UI_EVENT_WIFI_DRIVER_STATUS = 71 /* Wi-Fi driver status */
 };
 
@@ -162,14 +164,14 @@ extern char conntcting_string[128]; /* "Connecting..." */
 extern char ppp_state_str[128];     /* "Disconnected", "Connected" or " " */
 extern char power_off_str[128];     /* "Power Off..." */
 extern char no_service_string[128];
-extern char null_string[128];       /* the blank text " " */
+extern char null_string[128]; /* the blank text " " */
 
 /* Display records initialised by the library and left to the user
  * interface. */
 typedef struct kiv_app_static_info {
-  int32_t type;    /* 2 */
-  char name[40];   /* "IDLE" */
-  int32_t mode;    /* 2 */
+  int32_t type;  /* 2 */
+  char name[40]; /* "IDLE" */
+  int32_t mode;  /* 2 */
   char reserved[16];
 } kiv_app_static_info;
 extern kiv_app_static_info app_static_info;
@@ -217,7 +219,7 @@ extern char Hardware_Wifi_Key[128];
 extern int32_t IdleInit; /* 0 none, 1 power-on screen, 3 power-off charging */
 extern int32_t poweroff_battery_picinfo;
 extern int32_t on_battery_charging;
-extern int32_t off_battery_charging; /* power-off charging screen flag */
+extern int32_t off_battery_charging;  /* power-off charging screen flag */
 extern int32_t idle_hardware_picinfo; /* dial-mode or firmware-update picture */
 
 /* ==== SIM and PIN ========================================================= */
@@ -414,8 +416,7 @@ int KVD_SetTcardUsedMode(int mode);
  * KVD_SHARED_DOCUMENT_PAGE_MAX of them, and stores how many it copied in
  * *count (0 for a NULL list). A NULL documents array does nothing at all. */
 struct file_list_node;
-void _KVD_ParseFileList(const struct file_list_node *list, int *count,
-                        shared_document *documents);
+void _KVD_ParseFileList(const struct file_list_node *list, int *count, shared_document *documents);
 
 /* ==== Wi-Fi =============================================================== */
 

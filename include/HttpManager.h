@@ -41,8 +41,8 @@ void easy_cleanup(void *handle);
  * url, a refused option, no connection, the time limit (seconds), or an
  * answer without a byte. An empty proxy means no proxy at all, whatever the
  * environment says. response may be NULL (the answer is then discarded). */
-int Post(void *handle, const char *url, const char *body, const char *proxy,
-         HttpResponse *response, int timeout);
+int Post(void *handle, const char *url, const char *body, const char *proxy, HttpResponse *response,
+         int timeout);
 
 /* Post on a fresh handle with a 10-second limit, or the caller's limit. */
 int HttpPost(const char *url, const char *body, const char *proxy, HttpResponse *response);

@@ -46,8 +46,7 @@ int ja_dev_rr_get_sim_state(int *state);
  * empty) and PUK attempts left ("puknumber"). 0 only when all three were
  * found. */
 int ja_dev_request_pin_puk_status(char *buffer, int size);
-int ja_dev_response_pin_puk_status(int *pin_left, int *pin_state, int *puk_left,
-                                   const char *text);
+int ja_dev_response_pin_puk_status(int *pin_left, int *pin_state, int *puk_left, const char *text);
 int ja_dev_rr_get_pin_puk_info(int *pin_left, int *pin_state, int *puk_left);
 
 /* ---- PIN operations (write commands) --------------------------------------

@@ -28,8 +28,7 @@ struct json_object;
 
 int ja_get_value_by_key_from_object(char *out, int size, struct json_object *object,
                                     const char *key);
-int ja_get_value_by_key_from_simple_string(char *out, int size, const char *text,
-                                           const char *key);
+int ja_get_value_by_key_from_simple_string(char *out, int size, const char *text, const char *key);
 int ja_get_number_by_key_from_simple_string(int *out, const char *text, const char *key);
 int ja_get_value_by_key_from_complex_string(char *out, int size, const char *text,
                                             const char *array_key, int index, const char *key);

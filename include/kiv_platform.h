@@ -42,9 +42,8 @@ int kiv_nvconfig_save(void);
 
 /* Appends one record to the log file `log_file` (a plain file name). The
  * format follows the standard formatted-print rules. */
-void kiv_syslog_append(int level, const char *module, int line,
-                       const char *log_file, const char *format, ...)
-    KIV_PRINTF_LIKE(5, 6);
+void kiv_syslog_append(int level, const char *module, int line, const char *log_file,
+                       const char *format, ...) KIV_PRINTF_LIKE(5, 6);
 
 /* ---- Message service ---------------------------------------------------- */
 
@@ -54,8 +53,7 @@ int kiv_init_msg(const char *name, int *handle);
 
 /* Sends `length` bytes of buf as one message to endpoint `destination`.
  * Returns 0 on success, -1 on failure. */
-int kiv_send_msg(const char *destination, const void *buf, int length,
-                 int message_id);
+int kiv_send_msg(const char *destination, const void *buf, int length, int message_id);
 
 /* Blocks for one message on `handle`, copies at most max_length bytes of it.
  * Returns the number of bytes copied, or -1 with errno set (EINTR included). */

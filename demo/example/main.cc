@@ -59,10 +59,14 @@ void PrintNewLogLines(const char* file, const char* filter) {
 
 std::string CodeName(int code) {
   switch (code) {
-    case 0: return "0 (success)";
-    case 1001: return "1001 (refused or member missing)";
-    case 9999: return "9999 (post failed or answer not JSON)";
-    default: return std::to_string(code);
+    case 0:
+      return "0 (success)";
+    case 1001:
+      return "1001 (refused or member missing)";
+    case 9999:
+      return "9999 (post failed or answer not JSON)";
+    default:
+      return std::to_string(code);
   }
 }
 
@@ -70,7 +74,8 @@ std::string CodeName(int code) {
 
 int main() {
   auto& s = example::sections();
-  std::stable_sort(s.begin(), s.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
+  std::stable_sort(s.begin(), s.end(),
+                   [](const auto& a, const auto& b) { return a.order < b.order; });
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   for (auto& e : s) {
     std::printf("\n== %s ==\n", e.title);

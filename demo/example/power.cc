@@ -22,14 +22,22 @@ KVD_Callback earlier = nullptr;  // a callback registered by an earlier section
 
 const char* PowerEventName(int event) {
   switch (event) {
-    case UI_EVENT_CHARGING: return "CHARGING";
-    case UI_EVENT_BATTERY_LEVEL: return "BATTERY_LEVEL";
-    case UI_EVENT_USB: return "USB";
-    case UI_EVENT_BATTERY_PERCENT: return "BATTERY_PERCENT";
-    case UI_EVENT_LOW_BATTERY: return "LOW_BATTERY";
-    case UI_EVENT_POWER_STATE: return "POWER_STATE";
-    case UI_EVENT_OVER_TEMP: return "OVER_TEMP";
-    default: return nullptr;
+    case UI_EVENT_CHARGING:
+      return "CHARGING";
+    case UI_EVENT_BATTERY_LEVEL:
+      return "BATTERY_LEVEL";
+    case UI_EVENT_USB:
+      return "USB";
+    case UI_EVENT_BATTERY_PERCENT:
+      return "BATTERY_PERCENT";
+    case UI_EVENT_LOW_BATTERY:
+      return "LOW_BATTERY";
+    case UI_EVENT_POWER_STATE:
+      return "POWER_STATE";
+    case UI_EVENT_OVER_TEMP:
+      return "OVER_TEMP";
+    default:
+      return nullptr;
   }
 }
 
@@ -60,11 +68,12 @@ void PrintState(const char* when) {
   int r3 = KVD_GetChargeStatus(&status);
   int r4 = KVD_GetBatteryInf(&value, &percent, &charging);
   std::printf("%s:\n", when);
-  std::printf("  KVD_GetChargeType   -> %d, type %d (0 none, 1 computer, 2 AC adaptor)\n", r1, type);
+  std::printf("  KVD_GetChargeType   -> %d, type %d (0 none, 1 computer, 2 AC adaptor)\n", r1,
+              type);
   std::printf("  KVD_GetUsbPlugState -> %d, state %d (1 unplugged, 2 plugged)\n", r2, plug);
   std::printf("  KVD_GetChargeStatus -> %d, status %d (1 no charger, 4 charging)\n", r3, status);
-  std::printf("  KVD_GetBatteryInf   -> %d, value %d, percent %d, charging %d\n", r4, value, percent,
-              charging);
+  std::printf("  KVD_GetBatteryInf   -> %d, value %d, percent %d, charging %d\n", r4, value,
+              percent, charging);
 }
 
 void Run() {

@@ -49,7 +49,8 @@ void ShowDial() {
   int state = -1, mode = -1;
   KVD_GetDialStatus(&state);
   KVD_GetDialMode(&mode);
-  const char* names[] = {"connecting", "connected", "disconnecting", "disconnected", "?", "unknown"};
+  const char* names[] = {"connecting",   "connected", "disconnecting",
+                         "disconnected", "?",         "unknown"};
   std::printf("dial state %d (%s), dial mode %d\n", state,
               state >= 0 && state <= 5 ? names[state] : "?", mode);
 }
@@ -75,8 +76,8 @@ void Run() {
   KVD_GetSignalStrength(&rssi);
   KVD_GetInternationalRoamEnable(&intl);
   KVD_GetLanguage(language, sizeof language);
-  std::printf("\nnetwork %s (type %d, domain %d, roaming %d), provider \"%s\"\n", type, itype, domain,
-              roam, provider);
+  std::printf("\nnetwork %s (type %d, domain %d, roaming %d), provider \"%s\"\n", type, itype,
+              domain, roam, provider);
   std::printf("signal %d bars, %d dBm; international roaming %s; web language \"%s\"\n", bars, rssi,
               intl == 1 ? "on" : "off", language);
 

@@ -206,9 +206,8 @@ int KVD_GetBatteryInf(int* value, int* percent, int* charging) {
   ScanDecimal(texts[0], value);
   ScanDecimal(texts[1], percent);
   ScanDecimal(texts[2], charging);
-  KVD_LOG(kModule,
-          "KVD_GetBatteryInf: *batteryValues=%d,*battery_pers = %d,*batteryCharing=%d\n", *value,
-          *percent, *charging);
+  KVD_LOG(kModule, "KVD_GetBatteryInf: *batteryValues=%d,*battery_pers = %d,*batteryCharing=%d\n",
+          *value, *percent, *charging);
   return 0;
 }
 

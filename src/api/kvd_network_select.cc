@@ -168,7 +168,8 @@ int KVD_GetRmccRmncCode(char* mcc, int mcc_size, char* mnc, int mnc_size) {
   kvd::ApiCall call("KVD_GetRmccRmncCode");
   if (mcc == nullptr || mnc == nullptr || mcc_size < 1 || mnc_size < 1) return call.Refused();
   // Straight into the caller's buffers: a failed read leaves its buffer as it was.
-  if (kiv_nvconfig_read("rmcc", mcc, mcc_size) != 1 || kiv_nvconfig_read("rmnc", mnc, mnc_size) != 1)
+  if (kiv_nvconfig_read("rmcc", mcc, mcc_size) != 1 ||
+      kiv_nvconfig_read("rmnc", mnc, mnc_size) != 1)
     return 1;
   KVD_LOG(kModule, "rmcc=%s,rmnc=%s\n", mcc, mnc);
   return 0;

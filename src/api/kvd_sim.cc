@@ -55,9 +55,13 @@ int KVD_GetPinEnableSate(int* state) {
   return GetPinPukValue("KVD_GetPinEnableSate", kPinState, state);
 }
 
-int KVD_GetPinLeftTimes(int* count) { return GetPinPukValue("KVD_GetPinLeftTimes", kPinLeft, count); }
+int KVD_GetPinLeftTimes(int* count) {
+  return GetPinPukValue("KVD_GetPinLeftTimes", kPinLeft, count);
+}
 
-int KVD_GetPukLeftTimes(int* count) { return GetPinPukValue("KVD_GetPukLeftTimes", kPukLeft, count); }
+int KVD_GetPukLeftTimes(int* count) {
+  return GetPinPukValue("KVD_GetPukLeftTimes", kPukLeft, count);
+}
 
 int KVD_VerifyPin(const char* pin) {
   const kvd::ApiCall call("KVD_VerifyPin");

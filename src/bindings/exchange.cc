@@ -6,8 +6,7 @@
 
 namespace kvd {
 
-int Exchange::Run(FunctionRef<int(char*, int)> build,
-                  FunctionRef<int(const char*)> parse) const {
+int Exchange::Run(FunctionRef<int(char*, int)> build, FunctionRef<int(const char*)> parse) const {
   // The response record lives on the caller's stack for the exchange.
   HttpResponse response;
   response.length = 0;

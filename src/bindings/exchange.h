@@ -53,10 +53,10 @@ class FunctionRef<R(Args...)> {
 inline size_t BodyRoom(int size) { return size > 0 ? static_cast<size_t>(size) : 0; }
 
 struct Exchange {
-  int kind = HTTP_REQUEST_GET;  // endpoint of the body's shape
-  BodySize body_size = 1000;    // request buffer of the family (checked when compiled)
-  int timeout = 0;              // seconds; 0 posts through PostJson (10 s)
-  bool check_json = true;       // false hands a non-JSON answer to the parser
+  int kind = HTTP_REQUEST_GET;       // endpoint of the body's shape
+  BodySize body_size = 1000;         // request buffer of the family (checked when compiled)
+  int timeout = 0;                   // seconds; 0 posts through PostJson (10 s)
+  bool check_json = true;            // false hands a non-JSON answer to the parser
   int post_failed = JA_POST_FAILED;  // result when the post (or check) fails
 
   // build(buffer, size) writes the body; parse(answer) gives the result.

@@ -89,8 +89,7 @@ int ja_dev_request_pin_puk_status(char* buffer, int size) {
       .length();
 }
 
-int ja_dev_response_pin_puk_status(int* pin_left, int* pin_state, int* puk_left,
-                                   const char* text) {
+int ja_dev_response_pin_puk_status(int* pin_left, int* pin_state, int* puk_left, const char* text) {
   kvd::JsonAnswer answer(text);
   bool all = answer.Number("pinnumber", pin_left);
   // The PIN state is always stored: a missing or empty member gives 0.
@@ -134,7 +133,8 @@ int ja_dev_request_enter_puk(char* buffer, int size, const char* puk, const char
 int ja_dev_response_enter_puk(const char* text) { return ja_get_return_code(text); }
 
 int ja_dev_rr_enter_puk(const char* puk, const char* new_pin) {
-  return RunWrite(kWrite, [=](char* b, int n) { return ja_dev_request_enter_puk(b, n, puk, new_pin); });
+  return RunWrite(kWrite,
+                  [=](char* b, int n) { return ja_dev_request_enter_puk(b, n, puk, new_pin); });
 }
 
 int ja_dev_request_change_pin(char* buffer, int size, const char* old_pin, const char* new_pin) {
@@ -148,8 +148,8 @@ int ja_dev_request_change_pin(char* buffer, int size, const char* old_pin, const
 int ja_dev_response_change_pin(const char* text) { return ja_get_return_code(text); }
 
 int ja_dev_rr_change_pin(const char* old_pin, const char* new_pin) {
-  return RunWrite(kWrite,
-                  [=](char* b, int n) { return ja_dev_request_change_pin(b, n, old_pin, new_pin); });
+  return RunWrite(
+      kWrite, [=](char* b, int n) { return ja_dev_request_change_pin(b, n, old_pin, new_pin); });
 }
 
 int ja_dev_request_enable_pin(char* buffer, int size, const char* pin) {
@@ -227,8 +227,9 @@ int ja_response_get_roam_setting_option(char* out, int size, const char* text) {
 }
 
 int ja_rr_get_roam_setting_option(char* out, int size) {
-  return kRead.Run([](char* b, int n) { return ja_request_get_roam_setting_option(b, n); },
-                   [=](const char* t) { return ja_response_get_roam_setting_option(out, size, t); });
+  return kRead.Run(
+      [](char* b, int n) { return ja_request_get_roam_setting_option(b, n); },
+      [=](const char* t) { return ja_response_get_roam_setting_option(out, size, t); });
 }
 
 // ---- Factory reset ----------------------------------------------------------
@@ -252,7 +253,8 @@ int ja_network_request_connect_network(char* buffer, int size) {
 int ja_network_response_connect_network(const char* text) { return ja_get_return_code(text); }
 
 int ja_net_rr_connect_network(void) {
-  return RunWrite(kDataCall, [](char* b, int n) { return ja_network_request_connect_network(b, n); });
+  return RunWrite(kDataCall,
+                  [](char* b, int n) { return ja_network_request_connect_network(b, n); });
 }
 
 int ja_network_request_disconnect_network(char* buffer, int size, int which) {
@@ -264,8 +266,9 @@ int ja_network_request_disconnect_network(char* buffer, int size, int which) {
 int ja_network_response_disconnect_network(const char* text) { return ja_get_return_code(text); }
 
 int ja_net_rr_disconnect_network(int which) {
-  return RunWrite(kDataCall,
-                  [which](char* b, int n) { return ja_network_request_disconnect_network(b, n, which); });
+  return RunWrite(kDataCall, [which](char* b, int n) {
+    return ja_network_request_disconnect_network(b, n, which);
+  });
 }
 
 }  // extern "C"

@@ -18,7 +18,7 @@ static_assert(sizeof(int) == sizeof(int32_t), "record numbers are read as int");
 extern "C" {
 
 const char* const polling_ppp_status[POLLING_PPP_STATUS_COUNT] = {
-    "UnknownState",      "ppp_disconnected", "ppp_connected",       "ppp_connecting",
+    "UnknownState",      "ppp_disconnected", "ppp_connected",      "ppp_connecting",
     "ppp_disconnecting", "ipv6_connected",   "ipv4_ipv6_connected"};
 const char* const polling_modem_main_state[POLLING_MODEM_MAIN_STATE_COUNT] = {
     "modem_init_complete", "modem_waitpin", "modem_waitpuk", "modem_imsi_waitnck",
@@ -67,7 +67,7 @@ const Field kPollFields[] = {
 
 using Basic = ja_network_basic_info;
 const Field kBasicFields[] = {
-    NUMBER(Basic, signalbar),       NUMBER(Basic, wan_csq),   TEXT(Basic, network_type),
+    NUMBER(Basic, signalbar),      NUMBER(Basic, wan_csq),   TEXT(Basic, network_type),
     TEXT(Basic, network_provider), TEXT(Basic, domain_stat), TEXT(Basic, simcard_roam),
 };
 
@@ -84,7 +84,13 @@ const Field kRssiFields[] = {
     NUMBER(Rssi, lte_rsrq),
     NUMBER(Rssi, lte_rsrp),
     NUMBER(Rssi, lte_snr),
-    {"rssi", offsetof(Rssi, display_rssi), FieldKind::kNumber, 0, {}, nullptr, true,
+    {"rssi",
+     offsetof(Rssi, display_rssi),
+     FieldKind::kNumber,
+     0,
+     {},
+     nullptr,
+     true,
      /*listed=*/false},
 };
 

@@ -349,7 +349,7 @@ int ja_request_get_connected_wifi_station(char* buffer, int size) {
 
 int ja_response_get_connected_wifi_station(char* out, const char* text) {
   return kvd::JsonAnswer(text).Text("station_mac", out, JA_WIFI_STATION_MAC_SIZE) ? JA_OK
-                                                                                   : JA_REFUSED;
+                                                                                  : JA_REFUSED;
 }
 
 int ja_rr_get_connected_wifi_station(char* out) {

@@ -109,8 +109,8 @@ int FirstPageBody(char* buffer, int size, const char* members, int count) {
 }
 
 // The body of a command on an identifier list.
-int IdListText(char* buffer, int size, const char* command, const char* parameter,
-               const char* list, bool read_tag) {
+int IdListText(char* buffer, int size, const char* command, const char* parameter, const char* list,
+               bool read_tag) {
   kvd::Body body(buffer, size);
   body.Set(command).Raw(parameter, list);
   if (read_tag) body.Raw("tag", "0");

@@ -4,6 +4,7 @@
 // the answer.
 #include <json-c/json.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,7 +39,8 @@ bool FillMessage(json_object* element, sms_list_node* node) {
   if (MemberText(element, "date", date, sizeof date)) {
     int got = std::sscanf(date, "%d,%d,%d,%d,%d,%d,%d", &node->year, &node->month, &node->day,
                           &node->hour, &node->minutes, &node->seconds, &node->timezone);
-    if (got >= 1) node->year += 2000;
+    // Held at the 32-bit limit: a year this large is bad input, not a date.
+    if (got >= 1) node->year = node->year > INT32_MAX - 2000 ? INT32_MAX : node->year + 2000;
   }
 
   // Hexadecimal UCS-2: at most 8,191 digits, so at most 4,095 bytes and

@@ -26,8 +26,9 @@ enum : signed char {
 
 constexpr std::array<signed char, 128> make_decode_classes() {
   std::array<signed char, 128> t{};
-  for (auto &c : t) c = kInvalid;
-  for (int v = 0; v < 64; ++v) t[static_cast<unsigned char>(kBase64Alphabet[v])] = static_cast<signed char>(v);
+  for (auto& c : t) c = kInvalid;
+  for (int v = 0; v < 64; ++v)
+    t[static_cast<unsigned char>(kBase64Alphabet[v])] = static_cast<signed char>(v);
   t['='] = kPadding;
   t['\t'] = kBlank;
   t[' '] = kBlank;
@@ -42,7 +43,6 @@ constexpr auto kDecodeClasses = make_decode_classes();
 constexpr signed char decode_class(char c) {
   return kDecodeClasses[static_cast<unsigned char>(c) & 0x7F];
 }
-
 
 constexpr std::array<signed char, 256> make_hex_values() {
   std::array<signed char, 256> t{};
@@ -87,7 +87,7 @@ constexpr auto kBase64Pairs = make_base64_pairs();
 
 }  // namespace
 
-extern "C" int base64_encode(char *out, int size, const char *in) {
+extern "C" int base64_encode(char* out, int size, const char* in) {
   if (in == nullptr || in[0] == '\0') return -1;
   const size_t n = std::strlen(in);
   const int64_t need = kvd::coding::base64_encoded_chars(n);
@@ -95,8 +95,8 @@ extern "C" int base64_encode(char *out, int size, const char *in) {
   if (need + 1 > size) return static_cast<int>(need + 1);
   if (out == nullptr) return -1;
 
-  const auto *p = reinterpret_cast<const unsigned char *>(in);
-  char *o = out;
+  const auto* p = reinterpret_cast<const unsigned char*>(in);
+  char* o = out;
   size_t i = 0;
   for (; i + 3 <= n; i += 3) {
     const unsigned v = (p[i] << 16) | (p[i + 1] << 8) | p[i + 2];
@@ -121,7 +121,7 @@ extern "C" int base64_encode(char *out, int size, const char *in) {
   return static_cast<int>(need);
 }
 
-extern "C" int base64_decode(char *out, int size, const char *in) {
+extern "C" int base64_decode(char* out, int size, const char* in) {
   if (in == nullptr) return -1;
   size_t n = std::strlen(in);
   const int64_t room = kvd::coding::base64_decode_room(n);
@@ -129,7 +129,7 @@ extern "C" int base64_decode(char *out, int size, const char *in) {
   if (room > size) return static_cast<int>(room + 1);
   if (out == nullptr) return -1;
 
-  const char *p = in;
+  const char* p = in;
   while (n > 0 && decode_class(*p) == kBlank) {
     ++p;
     --n;
@@ -143,7 +143,7 @@ extern "C" int base64_decode(char *out, int size, const char *in) {
   }
   if (n % 4 != 0) return -1;
 
-  auto *o = reinterpret_cast<unsigned char *>(out);
+  auto* o = reinterpret_cast<unsigned char*>(out);
   const size_t groups = n / 4;
   for (size_t g = 0; g < groups; ++g, p += 4) {
     const signed char c0 = decode_class(p[0]), c1 = decode_class(p[1]), c2 = decode_class(p[2]),
@@ -167,20 +167,20 @@ extern "C" int base64_decode(char *out, int size, const char *in) {
   return static_cast<int>(groups * 3);
 }
 
-extern "C" char *php_url_encode(const char *s, int len, int *new_length) {
+extern "C" char* php_url_encode(const char* s, int len, int* new_length) {
   if (!kvd::coding::url_encode_len_ok(len)) return nullptr;
   if (s == nullptr && len > 0) return nullptr;
-  auto *out = static_cast<char *>(
-      std::calloc(static_cast<size_t>(kvd::coding::url_encode_room(len)), 1));
+  auto* out =
+      static_cast<char*>(std::calloc(static_cast<size_t>(kvd::coding::url_encode_room(len)), 1));
   if (out == nullptr) return nullptr;
 
-  const auto *p = reinterpret_cast<const unsigned char *>(s);
-  char *o = out;
+  const auto* p = reinterpret_cast<const unsigned char*>(s);
+  char* o = out;
   // Each store writes four bytes, of which the code's length count; the
   // room of 3 * len + 1 bytes holds the last store, and the bytes a store
   // wrote past the end of the text are cleared again.
   for (int i = 0; i < len; ++i) {
-    const UrlCode &code = kUrlCodes[p[i]];
+    const UrlCode& code = kUrlCodes[p[i]];
     std::memcpy(o, &code, sizeof code);
     o += code.length;
   }
@@ -191,10 +191,10 @@ extern "C" char *php_url_encode(const char *s, int len, int *new_length) {
   return out;
 }
 
-extern "C" int php_url_decode(char *str, int len) {
+extern "C" int php_url_decode(char* str, int len) {
   if (str == nullptr || len < 0) return -1;
-  const auto *src = reinterpret_cast<const unsigned char *>(str);
-  char *dst = str;
+  const auto* src = reinterpret_cast<const unsigned char*>(str);
+  char* dst = str;
   int i = 0;
   while (i < len) {
     const unsigned char c = src[i];

@@ -16,9 +16,7 @@ constexpr int64_t base64_encoded_chars(uint64_t n) {
 }
 
 // Bytes the decoder asks for an input of n characters.
-constexpr int64_t base64_decode_room(uint64_t n) {
-  return static_cast<int64_t>((n / 4) * 3);
-}
+constexpr int64_t base64_decode_room(uint64_t n) { return static_cast<int64_t>((n / 4) * 3); }
 
 // Bytes of the URL encoder's buffer for len input bytes (3 * len + 1).
 constexpr int64_t url_encode_room(int64_t len) { return 3 * len + 1; }

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "kvd_log.h"
 #include "Device_UI_SDK.h"
 #include "events/event_util.h"
+#include "kvd_log.h"
 #include "mmi_power.h"
 
 namespace {
@@ -26,10 +26,13 @@ constexpr int kBatteryChargingPicture = 255;
 
 extern "C" {
 
-void title_bar_batt_level(lcd_batt_msg* battery) { kvd::RaiseNumber(UI_EVENT_BATTERY_LEVEL, battery->value); }
+void title_bar_batt_level(lcd_batt_msg* battery) {
+  kvd::RaiseNumber(UI_EVENT_BATTERY_LEVEL, battery->value);
+}
 
 void title_bar_batt_percent(lcd_batt_msg* battery) {
-  kvd::RaiseNumber(UI_EVENT_BATTERY_PERCENT, static_cast<int>(static_cast<uint32_t>(battery->value) & 0xFFu));
+  kvd::RaiseNumber(UI_EVENT_BATTERY_PERCENT,
+                   static_cast<int>(static_cast<uint32_t>(battery->value) & 0xFFu));
 }
 
 void title_bar_batt_charging(void) {

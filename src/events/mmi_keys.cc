@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <iterator>
 
-#include "kio_file.h"
-#include "kvd_log.h"
 #include "Device_UI_SDK.h"
 #include "events/event_util.h"
+#include "kio_file.h"
+#include "kvd_log.h"
 #include "mmi_main.h"
 #include "mmi_power.h"
 
@@ -152,7 +152,8 @@ void NotifyMMI_CAPTIONBAR_FOTA_pic(int value) { SetTitleBar(kFotaPicture, value)
 // The firmware-update progress pictures are not drawn from the library's
 // values: one function that does nothing, under its three names.
 void NotifyMMI_CAPTIONBAR_FOTA_download(int) {}
-void NotifyMMI_CAPTIONBAR_FOTA_inatall(int) __attribute__((alias("NotifyMMI_CAPTIONBAR_FOTA_download")));
+void NotifyMMI_CAPTIONBAR_FOTA_inatall(int)
+    __attribute__((alias("NotifyMMI_CAPTIONBAR_FOTA_download")));
 void NotifyMMI_CAPTIONBAR_FOTA_prepare_inatall(int)
     __attribute__((alias("NotifyMMI_CAPTIONBAR_FOTA_download")));
 

@@ -128,8 +128,8 @@ void OnLan(const lcd_lib_msg& m) {
     if (row.handle)
       row.handle(value);
     else
-      kvd::RaiseNumber(row.event, row.low_byte ? static_cast<int>(static_cast<uint32_t>(value) & 0xffu)
-                                               : value);
+      kvd::RaiseNumber(
+          row.event, row.low_byte ? static_cast<int>(static_cast<uint32_t>(value) & 0xffu) : value);
     return;
   }
   KVD_LOG(kMessage, "error:lan msg type: msg.type:%d", subtype);
@@ -165,7 +165,9 @@ void OnSms(const lcd_lib_msg& m) {
 
 void OnFotaTouchUi(const lcd_lib_msg& m) {
   const lcd_fota_touchui_msg& f = m.module.fota_touchui;
-  int code = f.state == 64 ? 316 : f.state == 65 ? 317 : static_cast<int>(static_cast<uint32_t>(f.state) + 300u);
+  int code = f.state == 64   ? 316
+             : f.state == 65 ? 317
+                             : static_cast<int>(static_cast<uint32_t>(f.state) + 300u);
   kvd::Put(fota_info_first, f.first);
   kvd::Put(fota_info_second, f.second);
   kvd::RaiseNumber(UI_EVENT_FOTA_TOUCHUI, code);

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "kio_file.h"
-#include "kvd_log.h"
 #include "Device_UI_SDK.h"
 #include "events/event_util.h"
+#include "kio_file.h"
+#include "kvd_log.h"
 #include "mmi_power.h"
 
 namespace {

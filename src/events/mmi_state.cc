@@ -21,21 +21,21 @@ std::mutex state_mutex;
 constexpr unsigned Bit(int state) { return 1u << state; }
 constexpr unsigned kAnyState = ~0u;
 
-enum PreIf { kAny, kIs, kIsNot };               // condition on the remembered state
+enum PreIf { kAny, kIs, kIsNot };                    // condition on the remembered state
 enum NewMain { kMainKeep, kMainSet, kMainFromPre };  // main := main / x / p
 enum NewPre { kPreKeep, kPreSet, kPreFromMain };     // p := p / x / m
 
 struct Transition {
-  int request;        // -1: any request above 8 or below 0
-  unsigned states;    // main states the row applies to (first match wins)
+  int request;      // -1: any request above 8 or below 0
+  unsigned states;  // main states the row applies to (first match wins)
   PreIf pre_if;
-  int pre_value;      // for kIs / kIsNot
+  int pre_value;  // for kIs / kIsNot
   NewMain main;
-  int main_value;     // for kSet
+  int main_value;  // for kSet
   NewPre pre;
-  int pre_set;        // for kSet
-  bool show;          // refresh the title bar for the new main state
-  const char* log;    // logged last, when not null
+  int pre_set;      // for kSet
+  bool show;        // refresh the title bar for the new main state
+  const char* log;  // logged last, when not null
 };
 
 constexpr int kOther = -1;
@@ -70,7 +70,8 @@ constexpr Transition kTransitions[] = {
      "unknow state: KIV_MAIN_NO_SERVICE to KIV_MAIN_WPS_CLOSE\n"},
     {8, Bit(5), kAny, 0, kMainKeep, 0, kPreKeep, 0, false,
      "unknow state: KIV_MAIN_PPP_CONNECTING to KIV_MAIN_WPS_CLOSE\n"},
-    {kOther, kAnyState, kAny, 0, kMainSet, 0, kPreSet, 0, true, "kiv_set_main_state default state\n"},
+    {kOther, kAnyState, kAny, 0, kMainSet, 0, kPreSet, 0, true,
+     "kiv_set_main_state default state\n"},
 };
 
 bool InStates(unsigned states, int state) {
@@ -126,14 +127,10 @@ struct SimRow {
 };
 
 constexpr SimRow kSimRows[] = {
-    {1, 1, nullptr, KIV_MAIN_SIM_COMPLETE},
-    {2, 0, "Insert SIM", KIV_MAIN_SIM_STATE},
-    {3, 1, "SIM Busy", KIV_MAIN_SIM_STATE},
-    {4, 1, "SIM Lock", KIV_MAIN_SIM_STATE},
-    {5, 1, "PIN Lock", KIV_MAIN_SIM_STATE},
-    {6, 1, "PUK Lock", KIV_MAIN_SIM_STATE},
-    {7, 0, "Invalid SIM", KIV_MAIN_SIM_STATE},
-    {8, 1, "PUK Locked", KIV_MAIN_SIM_STATE},
+    {1, 1, nullptr, KIV_MAIN_SIM_COMPLETE},    {2, 0, "Insert SIM", KIV_MAIN_SIM_STATE},
+    {3, 1, "SIM Busy", KIV_MAIN_SIM_STATE},    {4, 1, "SIM Lock", KIV_MAIN_SIM_STATE},
+    {5, 1, "PIN Lock", KIV_MAIN_SIM_STATE},    {6, 1, "PUK Lock", KIV_MAIN_SIM_STATE},
+    {7, 0, "Invalid SIM", KIV_MAIN_SIM_STATE}, {8, 1, "PUK Locked", KIV_MAIN_SIM_STATE},
 };
 
 }  // namespace
@@ -240,10 +237,17 @@ void kiv_wps_failed(void) {
 void kiv_lcd_wps_state(int wps) {
   KVD_LOG(kMain, "kiv_lcd_wps_state:%d;", wps);
   switch (wps) {
-    case 1: kiv_wps_active(); break;
-    case 2: kiv_wps_success(); break;
-    case 3: kiv_wps_failed(); break;
-    default: KVD_LOG(kMain, "kiv_lcd_wps_state default: %d\n", wps);
+    case 1:
+      kiv_wps_active();
+      break;
+    case 2:
+      kiv_wps_success();
+      break;
+    case 3:
+      kiv_wps_failed();
+      break;
+    default:
+      KVD_LOG(kMain, "kiv_lcd_wps_state default: %d\n", wps);
   }
 }
 

@@ -30,14 +30,24 @@ struct AccessPoint {
   int (*read_wep_key)(char* key);
 };
 
-const AccessPoint kMainAp = {
-    "kiv_lan_get_ssid1_security_info", "SSID1", "AuthMode", "EncrypType", "WPAPSK1",
-    "DefaultKeyID", {"Key1Str1", "Key2Str1", "Key3Str1", "Key4Str1"}, "SSID1",
-    kiv_lan_read_wep_defaultkey1_from_nv};
-const AccessPoint kSecondAp = {
-    "kiv_lan_get_ssid2_security_info", "m_SSID", "m_AuthMode", "m_EncrypType", "m_WPAPSK1",
-    "m_DefaultKeyID", {"m_Key1Str1", "m_Key2Str1", "m_Key3Str1", "m_Key4Str1"}, "SSID2",
-    kiv_lan_read_wep_defaultkey2_from_nv};
+const AccessPoint kMainAp = {"kiv_lan_get_ssid1_security_info",
+                             "SSID1",
+                             "AuthMode",
+                             "EncrypType",
+                             "WPAPSK1",
+                             "DefaultKeyID",
+                             {"Key1Str1", "Key2Str1", "Key3Str1", "Key4Str1"},
+                             "SSID1",
+                             kiv_lan_read_wep_defaultkey1_from_nv};
+const AccessPoint kSecondAp = {"kiv_lan_get_ssid2_security_info",
+                               "m_SSID",
+                               "m_AuthMode",
+                               "m_EncrypType",
+                               "m_WPAPSK1",
+                               "m_DefaultKeyID",
+                               {"m_Key1Str1", "m_Key2Str1", "m_Key3Str1", "m_Key4Str1"},
+                               "SSID2",
+                               kiv_lan_read_wep_defaultkey2_from_nv};
 
 struct Rewrite {
   const char* from;

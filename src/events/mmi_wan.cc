@@ -234,8 +234,7 @@ void NotifyMMI_DILE_ConnectTime(const char* text) {
 }
 
 void NotifyMMI_DILE_DataAmount(const char* text) {
-  NotifyText(text, cur_Hardware_Net_Traffic, Hardware_Net_Traffic, 2,
-             "Hardware_Net_Traffic %s\n");
+  NotifyText(text, cur_Hardware_Net_Traffic, Hardware_Net_Traffic, 2, "Hardware_Net_Traffic %s\n");
 }
 
 void kiv_lcd_provider_name(const char* name) {

@@ -20,7 +20,7 @@ constexpr const char* kBaseUrl = "http://127.0.0.1";
 constexpr const char* kSetPath = "/goform/goform_set_cmd_process";
 constexpr const char* kGetPath = "/goform/goform_get_cmd_process";
 constexpr int kDefaultTimeout = 10;
-constexpr size_t kSendLineMax = 2048;      // prefix, text and terminator
+constexpr size_t kSendLineMax = 2048;       // prefix, text and terminator
 constexpr size_t kReceiveLineMax = 327680;  // prefix, text and terminator
 constexpr const char* kSendPrefix = "### HTTP Send::";
 constexpr const char* kReceivePrefix = "### HTTP Recieve::";
@@ -35,7 +35,8 @@ size_t AppendToResponse(char* data, size_t size, size_t count, void* user) {
   size_t n = size * count;
   auto* r = static_cast<HttpResponse*>(user);
   if (r == nullptr) return n;  // no record: the answer is discarded
-  size_t room = HTTP_RESPONSE_TEXT_SIZE - 1 - std::min<size_t>(r->length, HTTP_RESPONSE_TEXT_SIZE - 1);
+  size_t room =
+      HTTP_RESPONSE_TEXT_SIZE - 1 - std::min<size_t>(r->length, HTTP_RESPONSE_TEXT_SIZE - 1);
   size_t take = std::min(n, room);
   std::memcpy(r->text + r->length, data, take);
   r->length += static_cast<uint32_t>(take);
@@ -84,8 +85,8 @@ void easy_cleanup(void* handle) {
   if (handle != nullptr) curl_easy_cleanup(static_cast<CURL*>(handle));
 }
 
-int Post(void* handle, const char* url, const char* body, const char* proxy,
-         HttpResponse* response, int timeout) {
+int Post(void* handle, const char* url, const char* body, const char* proxy, HttpResponse* response,
+         int timeout) {
   if (url == nullptr || *url == '\0') return 0;
   CURL* curl = static_cast<CURL*>(handle);
   if (curl == nullptr) return 0;  // the first option call would fail
@@ -101,7 +102,8 @@ int Post(void* handle, const char* url, const char* body, const char* proxy,
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeout));
   if (curl_easy_setopt(curl, CURLOPT_URL, url) != CURLE_OK) return 0;
   if (curl_easy_setopt(curl, CURLOPT_REFERER, url) != CURLE_OK) return 0;
-  if (curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)) != CURLE_OK)
+  if (curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)) !=
+      CURLE_OK)
     return 0;
   HttpLogSend(url);
   HttpLogSend(body != nullptr ? body : "");

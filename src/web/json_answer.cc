@@ -91,7 +91,7 @@ int JsonAnswer::ArraySize(const char* key) const {
 }
 
 bool JsonAnswer::ElementText(const char* array_key, int index, const char* key, char* out,
-                            int size) const {
+                             int size) const {
   if (out == nullptr || array_key == nullptr || key == nullptr || root_ == nullptr || index < 0)
     return false;
   json_object* array = nullptr;

@@ -23,9 +23,7 @@ void SetFile(const char* path, const std::string& content) {
   kvdtest::WriteFile(Root() + "/fs" + path, content);
 }
 // A folder in the file's place: it opens, but cannot be read.
-void MakeUnreadable(const char* path) {
-  kvdtest::WriteFile(Root() + "/fs" + path + "/x", "");
-}
+void MakeUnreadable(const char* path) { kvdtest::WriteFile(Root() + "/fs" + path + "/x", ""); }
 
 TEST(BatteryApi, ChargeStatusWordsAreTriedInTableOrder) {
   struct Case {
@@ -149,7 +147,7 @@ TEST(BatteryApi, UsbRndisStateIsWrittenInEveryCase) {
     int result;
     int state;
   } cases[] = {
-      {"1\n", false, 0, 1}, {"0\n", false, 0, 0}, {"", false, 0, 0},
+      {"1\n", false, 0, 1}, {"0\n", false, 0, 0},   {"", false, 0, 0},
       {"11", false, 0, 1},  {nullptr, false, 1, 2}, {nullptr, true, 1, 2},
   };
   for (const auto& c : cases) {
@@ -186,8 +184,8 @@ TEST(BatteryApi, ChargeTypeAndUsbPlugStateFollowTheChargerNode) {
 }
 
 TEST(BatteryApi, ChargeTypeAndUsbPlugStateFailWithTheChargerNode) {
-  for (const char* node : {static_cast<const char*>(nullptr), "fail=0xee06\ncharge_type=1\n",
-                           "battery_level=50\n"}) {
+  for (const char* node :
+       {static_cast<const char*>(nullptr), "fail=0xee06\ncharge_type=1\n", "battery_level=50\n"}) {
     std::system(("rm -rf '" + Root() + "/fs'").c_str());
     if (node) SetFile("/dev/mp2617", node);
     int type = -7, plug = -7;
@@ -211,7 +209,8 @@ TEST(BatteryApi, BatteryFiguresComeFromTheStore) {
   EXPECT_EQ(value, 3812);
   EXPECT_EQ(percent, 76);
   EXPECT_EQ(charging, 1);
-  EXPECT_TRUE(LogHas("KVD_GetBatteryInf: *batteryValues=3812,*battery_pers = 76,*batteryCharing=1\n"));
+  EXPECT_TRUE(
+      LogHas("KVD_GetBatteryInf: *batteryValues=3812,*battery_pers = 76,*batteryCharing=1\n"));
 }
 
 TEST(BatteryApi, BatteryFiguresFailWhenAnItemIsMissingOrEmpty) {

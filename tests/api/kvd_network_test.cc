@@ -33,20 +33,34 @@ TEST(KvdNetwork, NetworkTypeIgnoresLetterCase) {
     const char* text;
     int type;
   } cases[] = {
-      {"EDGE", 2},           {"gprs", 2},
-      {"GSM", 2},            {"UMTS", 3},
-      {"HSDPA", 3},          {"HSUPA", 3},
-      {"HSPA", 3},           {"hspa+", 3},
-      {"DC-HSPA+", 3},       {"LTE", 4},
-      {"Lte", 4},            {"LTE_CA", 0},
-      {"CDMA", 5},           {"HDR", 6},
-      {"CDMA_HDR", 7},       {"LIMITED_SERVICE", 8},
-      {"limited_service_gsm", 8}, {"LIMITED_SERVICE_WCDMA", 8},
-      {"LIMITED_SERVICE_LTE", 8}, {"LIMITED_SERVICE_HDR", 8},
-      {"LIMITED_SERVICE_CDMA_HDR", 8}, {"LIMITED SERVICE", 8},
-      {"NO_SERVICE", 9},     {"NO SERVICE", 9},
-      {"no service", 9},     {"", 0},
-      {"WCDMA", 0},          {" LTE", 0},
+      {"EDGE", 2},
+      {"gprs", 2},
+      {"GSM", 2},
+      {"UMTS", 3},
+      {"HSDPA", 3},
+      {"HSUPA", 3},
+      {"HSPA", 3},
+      {"hspa+", 3},
+      {"DC-HSPA+", 3},
+      {"LTE", 4},
+      {"Lte", 4},
+      {"LTE_CA", 0},
+      {"CDMA", 5},
+      {"HDR", 6},
+      {"CDMA_HDR", 7},
+      {"LIMITED_SERVICE", 8},
+      {"limited_service_gsm", 8},
+      {"LIMITED_SERVICE_WCDMA", 8},
+      {"LIMITED_SERVICE_LTE", 8},
+      {"LIMITED_SERVICE_HDR", 8},
+      {"LIMITED_SERVICE_CDMA_HDR", 8},
+      {"LIMITED SERVICE", 8},
+      {"NO_SERVICE", 9},
+      {"NO SERVICE", 9},
+      {"no service", 9},
+      {"", 0},
+      {"WCDMA", 0},
+      {" LTE", 0},
   };
   for (const auto& t : cases) EXPECT_EQ(_Get_NetworkType(t.text), t.type) << t.text;
   EXPECT_EQ(_Get_NetworkType(nullptr), 0);
@@ -59,9 +73,9 @@ TEST(KvdNetwork, RoamAndDomainWordsAreExact) {
     int roam;
     int domain;
   } cases[] = {
-      {"Home", 1, 3},     {"home", 0, 3},        {"Internal", 2, 3},  {"International", 3, 3},
-      {"HOME ", 0, 3},    {"CS_PS", 0, 0},       {"CS_ONLY", 0, 1},   {"PS_ONLY", 0, 2},
-      {"cs_ps", 0, 3},    {"UnknownState", 0, 3}, {"", 0, 3},
+      {"Home", 1, 3},  {"home", 0, 3},         {"Internal", 2, 3}, {"International", 3, 3},
+      {"HOME ", 0, 3}, {"CS_PS", 0, 0},        {"CS_ONLY", 0, 1},  {"PS_ONLY", 0, 2},
+      {"cs_ps", 0, 3}, {"UnknownState", 0, 3}, {"", 0, 3},
   };
   for (const auto& t : cases) {
     EXPECT_EQ(_Get_RoamType(t.text), t.roam) << t.text;
@@ -178,10 +192,10 @@ TEST(KvdNetwork, NullOutputsFailBeforeAnyRequest) {
   EXPECT_EQ(KVD_GetDialMode(nullptr), 1);
   EXPECT_EQ(server.RequestCount(), 0u);
   for (const char* enter :
-       {"KVD_GetNetworkStatus enter", "KVD_GetNetworkType enter", "KVD_GetNetworkOriginalInfo enter",
-        "KVD_GetWanProvider enter", "KVD_GetWanSignal enter", "KVD_GetSignalStrength enter",
-        "KVD_SetLanguage enter", "KVD_GetLanguage enter", "KVD_GetInternationalRoamEnable enter",
-        "KVD_GetDialStatus enter", "KVD_GetDialMode enter"})
+       {"KVD_GetNetworkStatus enter", "KVD_GetNetworkType enter",
+        "KVD_GetNetworkOriginalInfo enter", "KVD_GetWanProvider enter", "KVD_GetWanSignal enter",
+        "KVD_GetSignalStrength enter", "KVD_SetLanguage enter", "KVD_GetLanguage enter",
+        "KVD_GetInternationalRoamEnable enter", "KVD_GetDialStatus enter", "KVD_GetDialMode enter"})
     EXPECT_TRUE(LogHas(enter)) << enter;
 }
 
@@ -278,9 +292,15 @@ TEST(KvdNetwork, DialStateAndMode) {
   const struct {
     const char* item;
     int state;
-  } states[] = {{"ppp_connected", 1},    {"ipv6_connected", 1},    {"ipv4_ipv6_connected", 1},
-                {"ppp_connecting", 0},   {"ppp_disconnecting", 2}, {"ppp_disconnected", 3},
-                {"", 5},                 {"PPP_CONNECTED", 5},     {"ppp_connected ", 5}};
+  } states[] = {{"ppp_connected", 1},
+                {"ipv6_connected", 1},
+                {"ipv4_ipv6_connected", 1},
+                {"ppp_connecting", 0},
+                {"ppp_disconnecting", 2},
+                {"ppp_disconnected", 3},
+                {"", 5},
+                {"PPP_CONNECTED", 5},
+                {"ppp_connected ", 5}};
   for (const auto& t : states) {
     SCOPED_TRACE(t.item);
     SetItem("ppp_status", t.item);

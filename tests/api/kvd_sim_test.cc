@@ -20,7 +20,7 @@ using kvdtest::LogHas;
 TEST(KvdSim, SimStateConversion) {
   const struct {
     int raw, state;
-  } cases[] = {{0, 1}, {1, 0}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7},
+  } cases[] = {{0, 1}, {1, 0}, {2, 3}, {3, 4},  {4, 5},  {5, 6},        {6, 7},
                {7, 7}, {8, 8}, {9, 9}, {12, 9}, {-1, 9}, {INT32_MIN, 9}};
   for (const auto& t : cases) EXPECT_EQ(_convert_ja_to_kiv_sdk_sim_state(t.raw), t.state) << t.raw;
 }
@@ -188,9 +188,8 @@ TEST(KvdSim, CallersOnSeveralThreads) {
 TEST(KvdSim, SecretsNeverReachTheLog) {
   FakeWebServer server;
   bool refuse = false;
-  server.OnAny([&](const kvdtest::WebRequest&) {
-    return refuse ? kvdtest::Failure() : kvdtest::Success();
-  });
+  server.OnAny(
+      [&](const kvdtest::WebRequest&) { return refuse ? kvdtest::Failure() : kvdtest::Success(); });
   const std::vector<std::pair<std::string, std::string>> secrets = {
       {"73915284", "73915284"},
       {"PUK61803398", "PUK61803398"},
@@ -219,7 +218,8 @@ TEST(KvdSim, SecretsNeverReachTheLog) {
   ASSERT_EQ(server.RequestCount(), 20u);
   // The bodies did reach the log, masked.
   EXPECT_TRUE(LogHas("### HTTP Send::goformId=ENTER_PIN&PinNumber=********"));
-  EXPECT_TRUE(LogHas("### HTTP Send::goformId=ENTER_PUK&PUKNumber=***********&PinNumber=***********"));
+  EXPECT_TRUE(
+      LogHas("### HTTP Send::goformId=ENTER_PUK&PUKNumber=***********&PinNumber=***********"));
 
   std::string all;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(kvdtest::Root() + "/log"))

@@ -44,7 +44,8 @@ TEST(JaDevBindings, EveryExchangeSendsItsBodyToItsEndpoint) {
   const BodyCase cases[] = {
       {"modem state", [&] { return ja_dev_rr_get_modem_main_state(&a); },
        "cmd=modem_main_state&multi_data=1", kGetPath},
-      {"sim state", [&] { return ja_dev_rr_get_sim_state(&a); }, "cmd=devui_get_sim_info", kGetPath},
+      {"sim state", [&] { return ja_dev_rr_get_sim_state(&a); }, "cmd=devui_get_sim_info",
+       kGetPath},
       {"pin puk info", [&] { return ja_dev_rr_get_pin_puk_info(&a, &b, &c); },
        "cmd=pinnumber,pin_status,puknumber&multi_data=1", kGetPath},
       {"enter pin", [] { return ja_dev_rr_enter_pin("1234"); }, "goformId=ENTER_PIN&PinNumber=1234",
@@ -94,9 +95,15 @@ TEST(JaDevBindings, ModemMainStateComparesPrefixesInTableOrder) {
     const char* word;
     int value;
   } cases[] = {
-      {"modem_init_complete", 1}, {"modem_waitpin", 2},        {"modem_waitpuk", 3},
-      {"modem_imsi_waitnck", 4},  {"modem_sim_undetected", 5}, {"modem_waitpin_extra", 2},
-      {"modem_sim", 6},           {"", 6},                     {"MODEM_WAITPIN", 6},
+      {"modem_init_complete", 1},
+      {"modem_waitpin", 2},
+      {"modem_waitpuk", 3},
+      {"modem_imsi_waitnck", 4},
+      {"modem_sim_undetected", 5},
+      {"modem_waitpin_extra", 2},
+      {"modem_sim", 6},
+      {"", 6},
+      {"MODEM_WAITPIN", 6},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.word);
@@ -222,15 +229,16 @@ TEST(JaDevBindings, CallerTextsArriveAsOneValue) {
   ASSERT_EQ(ja_rr_set_roam_setting_option("on", "auto dial&x=1"), JA_OK);
   r = server.LastRequest();
   EXPECT_EQ(r.Param("ConnectionMode"), "auto dial&x=1");
-  EXPECT_EQ(Keys(r), (std::set<std::string>{"goformId", "isTest", "ConnectionMode",
-                                            "roam_setting_option"}));
+  EXPECT_EQ(Keys(r),
+            (std::set<std::string>{"goformId", "isTest", "ConnectionMode", "roam_setting_option"}));
 }
 
 TEST(JaDevBindings, SecretParametersAreMaskedInTheLog) {
   FakeWebServer server;
   server.OnAny([](const kvdtest::WebRequest&) { return kvdtest::Success(); });
   ASSERT_EQ(ja_dev_rr_enter_puk("87654321", "1357"), JA_OK);
-  EXPECT_TRUE(kvdtest::LogHas("### HTTP Send::goformId=ENTER_PUK&PUKNumber=********&PinNumber=****"));
+  EXPECT_TRUE(
+      kvdtest::LogHas("### HTTP Send::goformId=ENTER_PUK&PUKNumber=********&PinNumber=****"));
 }
 
 TEST(JaDevBindings, TextMembersAreCutToTheCallersBuffer) {

@@ -30,8 +30,10 @@ std::string PollWith(const std::string& member, const char* value) {
   size_t end = text.find('"', at + key.size());
   if (value != nullptr) return text.replace(at + key.size(), end - at - key.size(), value);
   size_t from = at, to = end + 1;
-  if (text[to] == ',') ++to;
-  else if (text[from - 1] == ',') --from;
+  if (text[to] == ',')
+    ++to;
+  else if (text[from - 1] == ',')
+    --from;
   return text.erase(from, to - from);
 }
 
@@ -191,8 +193,9 @@ TEST(JaPolling, SignalShowsTheLteRssiOnLteOnly) {
   }
   // A missing member gives 1001; the LTE replacement still happens.
   ja_network_rssi_info s{};
-  EXPECT_EQ(ja_response_network_rssi_info(&s, R"({"network_type":"LTE","rssi":"-60","lte_rssi":"-80"})"),
-            JA_REFUSED);
+  EXPECT_EQ(
+      ja_response_network_rssi_info(&s, R"({"network_type":"LTE","rssi":"-60","lte_rssi":"-80"})"),
+      JA_REFUSED);
   EXPECT_EQ(s.display_rssi, -80);
   EXPECT_EQ(s.rssi, -60);
 }

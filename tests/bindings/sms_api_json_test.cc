@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -287,6 +288,12 @@ TEST(SmsBindings, ContentIsCutToItsAreaAndAlwaysTerminated) {
   EXPECT_EQ(std::string(list->phonenumber), "\"" + number.substr(0, 39));
   EXPECT_EQ(list->index, 0);  // the cut string keeps its opening quote: no number
   EXPECT_EQ(list->timezone, 7);
+  sms_list_free(list);
+
+  // A year near the 32-bit limit is held there (UBSan: no overflow).
+  answer = R"({"messages":[{"id":"1","date":"2147483000,1,1"}]})";
+  ASSERT_EQ(ja_sms_response_read_sms(&list, answer.c_str()), 1);
+  EXPECT_EQ(list->year, INT32_MAX);
   sms_list_free(list);
 }
 

@@ -18,28 +18,27 @@ namespace {
 
 constexpr char kGuard = '\x5A';
 
-std::string RandomText(std::mt19937 &rng, size_t n) {
+std::string RandomText(std::mt19937& rng, size_t n) {
   std::uniform_int_distribution<int> byte(1, 255);
   std::string s(n, '\0');
-  for (auto &c : s) c = static_cast<char>(byte(rng));
+  for (auto& c : s) c = static_cast<char>(byte(rng));
   return s;
 }
 
 // ---- base64_encode -------------------------------------------------------
 
 struct EncodeCase {
-  const char *in;
-  const char *out;
+  const char* in;
+  const char* out;
 };
 
 TEST(Base64Encode, Rfc4648Vectors) {
   const EncodeCase cases[] = {
-      {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},  {"foobar", "Zm9vYmFy"},
-      {"a", "YQ=="},         {"ab", "YWI="},         {"abc", "YWJj"},
-      {"\xff\xfe\xfd", "//79"}, {"\xfb\xef", "++8="},
+      {"f", "Zg=="},         {"fo", "Zm8="},           {"foo", "Zm9v"},      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},   {"a", "YQ=="},        {"ab", "YWI="},
+      {"abc", "YWJj"},       {"\xff\xfe\xfd", "//79"}, {"\xfb\xef", "++8="},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     char out[32];
     EXPECT_EQ(base64_encode(out, sizeof out, c.in), static_cast<int>(strlen(c.out))) << c.in;
     EXPECT_STREQ(out, c.out);
@@ -84,7 +83,7 @@ TEST(Base64Encode, NeverWritesPastTheGivenSize) {
 // ---- base64_decode -------------------------------------------------------
 
 struct DecodeCase {
-  const char *in;
+  const char* in;
   int result;
   std::string bytes;  // expected output when result >= 0
 };
@@ -113,14 +112,14 @@ TEST(Base64Decode, CasesOfTrimmingClassesAndPadding) {
       // malformed
       {"YW J", -1, ""},
       {"YWJ", -1, ""},
-      {"YWJ\n", -1, ""},       // trimming reaches three characters
+      {"YWJ\n", -1, ""},  // trimming reaches three characters
       {"\n\n\n\n", -1, ""},
-      {"YW\nJYWJj", -1, ""},   // trailers count only at the end
-      {"-YWJj", -1, ""},       // and are not skipped at the start
+      {"YW\nJYWJj", -1, ""},  // trailers count only at the end
+      {"-YWJj", -1, ""},      // and are not skipped at the start
       {"YWJjY", -1, ""},
       {"YW*j", -1, ""},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     char out[16];
     memset(out, kGuard, sizeof out);
     const int r = base64_decode(out, sizeof out, c.in);
@@ -220,7 +219,7 @@ TEST(Base64Limits, DecoderRefusesTextsWhoseSizeAnIntCannotHold) {
 
 struct UrlCase {
   std::string in;
-  const char *out;
+  const char* out;
 };
 
 TEST(UrlEncode, Cases) {
@@ -236,15 +235,15 @@ TEST(UrlEncode, Cases) {
       {"\x7F\x80\xFF\x0A", "%7F%80%FF%0A"},
       {"", ""},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     int len = -1;
-    char *out = php_url_encode(c.in.data(), static_cast<int>(c.in.size()), &len);
+    char* out = php_url_encode(c.in.data(), static_cast<int>(c.in.size()), &len);
     ASSERT_NE(out, nullptr);
     EXPECT_STREQ(out, c.out);
     EXPECT_EQ(len, static_cast<int>(strlen(c.out)));
     free(out);
   }
-  char *out = php_url_encode("a b", 3, nullptr);  // the length is optional
+  char* out = php_url_encode("a b", 3, nullptr);  // the length is optional
   ASSERT_NE(out, nullptr);
   EXPECT_STREQ(out, "a+b");
   free(out);
@@ -254,7 +253,7 @@ TEST(UrlEncode, EveryByteValueAtOnce) {
   std::string all(256, '\0');
   for (int i = 0; i < 256; ++i) all[i] = static_cast<char>(i);
   int len = 0;
-  char *out = php_url_encode(all.data(), 256, &len);
+  char* out = php_url_encode(all.data(), 256, &len);
   ASSERT_NE(out, nullptr);
   // 65 bytes are kept (62 letters and digits, "-", ".", "_"), the space is "+",
   // the other 190 take three characters each.
@@ -282,7 +281,7 @@ TEST(UrlEncode, RefusesBadLengthsBeforeReadingAnything) {
 }
 
 struct UrlDecodeCase {
-  const char *in;
+  const char* in;
   int len;
   std::string out;
 };
@@ -290,21 +289,13 @@ struct UrlDecodeCase {
 TEST(UrlDecode, Cases) {
   using namespace std::string_literals;
   const UrlDecodeCase cases[] = {
-      {"a+b%26c", 7, "a b&c"},
-      {"100%", 4, "100%"},
-      {"%4a", 3, "J"},
-      {"%4A%4b", 6, "JK"},
-      {"%4", 2, "%4"},
-      {"%G1%1G", 6, "%G1%1G"},
-      {"%%41", 4, "%A"},
-      {"%41", 2, "%4"},  // both digits must lie within the length
-      {"ab%41cd", 4, "ab%4"},
-      {"%00x", 4, "\0x"s},
-      {"%C3%BC", 6, "\xC3\xBC"},
-      {"++", 2, "  "},
-      {"abc", 0, ""},
+      {"a+b%26c", 7, "a b&c"}, {"100%", 4, "100%"}, {"%4a", 3, "J"},
+      {"%4A%4b", 6, "JK"},     {"%4", 2, "%4"},     {"%G1%1G", 6, "%G1%1G"},
+      {"%%41", 4, "%A"},       {"%41", 2, "%4"},  // both digits must lie within the length
+      {"ab%41cd", 4, "ab%4"},  {"%00x", 4, "\0x"s}, {"%C3%BC", 6, "\xC3\xBC"},
+      {"++", 2, "  "},         {"abc", 0, ""},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     std::vector<char> buf(c.in, c.in + strlen(c.in) + 1);
     const int r = php_url_decode(buf.data(), c.len);
     ASSERT_EQ(r, static_cast<int>(c.out.size())) << c.in;
@@ -323,7 +314,7 @@ TEST(Url, RoundTripOfRandomTexts) {
   for (int i = 0; i < 500; ++i) {
     const std::string in = RandomText(rng, length(rng));
     int len = 0;
-    char *out = php_url_encode(in.data(), static_cast<int>(in.size()), &len);
+    char* out = php_url_encode(in.data(), static_cast<int>(in.size()), &len);
     ASSERT_NE(out, nullptr);
     ASSERT_EQ(php_url_decode(out, len), static_cast<int>(in.size()));
     EXPECT_EQ(std::string(out, in.size()), in);

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-extern "C" int kvd_coding_c_caller(char *first, size_t size);
+extern "C" int kvd_coding_c_caller(char* first, size_t size);
 
 TEST(CodersFromC, EveryCoderIsCallableFromC) {
   char first[64];

@@ -18,7 +18,7 @@ constexpr char kGuard = '\x5A';
 constexpr int kSpanish = KIV_SMS_LANG_SPANISH, kDefault = KIV_SMS_LANG_DEFAULT,
               kTurkish = KIV_SMS_LANG_TURKISH, kPortuguese = KIV_SMS_LANG_PORTUGUESE;
 
-int Len(const std::wstring &s) { return static_cast<int>(s.size()); }
+int Len(const std::wstring& s) { return static_cast<int>(s.size()); }
 
 // ---- ifUcs2IsSMS7 --------------------------------------------------------
 
@@ -31,18 +31,18 @@ struct FitCase {
 TEST(IfUcs2IsSMS7, Cases) {
   const FitCase cases[] = {
       {L"Hello [World]", kDefault, 1},
-      {L"price 5\u20AC", kDefault, 0},   // euro sign
+      {L"price 5\u20AC", kDefault, 0},  // euro sign
       {L"\u20AC", kSpanish, 1},
-      {L"gar\u00E7on", kDefault, 0},      // small c with cedilla
+      {L"gar\u00E7on", kDefault, 0},  // small c with cedilla
       {L"gar\u00E7on", kSpanish, 1},
       {L"gar\u00E7on", kTurkish, 1},
-      {L"gar\u00E7on", 99, 0},            // unknown codes act as the default
-      {L"\u00C7a", kDefault, 1},          // capital C with cedilla
-      {L"\u03A8", kDefault, 0},           // capital psi
-      {L"\u03C8", kDefault, 1},           // small psi
+      {L"gar\u00E7on", 99, 0},    // unknown codes act as the default
+      {L"\u00C7a", kDefault, 1},  // capital C with cedilla
+      {L"\u03A8", kDefault, 0},   // capital psi
+      {L"\u03C8", kDefault, 1},   // small psi
       {L"\u03B8\u0394\u039E", kDefault, 1},
       {L"\u00A4 {|}~^\\\f", kDefault, 1},
-      {L"\u00F2", kDefault, 0},           // small o with grave has no code
+      {L"\u00F2", kDefault, 0},  // small o with grave has no code
       {L"\u00D2", kDefault, 1},
       {L"\u011E\u0131", kTurkish, 1},
       {L"\u011E", kDefault, 0},
@@ -50,11 +50,11 @@ TEST(IfUcs2IsSMS7, Cases) {
       {L"\u00EA", kSpanish, 0},
       {L"`", kDefault, 0},
       {std::wstring(1, L'\0'), kDefault, 0},
-      {L"\U0001000A", kDefault, 0},       // above U+FFFF, low bits a line feed
+      {L"\U0001000A", kDefault, 0},  // above U+FFFF, low bits a line feed
       {std::wstring(1, static_cast<wchar_t>(-1)), kDefault, 0},
       {L"", kDefault, 1},
   };
-  for (const auto &c : cases)
+  for (const auto& c : cases)
     EXPECT_EQ(ifUcs2IsSMS7(c.text.c_str(), Len(c.text), c.lang), c.fits)
         << "lang " << c.lang << " first U+" << std::hex << static_cast<uint32_t>(c.text[0]);
 }
@@ -72,16 +72,17 @@ TEST(IfUcs2IsSMS7, LooksOnlyAtTheGivenLengthAndRejectsNull) {
 TEST(EncodeUcs2, Cases) {
   struct {
     std::wstring text;
-    const char *hex;
+    const char* hex;
   } const cases[] = {
       {L"Hi", "00480069"},
       {L"\u20AC\u00FC", "20AC00FC"},
       {L"\U0001F600", "F600"},  // only the low 16 bits are kept
       {L"\uFFFF", "FFFF"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     char out[32];
-    EXPECT_EQ(encode_ucs2(c.text.c_str(), Len(c.text), out, sizeof out), static_cast<int>(strlen(c.hex)));
+    EXPECT_EQ(encode_ucs2(c.text.c_str(), Len(c.text), out, sizeof out),
+              static_cast<int>(strlen(c.hex)));
     EXPECT_STREQ(out, c.hex);
   }
 }
@@ -121,7 +122,7 @@ TEST(EncodeUcs2, LengthsNearTheIntLimitAreRefusedBeforeReading) {
 // ---- ucs2_to_gsm7 --------------------------------------------------------
 
 // Packs septets bit by bit: bit j of septet k goes to bit 7k + j of the stream.
-std::string PackReference(const std::vector<uint8_t> &septets) {
+std::string PackReference(const std::vector<uint8_t>& septets) {
   std::vector<uint8_t> octets((septets.size() * 7 + 7) / 8, 0);
   for (size_t k = 0; k < septets.size(); ++k)
     for (int j = 0; j < 7; ++j)
@@ -138,7 +139,7 @@ std::string PackReference(const std::vector<uint8_t> &septets) {
   return hex;
 }
 
-std::string ToGsm7(const std::wstring &text, int lang, int *result = nullptr) {
+std::string ToGsm7(const std::wstring& text, int lang, int* result = nullptr) {
   char out[2200];
   const int r = ucs2_to_gsm7(out, sizeof out, text.c_str(), Len(text), lang);
   if (result != nullptr) *result = r;
@@ -149,20 +150,20 @@ TEST(Ucs2ToGsm7, PublishedExampleAndCases) {
   struct {
     std::wstring text;
     int lang;
-    const char *hex;
+    const char* hex;
   } const cases[] = {
       {L"hellohello", kDefault, "E8329BFD4697D9EC37"},
       {L"A", kDefault, "41"},
       {L"[", kDefault, "1B1E"},
-      {L"\u00A4", kDefault, "9B32"},      // escape 0x1B, 0x65
-      {L"\u20AC", kDefault, "20"},        // euro sign: no code, a space
+      {L"\u00A4", kDefault, "9B32"},  // escape 0x1B, 0x65
+      {L"\u20AC", kDefault, "20"},    // euro sign: no code, a space
       {L"\u20AC", kSpanish, "9B32"},
-      {L"\u00E7", kSpanish, "9B04"},      // escape 0x1B, 0x09
+      {L"\u00E7", kSpanish, "9B04"},  // escape 0x1B, 0x09
       {L"\u00E7", kDefault, "20"},
-      {L"\f", kDefault, "1B05"},          // escape 0x1B, 0x0A
-      {L"\f", kPortuguese, "20"},         // national modes skip the default extension
+      {L"\f", kDefault, "1B05"},   // escape 0x1B, 0x0A
+      {L"\f", kPortuguese, "20"},  // national modes skip the default extension
       {L"\u03A6", kDefault, "12"},
-      {L"\u03A6", kPortuguese, "1B09"},   // national table before the Greek letters
+      {L"\u03A6", kPortuguese, "1B09"},  // national table before the Greek letters
       {L"\u03C8", kDefault, "20"},
       {L"\u03C8", kPortuguese, "9B0B"},
       {L"\u0398", kDefault, "20"},
@@ -172,10 +173,10 @@ TEST(Ucs2ToGsm7, PublishedExampleAndCases) {
       {L"@", kDefault, "00"},
       {L"\U0001F600", kDefault, "20"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     int r = 0;
-    EXPECT_EQ(ToGsm7(c.text, c.lang, &r), c.hex) << "lang " << c.lang << " U+" << std::hex
-                                                  << static_cast<uint32_t>(c.text[0]);
+    EXPECT_EQ(ToGsm7(c.text, c.lang, &r), c.hex)
+        << "lang " << c.lang << " U+" << std::hex << static_cast<uint32_t>(c.text[0]);
     EXPECT_EQ(r, static_cast<int>(strlen(c.hex)));
   }
 }
@@ -187,10 +188,11 @@ TEST(Ucs2ToGsm7, PackingMatchesABitByBitReference) {
       L"@\u00A3$\u00A5\u00E8\u00E9\u00F9\u00EC\u00D2\u00C7\n\u00D8\u00F8\r\u00C5\u00E5"
       L"\u0394_\u03A6\u0393\u039B\u03A9\u03A0\u03A8\u03A3\u03B8\u039E\u00C6\u00E6\u00DF\u00C9"
       L" !\"#%&'()*+,-./0123456789:;<=>?\u00A1ABCDEFGHIJKLMNOPQRSTUVWXYZ"
-      L"\u00C4\u00D6\u00D1\u00DC\u00A7\u00BFabcdefghijklmnopqrstuvwxyz\u00E4\u00F6\u00F1\u00FC\u00E0";
-  const uint8_t plain_codes[] = {
-      0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F,
-      0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1C, 0x1D, 0x1E, 0x1F};
+      L"\u00C4\u00D6\u00D1\u00DC\u00A7\u00BFabcdefghijklmnopqrstuvwxyz\u00E4\u00F6\u00F1\u00FC"
+      L"\u00E0";
+  const uint8_t plain_codes[] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,
+                                 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15,
+                                 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1C, 0x1D, 0x1E, 0x1F};
   const std::wstring shifted = L"\f^{}\\[~]|\u00A4";
   const uint8_t shifted_codes[] = {0x0A, 0x14, 0x28, 0x29, 0x2F, 0x3C, 0x3D, 0x3E, 0x40, 0x65};
   auto plain_code = [&](size_t i) -> uint8_t {
@@ -270,21 +272,21 @@ TEST(Ucs2ToGsm7, BadArguments) {
 
 TEST(DecodeUcs2Hex, Cases) {
   struct {
-    const char *hex;
+    const char* hex;
     int count;
     std::wstring text;
   } const cases[] = {
-      {"00000041", 8, L"A"},          // zero units are dropped
-      {"0048006", 7, L"H"},           // count / 4 units
+      {"00000041", 8, L"A"},  // zero units are dropped
+      {"0048006", 7, L"H"},   // count / 4 units
       {"004800690021", 12, L"Hi!"},
       {"20AC00FC", 8, L"\u20AC\u00FC"},
       {"20ac00fc", 8, L"\u20AC\u00FC"},  // lower case accepted too
       {"D83DDE00", 8, std::wstring{static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDE00)}},
       {"004100420043", 8, L"AB"},
-      {"0041", 8, L"A"},              // the text ends before the count
+      {"0041", 8, L"A"},  // the text ends before the count
       {"", 0, L""},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     std::vector<char> hex(c.hex, c.hex + strlen(c.hex) + 1);  // exact size for ASan
     wchar_t out[8];
     EXPECT_EQ(decode_ucs2(hex.data(), out, c.count), Len(c.text)) << c.hex;
@@ -307,7 +309,7 @@ TEST(DecodeUcs2Hex, LimitsAndBadArguments) {
 
 TEST(String2Bytes, DigitsOfEitherCase) {
   unsigned char out[4];
-  for (const char *hex : {"4a", "4A"}) {
+  for (const char* hex : {"4a", "4A"}) {
     memset(out, 0, sizeof out);
     EXPECT_EQ(String2Bytes(hex, out, 2), 1);
     EXPECT_EQ(out[0], 0x4A);
@@ -324,7 +326,7 @@ TEST(String2Bytes, WritesOnlyTheBytesItCounts) {
   EXPECT_EQ(String2Bytes("4A5", out, 3), 1);  // odd count: the last digit is left over
   EXPECT_EQ(out[0], 0x4A);
   EXPECT_EQ(out[1], static_cast<unsigned char>(kGuard));
-  EXPECT_EQ(String2Bytes("4A", out, 8), 1);   // stops at the end of the text
+  EXPECT_EQ(String2Bytes("4A", out, 8), 1);  // stops at the end of the text
   EXPECT_EQ(out[1], static_cast<unsigned char>(kGuard));
   EXPECT_EQ(String2Bytes("4A", out, 0), 0);
   EXPECT_EQ(String2Bytes("4A", out, -1), -1);
@@ -343,7 +345,7 @@ TEST(DecodeUcs2Bytes, UnitsInHostOrder) {
 
   memset(out, kGuard, sizeof out);
   EXPECT_EQ(DecodeUcs2(bytes, out, 5), 2);  // odd: five bytes written, the last one 0
-  const auto *raw = reinterpret_cast<const unsigned char *>(out);
+  const auto* raw = reinterpret_cast<const unsigned char*>(out);
   EXPECT_EQ(raw[4], 0);
   EXPECT_EQ(raw[5], static_cast<unsigned char>(kGuard));
 
@@ -373,7 +375,7 @@ TEST(Ucs2, RoundTripOfRandomTexts) {
   for (int i = 0; i < 300; ++i) {
     const size_t n = rng() % 1023 + 1;
     std::wstring text(n, L'\0');
-    for (auto &c : text) c = static_cast<wchar_t>(unit(rng));
+    for (auto& c : text) c = static_cast<wchar_t>(unit(rng));
     std::vector<char> hex(4 * n + 1);
     ASSERT_EQ(encode_ucs2(text.c_str(), Len(text), hex.data(), static_cast<int>(hex.size())),
               static_cast<int>(4 * n));
@@ -389,21 +391,21 @@ struct ReplaceCase {
   std::string text;
   int size;
   char c;
-  const char *replacement;
+  const char* replacement;
   std::string result;
 };
 
 TEST(ReplaceCharacterWithStr, Cases) {
   const ReplaceCase cases[] = {
       {"+49+1", 64, '+', "%2B", "%2B49%2B1"},
-      {"+49+1", 8, '+', "%2B", "%2B49%2"},         // cut to size - 1
+      {"+49+1", 8, '+', "%2B", "%2B49%2"},  // cut to size - 1
       {"0049", 64, '+', "%2B", "0049"},
       {"+1+", 16, '+', "", "1"},
-      {"+1", 16, '+', "a+b", "a+b1"},              // the replacement is not searched again
+      {"+1", 16, '+', "a+b", "a+b1"},  // the replacement is not searched again
       {std::string(100, '+'), 300, '+', "%2B", std::string(126, 'x')},  // filled below
       {"+", 2, '+', "%2B", "%"},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     std::vector<char> buf(c.size, kGuard);
     memcpy(buf.data(), c.text.c_str(), std::min(c.text.size() + 1, buf.size()));
     EXPECT_EQ(replaceCharacterWithStr(buf.data(), c.size, c.c, c.replacement), nullptr);

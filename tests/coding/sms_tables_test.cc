@@ -22,7 +22,9 @@ using PairSet = std::set<std::pair<int, uint32_t>>;
 // The default alphabet, GSM code 0x00..0x7F in order; 0x1B is the escape.
 constexpr char16_t kStandardAlphabet[] =
     u"@£$¥èéùìòÇ\nØø\rÅå"
-    u"Δ_ΦΓΛΩΠΨΣΘΞ" u"\x1b" u"ÆæßÉ"
+    u"Δ_ΦΓΛΩΠΨΣΘΞ"
+    u"\x1b"
+    u"ÆæßÉ"
     u" !\"#¤%&'()*+,-./0123456789:;<=>?"
     u"¡ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÑÜ§"
     u"¿abcdefghijklmnopqrstuvwxyzäöñüà";
@@ -44,29 +46,29 @@ const PairSet kStandardSpanish = {
     {0x69, u'í'}, {0x6F, u'ó'},  {0x75, u'ú'},
 };
 const PairSet kStandardPortuguese = {
-    {0x05, u'ê'}, {0x09, u'ç'}, {0x0A, u'\f'}, {0x0B, u'Ô'}, {0x0C, u'ô'}, {0x0D, 0xFFFF},
-    {0x0E, u'Á'}, {0x0F, u'á'}, {0x12, u'Φ'},  {0x13, u'Γ'}, {0x14, u'^'}, {0x15, u'Ω'},
+    {0x05, u'ê'}, {0x09, u'ç'}, {0x0A, u'\f'}, {0x0B, u'Ô'}, {0x0C, u'ô'},   {0x0D, 0xFFFF},
+    {0x0E, u'Á'}, {0x0F, u'á'}, {0x12, u'Φ'},  {0x13, u'Γ'}, {0x14, u'^'},   {0x15, u'Ω'},
     {0x16, u'Π'}, {0x17, u'Ψ'}, {0x18, u'Σ'},  {0x19, u'Θ'}, {0x1B, 0xFFFF}, {0x1F, u'Ê'},
-    {0x28, u'{'}, {0x29, u'}'}, {0x2F, u'\\'}, {0x3C, u'['}, {0x3D, u'~'}, {0x3E, u']'},
-    {0x40, u'|'}, {0x41, u'À'}, {0x49, u'Í'},  {0x4F, u'Ó'}, {0x55, u'Ú'}, {0x5B, u'Ã'},
-    {0x5C, u'Õ'}, {0x61, u'Â'}, {0x65, u'€'},  {0x69, u'í'}, {0x6F, u'ó'}, {0x75, u'ú'},
+    {0x28, u'{'}, {0x29, u'}'}, {0x2F, u'\\'}, {0x3C, u'['}, {0x3D, u'~'},   {0x3E, u']'},
+    {0x40, u'|'}, {0x41, u'À'}, {0x49, u'Í'},  {0x4F, u'Ó'}, {0x55, u'Ú'},   {0x5B, u'Ã'},
+    {0x5C, u'Õ'}, {0x61, u'Â'}, {0x65, u'€'},  {0x69, u'í'}, {0x6F, u'ó'},   {0x75, u'ú'},
     {0x7B, u'ã'}, {0x7C, u'õ'}, {0x7F, u'â'},
 };
 const PairSet kStandardTurkish = {
-    {0x0A, u'\f'}, {0x0D, 0xFFFF}, {0x14, u'^'}, {0x1B, 0xFFFF}, {0x28, u'{'}, {0x29, u'}'},
-    {0x2F, u'\\'}, {0x3C, u'['},   {0x3D, u'~'}, {0x3E, u']'},   {0x40, u'|'}, {0x47, u'Ğ'},
-    {0x49, u'İ'},  {0x53, u'Ş'},   {0x63, u'ç'}, {0x65, u'€'},   {0x67, u'ğ'}, {0x69, u'ı'},
-    {0x73, u'ş'},
+    {0x0A, u'\f'}, {0x0D, 0xFFFF}, {0x14, u'^'}, {0x1B, 0xFFFF}, {0x28, u'{'},
+    {0x29, u'}'},  {0x2F, u'\\'},  {0x3C, u'['}, {0x3D, u'~'},   {0x3E, u']'},
+    {0x40, u'|'},  {0x47, u'Ğ'},   {0x49, u'İ'}, {0x53, u'Ş'},   {0x63, u'ç'},
+    {0x65, u'€'},  {0x67, u'ğ'},   {0x69, u'ı'}, {0x73, u'ş'},
 };
 
 PairSet AsSet(std::span<const Gsm7Pair> table) {
   PairSet s;
-  for (const auto &p : table) s.insert({p.code, p.code_point});
+  for (const auto& p : table) s.insert({p.code, p.code_point});
   return s;
 }
 
 // Drops form feed, CR2 and SS2 and applies (code -> new code point) changes.
-PairSet Adjusted(const PairSet &standard, std::vector<std::pair<int, uint32_t>> changes = {}) {
+PairSet Adjusted(const PairSet& standard, std::vector<std::pair<int, uint32_t>> changes = {}) {
   PairSet out;
   for (auto [code, cp] : standard) {
     if (code == 0x0A || code == 0x0D || code == 0x1B) continue;
@@ -101,7 +103,8 @@ TEST(Gsm7Tables, ExtensionAndGreekTablesFollowTheStandard) {
 
   PairSet greek;
   for (int code = 0; code < 128; ++code)
-    if (kStandardAlphabet[code] > 0xFF) greek.insert({code, code == 0x19 ? u'θ' : kStandardAlphabet[code]});
+    if (kStandardAlphabet[code] > 0xFF)
+      greek.insert({code, code == 0x19 ? u'θ' : kStandardAlphabet[code]});
   EXPECT_EQ(greek.size(), 10u);
   EXPECT_EQ(AsSet(kvd::coding::kGsm7GreekTable), greek);
 }
@@ -113,7 +116,7 @@ TEST(Gsm7Tables, AlwaysAcceptedSetIsExtensionSpaceAndGreek) {
     const char16_t cp = kStandardAlphabet[code];
     if (cp > 0xFF) expected.insert(cp == u'Ψ' ? u'ψ' : cp == u'Θ' ? u'θ' : cp);
   }
-  const auto &set = kvd::coding::kGsm7AlwaysAccepted;
+  const auto& set = kvd::coding::kGsm7AlwaysAccepted;
   EXPECT_EQ(std::set<uint32_t>(set.begin(), set.end()), expected);
   EXPECT_EQ(set.size(), expected.size());  // no duplicates
 }

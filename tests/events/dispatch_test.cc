@@ -43,7 +43,8 @@ std::string Unknown(int type) { return "error: parse msg type: msg.type:" + std:
 TEST_F(DispatchTable, TypesWithoutHandlerOnlyLogTheUnknownType) {
   std::vector<Case> cases;
   for (int type : {0, 10, 13, 15, 18, 19, 20, 33, 36, -1, 1000})
-    cases.push_back({"unknown type", Msg(type, 1, 2, 3), {}, {"kiv_lcd_parse_msg enter", Unknown(type)}});
+    cases.push_back(
+        {"unknown type", Msg(type, 1, 2, 3), {}, {"kiv_lcd_parse_msg enter", Unknown(type)}});
   Run(cases);
 }
 
@@ -51,10 +52,14 @@ TEST_F(DispatchTable, SimModes) {
   std::vector<Case> cases;
   const int reported[] = {0, 1, 0, 3, 4, 5, 6, 7, 8};
   for (int mode = 0; mode <= 8; ++mode)
-    cases.push_back({"known mode", Msg(KIV_LCD_LIB_MSG_SIM, mode), {{6, std::to_string(reported[mode])}},
+    cases.push_back({"known mode",
+                     Msg(KIV_LCD_LIB_MSG_SIM, mode),
+                     {{6, std::to_string(reported[mode])}},
                      {"KIV_LCD_LIB_MSG_SIM msg->module.sim = " + std::to_string(mode)}});
   for (int mode : {9, 12, -1})
-    cases.push_back({"unknown mode", Msg(KIV_LCD_LIB_MSG_SIM, mode), {{6, "9"}},
+    cases.push_back({"unknown mode",
+                     Msg(KIV_LCD_LIB_MSG_SIM, mode),
+                     {{6, "9"}},
                      {"kiv_lcd_msg_sim: unknow mode, sim.mode=" + std::to_string(mode)}});
   Run(cases);
 }
@@ -83,13 +88,18 @@ lcd_lib_msg Lan(int subtype, int value) { return Msg(KIV_LCD_LIB_MSG_LAN, subtyp
 
 TEST_F(DispatchTable, LanSubTypes) {
   EXPECT_EQ(Load(net_wifi_flag), 1);
-  Run({{"wifi wan disconnected", Lan(1, 1), {{39, "1"}},
+  Run({{"wifi wan disconnected",
+        Lan(1, 1),
+        {{39, "1"}},
         {"KIV_LCD_LIB_MSG_LAN msg->module.lan = 1", "net_wifi_flag = 1,wanconn = 1",
          "current_nettype is :0;"}}});
   EXPECT_EQ(Load(net_wifi_flag), 2);
   Run({{"wifi wan value 3", Lan(1, 3), {{39, "3"}}, {"net_wifi_flag = 2,wanconn = 3"}},
-       {"wifi wan unknown", Lan(1, 9), {{39, "9"}},
-        {"net_wifi_flag = 2,wanconn = 9", "error: unknow lan ap conn type:9;", "current_nettype is :0;"}}});
+       {"wifi wan unknown",
+        Lan(1, 9),
+        {{39, "9"}},
+        {"net_wifi_flag = 2,wanconn = 9", "error: unknow lan ap conn type:9;",
+         "current_nettype is :0;"}}});
   EXPECT_EQ(Load(net_wifi_flag), 2);
   Run({{"wifi wan connected", Lan(1, 2), {{39, "2"}}, {"net_wifi_flag = 2,wanconn = 2"}}});
   EXPECT_EQ(Load(net_wifi_flag), 1);
@@ -118,8 +128,11 @@ TEST_F(DispatchTable, SmsModes) {
               {6, "SMS_NV_TOTAL_SMS,callback", 13},       {7, "SMS_RECV_CLASS0_MSG,callback", 63}};
   std::vector<Case> cases;
   for (const Row& r : rows)
-    cases.push_back({r.log, Msg(KIV_LCD_LIB_MSG_SMS, r.mode), {{r.event, ""}},
-                     {"KIV_LCD_LIB_MSG_SMS msg->module.sms.mode = " + std::to_string(r.mode), r.log}});
+    cases.push_back(
+        {r.log,
+         Msg(KIV_LCD_LIB_MSG_SMS, r.mode),
+         {{r.event, ""}},
+         {"KIV_LCD_LIB_MSG_SMS msg->module.sms.mode = " + std::to_string(r.mode), r.log}});
   Run(cases);
   // Mode 8 and above: the mode line and nothing after it.
   for (int mode : {8, 20, -1}) {
@@ -138,7 +151,10 @@ TEST_F(DispatchTable, FirmwareUpdateCodeAndStatusPair) {
        {"state 64", Msg(KIV_LCD_LIB_MSG_FOTA_TOUCHUI, 64, 0, 0), {{42, "316"}}, {}},
        {"state 65", Msg(KIV_LCD_LIB_MSG_FOTA_TOUCHUI, 65, 0, 0), {{42, "317"}}, {}},
        {"state 63", Msg(KIV_LCD_LIB_MSG_FOTA_TOUCHUI, 63, 0, 0), {{42, "363"}}, {}},
-       {"state -300", Msg(KIV_LCD_LIB_MSG_FOTA_TOUCHUI, -300, 55, -66), {{42, "0"}}, {log + "-300"}}});
+       {"state -300",
+        Msg(KIV_LCD_LIB_MSG_FOTA_TOUCHUI, -300, 55, -66),
+        {{42, "0"}},
+        {log + "-300"}}});
   int first = 0, second = 0;
   kiv_mmi_get_fotainfo(&first, &second);
   EXPECT_EQ(first, 55);
@@ -149,40 +165,70 @@ TEST_F(DispatchTable, FirmwareUpdateCodeAndStatusPair) {
 TEST_F(DispatchTable, RelaysAndLogOnlyTypes) {
   Run({
       {"fota", Msg(KIV_LCD_LIB_MSG_FOTA, 5), {}, {"KIV_LCD_LIB_MSG_FOTA msg->module.fota = 5"}},
-      {"bridge", Msg(KIV_LCD_LIB_MSG_BRIDGE, 6), {}, {"KIV_LCD_LIB_MSG_TEST msg->module.bridge = 6"}},
+      {"bridge",
+       Msg(KIV_LCD_LIB_MSG_BRIDGE, 6),
+       {},
+       {"KIV_LCD_LIB_MSG_TEST msg->module.bridge = 6"}},
       {"test", Msg(KIV_LCD_LIB_MSG_TEST, 7), {}, {"KIV_LCD_LIB_MSG_TEST msg->module.test = 7"}},
-      {"fota ready", Msg(KIV_LCD_LIB_MSG_FOTA_MAKE_READY, 1), {},
+      {"fota ready",
+       Msg(KIV_LCD_LIB_MSG_FOTA_MAKE_READY, 1),
+       {},
        {"KIV_LCD_LIB_MSG_FOTA_MAKE_READY:module.fota_ready_status = 1"}},
-      {"backlight to ui", Msg(KIV_LCD_LIB_MSG_SEND_BKL_TO_QT, 1), {},
+      {"backlight to ui",
+       Msg(KIV_LCD_LIB_MSG_SEND_BKL_TO_QT, 1),
+       {},
        {"receive KIV_LCD_LIB_MSG_SEND_BKL_TO_QT msg"}},
-      {"ssid key", Msg(KIV_LCD_LIB_MSG_SSID_KEY_ID, 3), {{43, "3"}},
+      {"ssid key",
+       Msg(KIV_LCD_LIB_MSG_SSID_KEY_ID, 3),
+       {{43, "3"}},
        {"KIV_LCD_LIB_MSG_SSID_KEY_ID msg->module.ssid_key = 3",
         "KIV_LCD_LIB_SSID_KEY_E_TYPE keyType = 3"}},
-      {"data usage", Msg(KIV_LCD_LIB_MSG_DATAUSAGE, 2), {{49, "2"}},
+      {"data usage",
+       Msg(KIV_LCD_LIB_MSG_DATAUSAGE, 2),
+       {{49, "2"}},
        {"receive KIV_LCD_LIB_MSG_DATAUSAGE msg msg->module.datausage.type = 2",
         "KIV_LCD_LIB_DATAUSAGE_ID type = 2"}},
-      {"spn", Msg(KIV_LCD_LIB_SPN, -4), {{46, "-4"}}, {"receive KIV_LCD_LIB_SPN msg msg->module.spn = -4"}},
-      {"data limit", Msg(KIV_LCD_LIB_MSG_DATALIMIT, 1), {{50, "1"}},
+      {"spn",
+       Msg(KIV_LCD_LIB_SPN, -4),
+       {{46, "-4"}},
+       {"receive KIV_LCD_LIB_SPN msg msg->module.spn = -4"}},
+      {"data limit",
+       Msg(KIV_LCD_LIB_MSG_DATALIMIT, 1),
+       {{50, "1"}},
        {"receive KIV_LCD_LIB_MSG_DATALIMIT msg msg->module.datalimit.type = 1",
         "KIV_LCD_LIB_DATALIMIT_ID type = 1"}},
-      {"manual network", Msg(KIV_LCD_LIB_MSG_MANUAL_SET_NETWORK, 4), {{64, "4"}},
+      {"manual network",
+       Msg(KIV_LCD_LIB_MSG_MANUAL_SET_NETWORK, 4),
+       {{64, "4"}},
        {"receive KIV_LCD_LIB_MSG_MANUAL_SET_NETWORK msg->module.manual_network = 4",
         "kiv_manual_network_msg manualType = 4"}},
-      {"unlock network", Msg(KIV_LCD_LIB_MSG_UNLOCK_NETWORK, 5), {{65, "5"}},
+      {"unlock network",
+       Msg(KIV_LCD_LIB_MSG_UNLOCK_NETWORK, 5),
+       {{65, "5"}},
        {"receive KIV_LCD_LIB_MSG_UNLOCK_NETWORK msg->module.unlock_network = 5",
         "kiv_unlock_network_msg state = 5"}},
-      {"plmn mode", Msg(KIV_LCD_LIB_MSG_PLMN_MODE_CHANGED, 6), {{66, "6"}},
+      {"plmn mode",
+       Msg(KIV_LCD_LIB_MSG_PLMN_MODE_CHANGED, 6),
+       {{66, "6"}},
        {"receive KIV_LCD_LIB_MSG_PLMN_MODE_CHANGED msg msg->module.plmn_status = 6",
         "kiv_plmn_mode_msg state = 6"}},
-      {"cs reject", Msg(KIV_LCD_LIB_MSG_REJECT_CODE_CHANGED, 11), {{67, "11"}},
+      {"cs reject",
+       Msg(KIV_LCD_LIB_MSG_REJECT_CODE_CHANGED, 11),
+       {{67, "11"}},
        {"receive KIV_LCD_LIB_MSG_REJECT_CODE_CHANGED msg msg->module.reject_code = 11",
         "kiv_reject_code_msg state = 11, cs_ps =1 "}},
-      {"ps reject", Msg(KIV_LCD_LIB_MSG_PS_REJECT_CODE_CHANGED, 15), {{68, "15"}},
+      {"ps reject",
+       Msg(KIV_LCD_LIB_MSG_PS_REJECT_CODE_CHANGED, 15),
+       {{68, "15"}},
        {"receive KIV_LCD_LIB_MSG_PS_REJECT_CODE_CHANGED msg msg->module.reject_code = 15",
         "kiv_reject_code_msg state = 15, cs_ps =2 "}},
-      {"usb rndis", Msg(KIV_LCD_LIB_MSG_USB_RNDIS, 1), {{69, "1"}},
+      {"usb rndis",
+       Msg(KIV_LCD_LIB_MSG_USB_RNDIS, 1),
+       {{69, "1"}},
        {"receive KIV_LCD_LIB_MSG_USB_RNDIS msg->module.usb_rndis = 1"}},
-      {"wifi driver", Msg(KIV_LCD_LIB_MSG_WIFI_DRIVER_STATUS, 0), {{71, "0"}},
+      {"wifi driver",
+       Msg(KIV_LCD_LIB_MSG_WIFI_DRIVER_STATUS, 0),
+       {{71, "0"}},
        {"receive KIV_LCD_LIB_MSG_WIFI_DRIVER_STATUS msg->module.driver_status = 0",
         "kiv_wifi_driver_status_msg status = 0"}},
   });
@@ -199,11 +245,11 @@ TEST_F(Dispatch, PowerBatteryKeyRecordsReachTheirHandlers) {
   Exchange(Msg(KIV_LCD_LIB_MSG_KEY, 9, 1));
   Exchange(Msg(KIV_LCD_LIB_MSG_KEY_TEST, 9));
   auto lines = LogFrom(from);
-  EXPECT_TRUE(InOrder(lines, {"KIV_LCD_LIB_MSG_POWER msg->module.power = 3", "power type:3;",
-                              "UICallback: type=51,value=3",
-                              "KIV_LCD_LIB_MSG_BATTERY battery.type = 3",
-                              "KIV_LCD_LIB_MSG_KEY msg->module.key",
-                              "KIV_LCD_LIB_MSG_KEY_TEST msg->module.test_key = 9"}))
+  EXPECT_TRUE(InOrder(
+      lines,
+      {"KIV_LCD_LIB_MSG_POWER msg->module.power = 3", "power type:3;",
+       "UICallback: type=51,value=3", "KIV_LCD_LIB_MSG_BATTERY battery.type = 3",
+       "KIV_LCD_LIB_MSG_KEY msg->module.key", "KIV_LCD_LIB_MSG_KEY_TEST msg->module.test_key = 9"}))
       << ::testing::PrintToString(lines);
 }
 

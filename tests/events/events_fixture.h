@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
@@ -21,8 +23,6 @@
 #include <ostream>
 #include <string>
 #include <thread>
-#include <unistd.h>
-#include <algorithm>
 #include <vector>
 
 #include "Device_UI_SDK.h"
@@ -88,7 +88,8 @@ class EventRecorder {
   }
   Events Slice(size_t from, size_t to) {
     std::lock_guard lock(mu_);
-    return Events(events_.begin() + static_cast<long>(from), events_.begin() + static_cast<long>(to));
+    return Events(events_.begin() + static_cast<long>(from),
+                  events_.begin() + static_cast<long>(to));
   }
 
  private:
@@ -217,7 +218,8 @@ class EventHarness : public ::testing::Test {
   // Log messages from index `from` on (records as the sink wrote them).
   static std::vector<std::string> LogFrom(size_t from) {
     auto all = LogMessages();
-    return std::vector<std::string>(all.begin() + static_cast<long>(std::min(from, all.size())), all.end());
+    return std::vector<std::string>(all.begin() + static_cast<long>(std::min(from, all.size())),
+                                    all.end());
   }
 
   int markers_ = 0;

@@ -121,10 +121,10 @@ TEST(MainState, TransitionTable) {
     EXPECT_EQ(Load(pre_main_state), r.new_pre);
     EXPECT_EQ(Shown(lines), r.shown);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "kiv_set_main_state begin main_state: " + std::to_string(r.request) + "," +
-                                 std::to_string(r.pre) + "," + std::to_string(r.main));
-    EXPECT_EQ(lines.back(), "kiv_set_main_state end main_state:" + std::to_string(r.new_pre) + ", " +
-                                std::to_string(r.new_main));
+    EXPECT_EQ(lines.front(), "kiv_set_main_state begin main_state: " + std::to_string(r.request) +
+                                 "," + std::to_string(r.pre) + "," + std::to_string(r.main));
+    EXPECT_EQ(lines.back(), "kiv_set_main_state end main_state:" + std::to_string(r.new_pre) +
+                                ", " + std::to_string(r.new_main));
     if (r.shown == 0) {
       EXPECT_EQ(Load(cap_hardware_picinfo[0]), 11);
       EXPECT_EQ(Load(cap_hardware_picinfo[1]), 12);
@@ -214,8 +214,8 @@ TEST(MainState, WpsTexts) {
   EXPECT_STREQ(wps_string, "WPS Deactive");
   kiv_lcd_wps_state(4);
   EXPECT_STREQ(wps_string, "WPS Deactive");
-  for (const char* line : {"kiv_lcd_wps_state:1;", "wps active...", "wps success...", "wps failed...",
-                           "kiv_lcd_wps_state default: 4"})
+  for (const char* line : {"kiv_lcd_wps_state:1;", "wps active...", "wps success...",
+                           "wps failed...", "kiv_lcd_wps_state default: 4"})
     EXPECT_TRUE(LogHas(line)) << line;
   kiv_set_main_state(KIV_MAIN_WPS_CLOSE);
   EXPECT_EQ(Load(main_state), KIV_MAIN_NETWORK_NAME);
@@ -226,10 +226,10 @@ TEST(MainState, PerRequestEntryPoints) {
   const struct {
     Fn fn;
     int request;
-  } entries[] = {{kiv_main_state_case_sim_state, 1},   {kiv_main_state_case_sim_complete, 2},
-                 {kiv_main_state_case_no_service, 3},  {kiv_main_state_case_net_lte, 4},
+  } entries[] = {{kiv_main_state_case_sim_state, 1},      {kiv_main_state_case_sim_complete, 2},
+                 {kiv_main_state_case_no_service, 3},     {kiv_main_state_case_net_lte, 4},
                  {kiv_main_state_case_ppp_connecting, 5}, {kiv_main_state_case_ppp_disconnect, 6},
-                 {kiv_main_state_case_wps_state, 7},   {kiv_main_state_case_wps_close, 8}};
+                 {kiv_main_state_case_wps_state, 7},      {kiv_main_state_case_wps_close, 8}};
   // From the normal display each entry point acts as its request would.
   for (const auto& e : entries) {
     SCOPED_TRACE(e.request);

@@ -24,7 +24,8 @@ TEST(TitleBar, ChangeOnlySettersWriteAndLogOnlyChanges) {
       {title_bar_wifi_conn_num, &cap_hardware_picinfo[KIV_PICINFO_WIFI_CLIENTS], "Wifinum:5\n"},
       {kiv_mmi_msg_sms, &cap_hardware_picinfo[KIV_PICINFO_SMS], "kiv_mmi_msg_sms:5\n"},
       {title_bar_dial_mode, &idle_hardware_picinfo, "dialmode 5"},
-      {NotifyMMI_CAPTIONBAR_Battery, &cap_hardware_picinfo[KIV_PICINFO_BATTERY], "poweron Battery:5\n"},
+      {NotifyMMI_CAPTIONBAR_Battery, &cap_hardware_picinfo[KIV_PICINFO_BATTERY],
+       "poweron Battery:5\n"},
   };
   for (const auto& c : cases) {
     size_t before = LogMessages().size();
@@ -48,8 +49,8 @@ TEST(TitleBar, SettersThatAlwaysWrite) {
   EXPECT_EQ(cap_hardware_picinfo[KIV_PICINFO_WIFI_SIGNAL], 3);
   EXPECT_EQ(cap_hardware_picinfo[KIV_PICINFO_FOTA_READY], 1);
   EXPECT_EQ(idle_hardware_picinfo, 9);
-  EXPECT_EQ(LogMessages(), (std::vector<std::string>{"wifisignal:3", "wifisignal:3",
-                                                     "fota_ready:1", "show fota:9", "show fota:9"}));
+  EXPECT_EQ(LogMessages(), (std::vector<std::string>{"wifisignal:3", "wifisignal:3", "fota_ready:1",
+                                                     "show fota:9", "show fota:9"}));
 }
 
 TEST(TitleBar, BatteryChargingPicture) {
@@ -58,8 +59,8 @@ TEST(TitleBar, BatteryChargingPicture) {
   cap_hardware_picinfo[KIV_PICINFO_BATTERY] = 0;
   NotifyMMI_CAPTIONBAR_Battery_charging();
   EXPECT_EQ(cap_hardware_picinfo[KIV_PICINFO_BATTERY], 255);
-  EXPECT_EQ(LogMessages(), (std::vector<std::string>{"poweron Battery charging ",
-                                                     "poweron Battery charging "}));
+  EXPECT_EQ(LogMessages(),
+            (std::vector<std::string>{"poweron Battery charging ", "poweron Battery charging "}));
 }
 
 TEST(TitleBar, RoamingPictureFollowsTheMainState) {
@@ -96,13 +97,13 @@ TEST(Notices, TestAndSystemNotices) {
   NotifyMMI_CAPTIONBAR_FOTA_download(1);
   NotifyMMI_CAPTIONBAR_FOTA_inatall(1);
   NotifyMMI_CAPTIONBAR_FOTA_prepare_inatall(1);
-  EXPECT_EQ(LogMessages(),
-            (std::vector<std::string>{
-                "kiv_mmi_msg_lcd_test start", "kiv_mmi_msg_key_test start",
-                "kiv_mmi_msg_lcd_test end", "kiv_mmi_msg_key_test end",
-                "kiv_mmi_msg_lcd_test unknow type", "kiv_mmi_msg_key_test unknow type",
-                "kiv_mmi_msg_wispr: 4", "low battery poweroff", "poweroff Battery charging 3",
-                "poweroff Battery charging stop: 4"}));
+  EXPECT_EQ(
+      LogMessages(),
+      (std::vector<std::string>{
+          "kiv_mmi_msg_lcd_test start", "kiv_mmi_msg_key_test start", "kiv_mmi_msg_lcd_test end",
+          "kiv_mmi_msg_key_test end", "kiv_mmi_msg_lcd_test unknow type",
+          "kiv_mmi_msg_key_test unknow type", "kiv_mmi_msg_wispr: 4", "low battery poweroff",
+          "poweroff Battery charging 3", "poweroff Battery charging stop: 4"}));
 
   kiv_mmi_msg_resetting();
   EXPECT_EQ(poweroff_battery_picinfo, 4);

@@ -178,7 +178,7 @@ TEST(WanDisplay, ConnectTimeTexts) {
   const struct {
     uint64_t seconds;
     const char* text;
-  } cases[] = {{0, "00:00"}, {59, "00:00"}, {3599, "00:59"}, {3600, "01:00"},
+  } cases[] = {{0, "00:00"},    {59, "00:00"},      {3599, "00:59"},        {3600, "01:00"},
                {3661, "01:01"}, {360000, "100:00"}, {360059 + 60, "100:01"}};
   kiv_lcd_ppp_state(1);
   for (const auto& c : cases) {

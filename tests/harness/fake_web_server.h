@@ -23,7 +23,7 @@ struct WebRequest {
   std::string method;
   std::string path;
   std::string version;  // "HTTP/1.1"
-  std::string body;  // raw form body as sent
+  std::string body;     // raw form body as sent
   std::string referer;
   std::string content_type;
   std::map<std::string, std::string> form;  // decoded form parameters

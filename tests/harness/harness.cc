@@ -28,7 +28,8 @@ void SetItem(const std::string& name, const std::string& value) {
 
 std::string GetItem(const std::string& name, const std::string& missing) {
   std::vector<char> buf(1 << 16);
-  if (kiv_nvconfig_read(name.c_str(), buf.data(), static_cast<int>(buf.size())) != 1) return missing;
+  if (kiv_nvconfig_read(name.c_str(), buf.data(), static_cast<int>(buf.size())) != 1)
+    return missing;
   return buf.data();
 }
 
@@ -80,7 +81,8 @@ size_t ParsePrefix(const std::string& t, size_t at, LogRecord* r) {
   r->level = std::stoi(t.substr(p, q - p));
   size_t colon = t.find(':', q + 1);
   size_t nl = t.find('\n', q + 1);
-  if (colon == std::string::npos || (nl != std::string::npos && nl < colon)) return std::string::npos;
+  if (colon == std::string::npos || (nl != std::string::npos && nl < colon))
+    return std::string::npos;
   r->module = t.substr(q + 1, colon - q - 1);
   size_t d = colon + 1;
   while (IsDigits(t, d, 1)) ++d;

@@ -28,10 +28,13 @@ namespace {
 
 // Form parameters, JSON members and store items whose values are secrets.
 const char* const kSecretNames[] = {
-    "PinNumber",    "PUKNumber",    "OldPinNumber", "NewPinNumber",     "WPAPSK1",
-    "m_WPAPSK1",    "WPAPSK1_encode", "m_WPAPSK1_encode", "Key1Str1",   "Key2Str1",
-    "Key3Str1",     "Key4Str1",     "m_Key1Str1",   "m_Key2Str1",       "m_Key3Str1",
-    "m_Key4Str1",   "admin_Password", "Lock_Screen_PIN_Value", "wispr_pwd", "wps_pin",
+    "PinNumber",      "PUKNumber",        "OldPinNumber",
+    "NewPinNumber",   "WPAPSK1",          "m_WPAPSK1",
+    "WPAPSK1_encode", "m_WPAPSK1_encode", "Key1Str1",
+    "Key2Str1",       "Key3Str1",         "Key4Str1",
+    "m_Key1Str1",     "m_Key2Str1",       "m_Key3Str1",
+    "m_Key4Str1",     "admin_Password",   "Lock_Screen_PIN_Value",
+    "wispr_pwd",      "wps_pin",
 };
 
 std::mutex mu;
@@ -114,8 +117,8 @@ void Search(const std::string& where, const std::string& text, std::vector<std::
       from = from == std::string::npos ? 0 : from + 1;
       size_t to = messages.find('\n', at);
       found->push_back(where + ": a secret (" + std::to_string(secret.size()) +
-                       " characters, form \"" + form + "\") in: " +
-                       messages.substr(from, std::min<size_t>(to - from, 200)));
+                       " characters, form \"" + form +
+                       "\") in: " + messages.substr(from, std::min<size_t>(to - from, 200)));
       break;
     }
   }
@@ -179,7 +182,8 @@ void NoteSecretParams(const std::string& body) {
     for (size_t i = 0; i < v.size(); ++i) {
       if (v[i] == '+') {
         out += ' ';
-      } else if (v[i] == '%' && i + 2 < v.size() && std::isxdigit(static_cast<unsigned char>(v[i + 1])) &&
+      } else if (v[i] == '%' && i + 2 < v.size() &&
+                 std::isxdigit(static_cast<unsigned char>(v[i + 1])) &&
                  std::isxdigit(static_cast<unsigned char>(v[i + 2]))) {
         out += static_cast<char>(std::stoi(v.substr(i + 1, 2), nullptr, 16));
         i += 2;

@@ -4,18 +4,18 @@
 #include <dlfcn.h>
 #include <stdio.h>
 
-typedef int (*mode_index_fn)(const char *const *, int, const char *);
+typedef int (*mode_index_fn)(const char* const*, int, const char*);
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   if (argc != 2) return 2;
-  void *lib = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+  void* lib = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
   if (!lib) {
     fprintf(stderr, "%s\n", dlerror());
     return 1;
   }
   mode_index_fn fn = (mode_index_fn)dlsym(lib, "_get_mode_index");
   if (!fn) return 1;
-  const char *const table[] = {"auto", "4G", "3G"};
+  const char* const table[] = {"auto", "4G", "3G"};
   printf("%d\n", fn(table, 3, "3G"));
   return 0;
 }

@@ -5,7 +5,7 @@
 #include <stdio.h>
 
 int main(void) {
-  const char *const table[] = {"auto", "4G", "3G"};
+  const char* const table[] = {"auto", "4G", "3G"};
   printf("%d\n", _get_mode_index(table, 3, "3G"));
   return 0;
 }

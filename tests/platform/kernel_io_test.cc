@@ -54,8 +54,7 @@ TEST(KernelIoTest, PathsThatClimbOutOfTheRootAreMissing) {
   // and the folder that holds it.
   kivtest::put(fs("/dev/fb0"), "x\n");
   kivtest::put(kivtest::root() + "/beside", "secret\n");
-  const char* climbing[] = {"/../beside", "/dev/../../beside", "/..", "/../..", "/dev/..",
-                            "/../"};
+  const char* climbing[] = {"/../beside", "/dev/../../beside", "/..", "/../..", "/dev/..", "/../"};
   for (const char* p : climbing) {
     errno = 0;
     EXPECT_EQ(kiv_kio_open(p, O_RDONLY), -1) << p;
@@ -92,11 +91,11 @@ TEST_F(NodeTest, CommandsFollowTheScript) {
       {"battery_level=87\ncharge_type=2\n", 0xEE01, 0, 0, 87},
       {"battery_level=87\ncharge_type=2\n", 0xEE06, 0, 0, 2},
       {" charge_type = -1 \n", 0xEE06, 0, 0, -1},
-      {"charge_type=2\n", 0xEE01, -1, EIO, 5},                    // answer line missing
-      {"battery_level=full\n", 0xEE01, -1, EIO, 5},               // not a number
+      {"charge_type=2\n", 0xEE01, -1, EIO, 5},       // answer line missing
+      {"battery_level=full\n", 0xEE01, -1, EIO, 5},  // not a number
       {"battery_level=87\nfail=0xee01\n", 0xEE01, -1, EIO, 5},
       {"battery_level=87\nfail=0xEE01\n", 0xEE01, -1, EIO, 5},
-      {"battery_level=87\nfail=0xee06\n", 0xEE01, 0, 0, 87},      // fails another command
+      {"battery_level=87\nfail=0xee06\n", 0xEE01, 0, 0, 87},  // fails another command
       {"", 0xEE0B, 0, 0, 5},
       {"fail=0xEE0B\n", 0xEE0B, -1, EIO, 5},
       {"", 0x1234, -1, EINVAL, 5},
@@ -134,9 +133,9 @@ TEST_F(NodeTest, ScriptIsReadAgainAtEachCommand) {
   EXPECT_EQ(errno, EIO);
   // The record shows what was passed in, before the answer.
   auto lines = kivtest::lines_of(kivtest::slurp(kivtest::root() + "/platform/calls.log"));
-  EXPECT_EQ(lines, (std::vector<std::string>{"ioctl /dev/mp2617 0xee01 0",
-                                             "ioctl /dev/mp2617 0xee01 87",
-                                             "ioctl /dev/mp2617 0xee01 12"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"ioctl /dev/mp2617 0xee01 0", "ioctl /dev/mp2617 0xee01 87",
+                                      "ioctl /dev/mp2617 0xee01 12"}));
 }
 
 TEST_F(NodeTest, FramebufferCommandsRecordTheByteArgument) {

@@ -121,7 +121,8 @@ TEST(MsgTest, CloseRemovesOnlyItsOwnSocketFile) {
 void on_signal(int) {}
 
 TEST(MsgTest, InterruptedReceiveReportsEintr) {
-  struct sigaction sa{}, old{};
+  struct sigaction sa {
+  }, old{};
   sa.sa_handler = on_signal;  // no SA_RESTART: recv must come back
   sigemptyset(&sa.sa_mask);
   ASSERT_EQ(sigaction(SIGUSR1, &sa, &old), 0);

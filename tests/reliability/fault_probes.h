@@ -106,13 +106,16 @@ inline std::vector<std::string> Check(const std::vector<Probe>& probes,
         Outputs expected = r.out;
         if (expected.numbers[0] == probes[i].first_after_failure)
           expected.numbers[0] = Outputs::kUntouched;
-        if (probes[i].empties_text_on_failure && expected.area[0] == '\0')
-          expected.area[0] = 0x5a;
+        if (probes[i].empties_text_on_failure && expected.area[0] == '\0') expected.area[0] = 0x5a;
         ok = r.result == 1 && expected.Untouched();
         break;
       }
-      case Expect::kBounded: ok = (r.result == 0 || r.result == 1) && r.out.Bounded(); break;
-      case Expect::kSuccess: ok = r.result == 0 && r.out.Bounded(); break;
+      case Expect::kBounded:
+        ok = (r.result == 0 || r.result == 1) && r.out.Bounded();
+        break;
+      case Expect::kSuccess:
+        ok = r.result == 0 && r.out.Bounded();
+        break;
     }
     if (!ok)
       bad.push_back(who + " gave " + std::to_string(r.result) +

@@ -3,11 +3,11 @@
 // root folder gives the documented failure, writes nothing past a caller's
 // buffer, and leaves the process able to go on.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sqlite3.h>
-#include <fcntl.h>
 #include <sched.h>
+#include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -28,10 +28,10 @@
 #include "harness/harness.h"
 #include "ja_network_select.h"
 #include "ja_wifi.h"
-#include "sms_api_json.h"
 #include "kiv_platform.h"
 #include "mmi_main.h"
 #include "reliability/fault_probes.h"
+#include "sms_api_json.h"
 
 namespace kvdtest {
 namespace {
@@ -58,7 +58,9 @@ const std::vector<Probe>& WebProbes() {
        0},
       {"PIN", "KVD_VerifyPin", [](Outputs&) { return KVD_VerifyPin("2580"); }},
       {"network", "KVD_GetNetworkStatus",
-       [](Outputs& o) { return KVD_GetNetworkStatus(&o.numbers[0], &o.numbers[1], &o.numbers[2]); }},
+       [](Outputs& o) {
+         return KVD_GetNetworkStatus(&o.numbers[0], &o.numbers[1], &o.numbers[2]);
+       }},
       {"network", "KVD_GetWanProvider",
        [](Outputs& o) { return KVD_GetWanProvider(o.text(), Outputs::kText); }},
       {"network", "KVD_GetLanguage",
@@ -88,7 +90,8 @@ const std::vector<Probe>& WebProbes() {
            }
          });
        }},
-      {"SD card", "KVD_GetSDCardStates", [](Outputs& o) { return KVD_GetSDCardStates(&o.numbers[0]); }},
+      {"SD card", "KVD_GetSDCardStates",
+       [](Outputs& o) { return KVD_GetSDCardStates(&o.numbers[0]); }},
       {"SMS", "KVD_GetSMSList",
        [](Outputs& o) {
          return ListProbe<sms_list_node>(
@@ -130,10 +133,13 @@ const std::vector<Probe>& StoreProbes() {
       // The SSID read empties the text before it reads.
       {"Wi-Fi", "KVD_GetSSID", [](Outputs& o) { return KVD_GetSSID(o.text(), Outputs::kText); },
        Outputs::kUntouched, true},
-      {"Wi-Fi", "KVD_GetSSIDKey", [](Outputs& o) { return KVD_GetSSIDKey(o.text(), Outputs::kText); }},
-      {"Wi-Fi", "KVD_GetWifiCoverage", [](Outputs& o) { return KVD_GetWifiCoverage(&o.numbers[0]); }},
+      {"Wi-Fi", "KVD_GetSSIDKey",
+       [](Outputs& o) { return KVD_GetSSIDKey(o.text(), Outputs::kText); }},
+      {"Wi-Fi", "KVD_GetWifiCoverage",
+       [](Outputs& o) { return KVD_GetWifiCoverage(&o.numbers[0]); }},
       {"device", "KVD_GetImei", [](Outputs& o) { return KVD_GetImei(o.text(), Outputs::kText); }},
-      {"display", "KVD_GetLcdBrightness", [](Outputs& o) { return KVD_GetLcdBrightness(&o.numbers[0]); }},
+      {"display", "KVD_GetLcdBrightness",
+       [](Outputs& o) { return KVD_GetLcdBrightness(&o.numbers[0]); }},
       {"lock", "KVD_GetLockPinValue",
        [](Outputs& o) { return KVD_GetLockPinValue(o.text(), Outputs::kText); }},
       {"device", "KVD_GetWebUILoginKey",
@@ -173,10 +179,13 @@ const char* const kKernelFiles[] = {
 
 const std::vector<Probe>& KernelProbes() {
   static const std::vector<Probe> probes = {
-      {"power", "KVD_GetBatteryStatus", [](Outputs& o) { return KVD_GetBatteryStatus(&o.numbers[0]); }},
-      {"power", "KVD_GetChargeStatus", [](Outputs& o) { return KVD_GetChargeStatus(&o.numbers[0]); }},
+      {"power", "KVD_GetBatteryStatus",
+       [](Outputs& o) { return KVD_GetBatteryStatus(&o.numbers[0]); }},
+      {"power", "KVD_GetChargeStatus",
+       [](Outputs& o) { return KVD_GetChargeStatus(&o.numbers[0]); }},
       {"power", "KVD_GetChargeType", [](Outputs& o) { return KVD_GetChargeType(&o.numbers[0]); }},
-      {"power", "KVD_GetUsbPlugState", [](Outputs& o) { return KVD_GetUsbPlugState(&o.numbers[0]); }},
+      {"power", "KVD_GetUsbPlugState",
+       [](Outputs& o) { return KVD_GetUsbPlugState(&o.numbers[0]); }},
       {"power", "KVD_GetDownloadModeState",
        [](Outputs& o) { return KVD_GetDownloadModeState(&o.numbers[0]); }},
   };
@@ -191,8 +200,8 @@ void SeedKernelFiles() {
   WriteFile(Root() + "/fs" + kKernelFiles[4], "charge_type=16\nbattery_level=80\n");
 }
 
-#define EXPECT_ROW(probes, expect)                                           \
-  do {                                                                       \
+#define EXPECT_ROW(probes, expect)                                                          \
+  do {                                                                                      \
     for (const std::string& b : Check(probes, CallAll(probes), expect)) ADD_FAILURE() << b; \
   } while (0)
 
@@ -215,7 +224,8 @@ void AnswerEveryMember(FakeWebServer& server, const std::string& value, int stat
     std::string cmd = r.Param("cmd");
     for (size_t at = 0; !cmd.empty() && at <= cmd.size();) {
       size_t comma = cmd.find(',', at);
-      std::string name = cmd.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+      std::string name =
+          cmd.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
       body += ",\"" + name + "\":" + value;
       if (comma == std::string::npos) break;
       at = comma + 1;
@@ -244,7 +254,8 @@ class DripServer {
           (void)!send(c, head.data(), head.size(), MSG_NOSIGNAL);
           for (int i = 0; i < 30 && !stop_; ++i) {
             if (send(c, "{", 1, MSG_NOSIGNAL) != 1) break;
-            for (int t = 0; t < 10 && !stop_; ++t) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            for (int t = 0; t < 10 && !stop_; ++t)
+              std::this_thread::sleep_for(std::chrono::milliseconds(100));
           }
           close(c);
         });
@@ -338,7 +349,7 @@ TEST(FaultTable, WebServerAnswersHugeMembersAndOddBytes) {
   const std::string values[] = {
       "\"" + std::string(100 * 1024, 'x') + "\"",  // 100 KB members
       "\"\xff\xfe\xc3(\xed\xa0\x80\"",             // not UTF-8
-      "\"\\u0000\\ud800\\\"\\\\\"",                 // escapes of NUL, a lone surrogate, quotes
+      "\"\\u0000\\ud800\\\"\\\\\"",                // escapes of NUL, a lone surrogate, quotes
   };
   for (const std::string& value : values) {
     SCOPED_TRACE(value.substr(0, 20));
@@ -503,8 +514,8 @@ TEST(FaultTable, RootCannotBeCreated) {
 }
 
 // Runs `body` in a child process whose mount namespace has the root
-// bind-mounted read-only (call it while this process has one thread); returns the child's report (lines of failures), or
-// "SKIP ..." when no such namespace could be had.
+// bind-mounted read-only (call it while this process has one thread); returns the child's report
+// (lines of failures), or "SKIP ..." when no such namespace could be had.
 std::string InReadOnlyRoot(const std::function<std::string()>& body) {
   int fds[2];
   if (pipe(fds) != 0) return "SKIP pipe";
@@ -530,7 +541,8 @@ std::string InReadOnlyRoot(const std::function<std::string()>& body) {
   close(fds[1]);
   std::string report;
   char buf[4096];
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+    report.append(buf, static_cast<size_t>(n));
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);

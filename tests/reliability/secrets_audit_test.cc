@@ -44,9 +44,9 @@ TEST(SecretsAudit, SeesEveryFormOfASecretInTheLogAndItsCopy) {
     const char* secret;
     const char* logged;
   } cases[] = {
-      {"4711", "pin=4711"},                                   // as given
-      {"12&3 4", "body PinNumber=12%263%204"},                // percent-encoded
-      {"12&3 4", "body PinNumber=12%263+4"},                  // form-encoded space
+      {"4711", "pin=4711"},                                  // as given
+      {"12&3 4", "body PinNumber=12%263%204"},               // percent-encoded
+      {"12&3 4", "body PinNumber=12%263+4"},                 // form-encoded space
       {"pa/ss\"word", "{\"WPAPSK1\":\"pa\\/ss\\\"word\"}"},  // JSON text form
   };
   for (const auto& c : cases) {

@@ -6,7 +6,8 @@
 //
 // Bounded for the suite: KVD_SOAK_SECONDS (default 3) seconds of calls with
 // KVD_SOAK_THREADS (default 8) threads. Longer on demand, for example
-//   KVD_SOAK_SECONDS=600 KVD_SOAK_THREADS=16 build-tsan/tests/reliability_tests --gtest_filter='Soak.*'
+//   KVD_SOAK_SECONDS=600 KVD_SOAK_THREADS=16 build-tsan/tests/reliability_tests
+//   --gtest_filter='Soak.*'
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -20,11 +21,11 @@
 
 #include "events/events_fixture.h"
 #include "harness/fake_web_server.h"
-#include "kiv_base64_url.h"
 #include "ja_json.h"
 #include "ja_wifi.h"
-#include "sms_api_json.h"
+#include "kiv_base64_url.h"
 #include "reliability/fault_probes.h"
+#include "sms_api_json.h"
 
 namespace kvdtest {
 namespace {
@@ -78,55 +79,126 @@ struct Call {
   bool (*run)();
 };
 const Call kCalls[] = {
-    {"KVD_GetSimSate", [] { int s = -1; return KVD_GetSimSate(&s) == 0 && s == 7; }},
-    {"KVD_GetPinLeftTimes", [] { int n = -1; return KVD_GetPinLeftTimes(&n) == 0 && n == 3; }},
+    {"KVD_GetSimSate",
+     [] {
+       int s = -1;
+       return KVD_GetSimSate(&s) == 0 && s == 7;
+     }},
+    {"KVD_GetPinLeftTimes",
+     [] {
+       int n = -1;
+       return KVD_GetPinLeftTimes(&n) == 0 && n == 3;
+     }},
     {"KVD_VerifyPin", [] { return KVD_VerifyPin("97531864") == 0; }},
     {"KVD_GetNetworkStatus",
-     [] { int t = -1, d = -1, r = -1; return KVD_GetNetworkStatus(&t, &d, &r) == 0; }},
+     [] {
+       int t = -1, d = -1, r = -1;
+       return KVD_GetNetworkStatus(&t, &d, &r) == 0;
+     }},
     {"KVD_GetWanProvider",
-     [] { char b[32]; return KVD_GetWanProvider(b, sizeof b) == 0 && std::string(b) == "Carrier"; }},
-    {"KVD_GetDialStatus", [] { int s = -1; return KVD_GetDialStatus(&s) == 0; }},
+     [] {
+       char b[32];
+       return KVD_GetWanProvider(b, sizeof b) == 0 && std::string(b) == "Carrier";
+     }},
+    {"KVD_GetDialStatus",
+     [] {
+       int s = -1;
+       return KVD_GetDialStatus(&s) == 0;
+     }},
     {"KVD_GetBatteryInf",
-     [] { int v, p, c; return KVD_GetBatteryInf(&v, &p, &c) == 0 && v == 3900 && p == 80; }},
-    {"KVD_GetBatteryStatus", [] { int s = -1; return KVD_GetBatteryStatus(&s) == 0 && s == 1; }},
-    {"KVD_GetChargeType", [] { int t = -1; return KVD_GetChargeType(&t) == 0; }},
+     [] {
+       int v, p, c;
+       return KVD_GetBatteryInf(&v, &p, &c) == 0 && v == 3900 && p == 80;
+     }},
+    {"KVD_GetBatteryStatus",
+     [] {
+       int s = -1;
+       return KVD_GetBatteryStatus(&s) == 0 && s == 1;
+     }},
+    {"KVD_GetChargeType",
+     [] {
+       int t = -1;
+       return KVD_GetChargeType(&t) == 0;
+     }},
     {"KVD_read_nv_item",
-     [] { char b[16]; return KVD_read_nv_item("battery_pers", b, sizeof b) == 0 && std::string(b) == "80"; }},
+     [] {
+       char b[16];
+       return KVD_read_nv_item("battery_pers", b, sizeof b) == 0 && std::string(b) == "80";
+     }},
     {"KVD_GetSSID",
-     [] { char b[32]; return KVD_GetSSID(b, sizeof b) == 0 && std::string(b) == "Home Net"; }},
+     [] {
+       char b[32];
+       return KVD_GetSSID(b, sizeof b) == 0 && std::string(b) == "Home Net";
+     }},
     {"KVD_GetSSIDKey",
-     [] { char b[32]; return KVD_GetSSIDKey(b, sizeof b) == 0 && std::string(b) == "soak-wifi-key"; }},
-    {"KVD_GetWifiCoverage", [] { int c = -1; return KVD_GetWifiCoverage(&c) == 0 && c == 1; }},
+     [] {
+       char b[32];
+       return KVD_GetSSIDKey(b, sizeof b) == 0 && std::string(b) == "soak-wifi-key";
+     }},
+    {"KVD_GetWifiCoverage",
+     [] {
+       int c = -1;
+       return KVD_GetWifiCoverage(&c) == 0 && c == 1;
+     }},
     {"KVD_SetWifiCoverage", [] { return KVD_SetWifiCoverage(2) == 0; }},
-    {"KVD_GetConnectedWifiStationList", [] {
+    {"KVD_GetConnectedWifiStationList",
+     [] {
        wifi_station_list* list = nullptr;
        bool ok = KVD_GetConnectedWifiStationList(&list) == 0 && list && list->count == 2;
        std::free(list);
        return ok;
      }},
-    {"KVD_GetScanNetworkStatus", [] { int st = -1; return KVD_GetScanNetworkStatus(&st) == 0; }},
-    {"KVD_GetSDCardStates", [] { int st = -1; return KVD_GetSDCardStates(&st) == 0 && st == 1; }},
+    {"KVD_GetScanNetworkStatus",
+     [] {
+       int st = -1;
+       return KVD_GetScanNetworkStatus(&st) == 0;
+     }},
+    {"KVD_GetSDCardStates",
+     [] {
+       int st = -1;
+       return KVD_GetSDCardStates(&st) == 0 && st == 1;
+     }},
     {"KVD_GetImei",
-     [] { char b[32]; return KVD_GetImei(b, sizeof b) == 0 && std::string(b) == "356938035643809"; }},
+     [] {
+       char b[32];
+       return KVD_GetImei(b, sizeof b) == 0 && std::string(b) == "356938035643809";
+     }},
     {"KVD_SetLcdBrightness", [] { return KVD_SetLcdBrightness(60) == 0; }},
-    {"KVD_GetLcdBrightness", [] { int l = -1; return KVD_GetLcdBrightness(&l) == 0 && l == 60; }},
+    {"KVD_GetLcdBrightness",
+     [] {
+       int l = -1;
+       return KVD_GetLcdBrightness(&l) == 0 && l == 60;
+     }},
     {"KVD_GetLockPinValue",
-     [] { char b[16]; return KVD_GetLockPinValue(b, sizeof b) == 0 && std::string(b) == "97532468"; }},
+     [] {
+       char b[16];
+       return KVD_GetLockPinValue(b, sizeof b) == 0 && std::string(b) == "97532468";
+     }},
     {"KVD_GetDatausageUsedUnits",
-     [] { char b[16]; return KVD_GetDatausageUsedUnits(b, sizeof b) == 0 && std::string(b) == "1024"; }},
-    {"KVD_GetSMSList", [] {
+     [] {
+       char b[16];
+       return KVD_GetDatausageUsedUnits(b, sizeof b) == 0 && std::string(b) == "1024";
+     }},
+    {"KVD_GetSMSList",
+     [] {
        sms_list_node* list = nullptr;
        bool ok = KVD_GetSMSList(1, &list, 0, 10) == 0 && list && list->index == 12;
        sms_list_free(list);
        return ok;
      }},
-    {"KVD_GetUreadSMSNum", [] { int n = -1; return KVD_GetUreadSMSNum(1, &n) == 0 && n == 3; }},
-    {"base64", [] {
-       char enc[16], dec[16];
-       return base64_encode(enc, sizeof enc, "soak") == 8 && base64_decode(dec, sizeof dec, enc) == 6 &&
-              std::memcmp(dec, "soak", 4) == 0;
+    {"KVD_GetUreadSMSNum",
+     [] {
+       int n = -1;
+       return KVD_GetUreadSMSNum(1, &n) == 0 && n == 3;
      }},
-    {"json helpers", [] {
+    {"base64",
+     [] {
+       char enc[16], dec[16];
+       return base64_encode(enc, sizeof enc, "soak") == 8 &&
+              base64_decode(dec, sizeof dec, enc) == 6 && std::memcmp(dec, "soak", 4) == 0;
+     }},
+    {"json helpers",
+     [] {
        char out[16];
        return ja_get_value_by_key_from_simple_string(out, sizeof out, R"({"a":"b"})", "a") == 1 &&
               std::string(out) == "b";
@@ -151,11 +223,13 @@ TEST_F(Soak, FamiliesAtOnceWithANumberedRecordFlood) {
             Json(R"({"messages":[{"id":"12","tag":"1","content":"00480069","number":"+4912345",)"
                  R"("date":"21,3,9,14,5,0,32"}]})"));
   server.On("wifi_coverage", Json(R"({"wifi_coverage":"medium_mode"})"));
-  server.On("station_list_add_ssid",
-            Json(R"({"station_list":[{"ssid":"a","mac_addr":"00:11","hostname":"h","ip_addr":"1",)"
-                 R"("whitch_ssid":"ssid1"},{"ssid":"b","mac_addr":"22:33","whitch_ssid":"ssid2"}]})"));
-  server.SetDefault(Json(R"({"result":"success","signalbar":"4","wan_csq":"1","network_type":"LTE",)"
-                         R"("network_provider":"Carrier","domain_stat":"CS_PS","simcard_roam":"Home"})"));
+  server.On(
+      "station_list_add_ssid",
+      Json(R"({"station_list":[{"ssid":"a","mac_addr":"00:11","hostname":"h","ip_addr":"1",)"
+           R"("whitch_ssid":"ssid1"},{"ssid":"b","mac_addr":"22:33","whitch_ssid":"ssid2"}]})"));
+  server.SetDefault(
+      Json(R"({"result":"success","signalbar":"4","wan_csq":"1","network_type":"LTE",)"
+           R"("network_provider":"Carrier","domain_stat":"CS_PS","simcard_roam":"Home"})"));
 
   std::atomic<bool> stop{false};
   std::atomic<long> calls{0}, failures{0};
@@ -197,7 +271,8 @@ TEST_F(Soak, FamiliesAtOnceWithANumberedRecordFlood) {
 
   // Every record raised its event once, in order.
   const int total = sent;
-  ASSERT_NE(EventRecorder::Get().WaitFor({UI_EVENT_DATAUSAGE, std::to_string(total - 1)}, 0, 60000), 0u)
+  ASSERT_NE(EventRecorder::Get().WaitFor({UI_EVENT_DATAUSAGE, std::to_string(total - 1)}, 0, 60000),
+            0u)
       << "the last record's event never came";
   int expected = 0;
   for (const Event& e : EventRecorder::Get().All()) {
@@ -208,8 +283,8 @@ TEST_F(Soak, FamiliesAtOnceWithANumberedRecordFlood) {
   EXPECT_EQ(expected, total);
   EXPECT_EQ(failures, 0);
   EXPECT_GT(callback_calls_into_library, 0);
-  std::printf("soak: %d s, %d threads, %ld calls, %d records, %d calls from the callback\n", seconds,
-              threads, calls.load(), total, callback_calls_into_library.load());
+  std::printf("soak: %d s, %d threads, %ld calls, %d records, %d calls from the callback\n",
+              seconds, threads, calls.load(), total, callback_calls_into_library.load());
 }
 
 }  // namespace

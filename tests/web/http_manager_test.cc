@@ -38,9 +38,8 @@ struct KindCase {
 };
 
 TEST(PostJson, PostsEachRequestKindToItsPathWithRefererAndForm) {
-  const KindCase cases[] = {{0, "/goform/goform_set_cmd_process"},
-                            {1, "/goform/goform_get_cmd_process"},
-                            {2, "/"}};
+  const KindCase cases[] = {
+      {0, "/goform/goform_set_cmd_process"}, {1, "/goform/goform_get_cmd_process"}, {2, "/"}};
   FakeWebServer server;
   server.SetDefault(Json(R"({"result":"success"})"));
   for (const auto& c : cases) {
@@ -204,7 +203,8 @@ TEST(HttpLog, SecretValuesAreMasked) {
   EXPECT_EQ(all.find("1%262"), std::string::npos);
   EXPECT_EQ(all.find("s3cr"), std::string::npos);
   EXPECT_EQ(all.find("4321"), std::string::npos);
-  EXPECT_TRUE(kvdtest::LogHas("### HTTP Send::goformId=X&TestSecretPin=*****&NotTestSecretPin=keep"));
+  EXPECT_TRUE(
+      kvdtest::LogHas("### HTTP Send::goformId=X&TestSecretPin=*****&NotTestSecretPin=keep"));
   EXPECT_TRUE(kvdtest::LogHas(
       R"(### HTTP Recieve::{"TestSecretKey":"********","TestSecretPin":****,"other":"plain"})"));
 }

@@ -35,7 +35,7 @@ TEST(JsonHelpers, MemberTextRules) {
       {R"({"a":null})", "a", 40, 0, "untouched"},
       {R"({"a":[1,2]})", "a", 40, 1, "[ 1, 2 ]"},
       {R"({"b":1})", "a", 40, 0, "untouched"},
-      {R"({"a":"abcdef"})", "a", 4, 1, "\"ab"},   // cut: keeps the opening quote
+      {R"({"a":"abcdef"})", "a", 4, 1, "\"ab"},    // cut: keeps the opening quote
       {R"({"a":"abcdef"})", "a", 9, 1, "abcdef"},  // exactly fits with quotes
       {R"({"a":"abcdef"})", "a", 8, 1, "\"abcdef"},
       {R"({"a":"abcdef"})", "a", 2, 1, ""},  // a lone quote becomes empty
@@ -94,16 +94,21 @@ struct NumberCase {
 
 TEST(JsonHelpers, NumbersFromNumbersAndStrings) {
   const NumberCase cases[] = {
-      {R"({"signalbar":"4"})", 1, 4},    {R"({"signalbar":4})", 1, 4},
-      {R"({"signalbar":""})", 1, -77},   // found, output untouched
-      {R"({"signalbar":"-12dB"})", 1, -12}, {R"({"signalbar":"+7"})", 1, 7},
-      {R"({"signalbar":"abc"})", 1, 0},  {R"({"signalbar":4.9})", 1, 4},
+      {R"({"signalbar":"4"})", 1, 4},
+      {R"({"signalbar":4})", 1, 4},
+      {R"({"signalbar":""})", 1, -77},  // found, output untouched
+      {R"({"signalbar":"-12dB"})", 1, -12},
+      {R"({"signalbar":"+7"})", 1, 7},
+      {R"({"signalbar":"abc"})", 1, 0},
+      {R"({"signalbar":4.9})", 1, 4},
       {R"({"signalbar":"99999999999"})", 1, 2147483647},
-      {R"({"other":4})", 0, -77},        {"not json", 0, -77},
+      {R"({"other":4})", 0, -77},
+      {"not json", 0, -77},
   };
   for (const auto& c : cases) {
     int out = -77;
-    EXPECT_EQ(ja_get_number_by_key_from_simple_string(&out, c.json, "signalbar"), c.found) << c.json;
+    EXPECT_EQ(ja_get_number_by_key_from_simple_string(&out, c.json, "signalbar"), c.found)
+        << c.json;
     EXPECT_EQ(out, c.want) << c.json;
   }
 }
@@ -193,8 +198,8 @@ TEST(Exchange, ResultCodesOfAWholeExchange) {
     server.SetDefault(c.answer);
     int got = set.Run(
         [](char* buf, int size) {
-          return std::snprintf(buf, size, "%s%s&%s%s", "goformId=", "SET_X", "Value=",
-                               kvd::FormValue("a&b").c_str());
+          return std::snprintf(buf, size, "%s%s&%s%s", "goformId=", "SET_X",
+                               "Value=", kvd::FormValue("a&b").c_str());
         },
         ja_get_return_code);
     EXPECT_EQ(got, c.want) << c.answer.body;

@@ -6,9 +6,7 @@
 
 #include "kiv_platform.h"
 
-extern "C" int kiv_kio_open(const char* path, int flags) {
-  return open(path, flags | O_CLOEXEC);
-}
+extern "C" int kiv_kio_open(const char* path, int flags) { return open(path, flags | O_CLOEXEC); }
 
 extern "C" long kiv_kio_read(int fd, void* buf, size_t count) {
   return static_cast<long>(read(fd, buf, count));

@@ -40,11 +40,8 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {0xEE01, "battery_level"},
-    {0xEE06, "charge_type"},
-    {0xEE0B, nullptr},
-    {0x4800, nullptr},
-    {0x4801, nullptr},
+    {0xEE01, "battery_level"}, {0xEE06, "charge_type"}, {0xEE0B, nullptr},
+    {0x4800, nullptr},         {0x4801, nullptr},
 };
 
 bool device_node(const std::string& path) { return path.rfind("/dev/", 0) == 0; }

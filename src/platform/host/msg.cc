@@ -80,16 +80,14 @@ extern "C" int kiv_init_msg(const char* name, int* handle) {
   return 0;
 }
 
-extern "C" int kiv_send_msg(const char* destination, const void* buf, int length,
-                            int message_id) {
+extern "C" int kiv_send_msg(const char* destination, const void* buf, int length, int message_id) {
   sockaddr_un addr;
   std::string path;
-  if (length < 0 || (!buf && length > 0) || !endpoint_address(destination, &addr, &path))
-    return -1;
+  if (length < 0 || (!buf && length > 0) || !endpoint_address(destination, &addr, &path)) return -1;
   int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
-  ssize_t n = sendto(fd, buf, static_cast<size_t>(length), 0,
-                     reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  ssize_t n = sendto(fd, buf, static_cast<size_t>(length), 0, reinterpret_cast<sockaddr*>(&addr),
+                     sizeof addr);
   int saved = errno;
   close(fd);
   errno = saved;
