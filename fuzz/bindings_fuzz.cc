@@ -97,26 +97,11 @@ const Builder kBuilders[] = {
     },
 };
 
-size_t Separators(const std::string& body) {
-  return static_cast<size_t>(
-      std::count_if(body.begin(), body.end(), [](char c) { return c == '&' || c == '='; }));
-}
-
 void Builders(const Values& values, int size) {
   // The same values made harmless: an empty value stays empty (some bodies
   // leave out the parameter of an empty value).
   const Values plain{values.a[0] ? "0" : "", values.b[0] ? "0" : ""};
-  for (const Builder& build : kBuilders) {
-    Exact out(size);
-    int n = build(out.get(), out.size(), values);
-    if (size > 0) KVD_FUZZ_CHECK(out.Terminated());
-    if (n < 0 || n >= size) continue;
-    // A whole body: the caller's values add no "&" or "=" of their own.
-    char reference[4096];
-    int m = build(reference, sizeof reference, plain);
-    KVD_FUZZ_CHECK(m >= 0 && m < static_cast<int>(sizeof reference));
-    KVD_FUZZ_CHECK(Separators(out.get()) == Separators(reference));
-  }
+  kvdfuzz::CheckBuilders(kBuilders, values, plain, size, {.plain_must_fit = true});
 }
 
 }  // namespace

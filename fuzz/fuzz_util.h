@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -136,6 +137,47 @@ inline void TrimLogs() {
   if (++calls % 4096 != 0) return;
   std::error_code ec;
   std::filesystem::remove_all(ScratchRoot() + "/log", ec);
+}
+
+// A record field that holds its terminator.
+template <size_t N>
+void CheckTerminated(const char (&field)[N]) {
+  KVD_FUZZ_CHECK(std::memchr(field, 0, N) != nullptr);
+}
+
+// The form separators ("&" and "=") of a body.
+inline size_t Separators(const std::string& body) {
+  return static_cast<size_t>(
+      std::count_if(body.begin(), body.end(), [](char c) { return c == '&' || c == '='; }));
+}
+
+// How CheckBuilders judges a family's body builders.
+struct BuilderRules {
+  bool refusal_leaves_buffer = false;  // a builder giving < 0 need not terminate
+  bool plain_must_fit = false;         // the harmless body always fits 4,096 bytes
+};
+
+// Runs every builder on the fuzzed `values` into a buffer of exactly `size`
+// bytes: the body is terminated inside it and, when it fit, it has as many
+// separators as the body of the same values made harmless (`plain`), so no
+// caller value added or changed a parameter.
+template <class Values, class Builder, size_t N>
+void CheckBuilders(const Builder (&builders)[N], const Values& values, const Values& plain,
+                   int size, BuilderRules rules = {}) {
+  for (const Builder& build : builders) {
+    Exact out(static_cast<size_t>(size));
+    int n = build(out.get(), out.size(), values);
+    if (size > 0 && (n >= 0 || !rules.refusal_leaves_buffer)) KVD_FUZZ_CHECK(out.Terminated());
+    if (n < 0 || n >= size) continue;
+    char reference[8192];
+    int m =
+        build(reference, rules.plain_must_fit ? 4096 : static_cast<int>(sizeof reference), plain);
+    if (rules.plain_must_fit)
+      KVD_FUZZ_CHECK(m >= 0 && m < 4096);
+    else if (m < 0 || m >= static_cast<int>(sizeof reference))
+      continue;
+    KVD_FUZZ_CHECK(Separators(out.get()) == Separators(reference));
+  }
 }
 
 }  // namespace kvdfuzz

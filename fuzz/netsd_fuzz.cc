@@ -20,16 +20,11 @@ namespace {
 
 void CheckCode(int code) { KVD_FUZZ_CHECK(code == JA_OK || code == JA_REFUSED); }
 
-template <size_t N>
-void Terminated(const char (&field)[N]) {
-  KVD_FUZZ_CHECK(std::memchr(field, 0, N) != nullptr);
-}
-
 void FreeNetList(net_list_node* n) {
   while (n) {
     net_list_node* next = n->next;
-    Terminated(n->mccmnc);
-    Terminated(n->plmn);
+    kvdfuzz::CheckTerminated(n->mccmnc);
+    kvdfuzz::CheckTerminated(n->plmn);
     std::free(n);
     n = next;
   }
@@ -63,16 +58,16 @@ void Parsers(const char* text) {
     auto total = std::make_unique<int>(-1);
     CheckCode(ja_file_list_response_read_data(&list, total.get(), text));
     for (const file_list_node* n = list; n; n = n->next) {
-      Terminated(n->fileName);
-      Terminated(n->attribute);
-      Terminated(n->lastUpdateTime);
+      kvdfuzz::CheckTerminated(n->fileName);
+      kvdfuzz::CheckTerminated(n->attribute);
+      kvdfuzz::CheckTerminated(n->lastUpdateTime);
     }
     file_list_free(list);
   }
   {
     auto info = std::make_unique<sd_card_info>();
     CheckCode(ja_response_SD_card_info(info.get(), text));
-    Terminated(info->http_share_file);
+    kvdfuzz::CheckTerminated(info->http_share_file);
   }
 }
 
@@ -104,23 +99,9 @@ const Builder kBuilders[] = {
     [](char* b, int s, const Values& v) { return ja_request_set_SD_mode(b, s, v.n % 4); },
 };
 
-size_t Separators(const std::string& body) {
-  return static_cast<size_t>(
-      std::count_if(body.begin(), body.end(), [](char c) { return c == '&' || c == '='; }));
-}
-
 void Builders(const Values& values, int size) {
   const Values plain{values.a[0] ? "0" : "", values.b[0] ? "0" : "", values.n};
-  for (const Builder& build : kBuilders) {
-    Exact out(size);
-    int n = build(out.get(), out.size(), values);
-    if (size > 0 && n >= 0) KVD_FUZZ_CHECK(out.Terminated());
-    if (n < 0 || n >= size) continue;
-    char reference[8192];
-    int m = build(reference, sizeof reference, plain);
-    if (m < 0 || m >= static_cast<int>(sizeof reference)) continue;
-    KVD_FUZZ_CHECK(Separators(out.get()) == Separators(reference));
-  }
+  kvdfuzz::CheckBuilders(kBuilders, values, plain, size, {.refusal_leaves_buffer = true});
 }
 
 }  // namespace

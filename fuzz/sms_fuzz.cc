@@ -19,11 +19,6 @@ namespace {
 void CheckSmsCode(int code) { KVD_FUZZ_CHECK(code == 0 || code == 1); }
 void CheckWriteCode(int code) { KVD_FUZZ_CHECK(code == JA_OK || code == JA_REFUSED); }
 
-template <size_t N>
-void Terminated(const char (&field)[N]) {
-  KVD_FUZZ_CHECK(std::memchr(field, 0, N) != nullptr);
-}
-
 template <class Record>
 void RecordParser(int (*parse)(Record*, const char*), const char* text) {
   auto record = std::make_unique<Record>();
@@ -34,7 +29,7 @@ void Lists(const char* text) {
   sms_list_node* list = nullptr;
   CheckSmsCode(ja_sms_response_read_sms(&list, text));
   for (const sms_list_node* n = list; n; n = n->next) {
-    Terminated(n->phonenumber);
+    kvdfuzz::CheckTerminated(n->phonenumber);
     bool zero = false;
     for (uint16_t u : n->content) zero = zero || u == 0;
     KVD_FUZZ_CHECK(zero);
@@ -50,7 +45,7 @@ void Lists(const char* text) {
 
   cb_list_node* cb = nullptr;
   CheckSmsCode(ja_sms_response_get_cell_broadcast_info(&cb, text));
-  for (const cb_list_node* n = cb; n; n = n->next) Terminated(n->content);
+  for (const cb_list_node* n = cb; n; n = n->next) kvdfuzz::CheckTerminated(n->content);
   broadcast_list_free(cb);
 }
 

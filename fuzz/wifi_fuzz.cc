@@ -18,11 +18,6 @@ namespace {
 
 void CheckCode(int code) { KVD_FUZZ_CHECK(code == JA_OK || code == JA_REFUSED); }
 
-template <size_t N>
-void Terminated(const char (&field)[N]) {
-  KVD_FUZZ_CHECK(std::memchr(field, 0, N) != nullptr);
-}
-
 template <class Record>
 void RecordParser(int (*parse)(Record*, const char*), const char* text) {
   auto record = std::make_unique<Record>();
@@ -43,11 +38,11 @@ void Lists(const char* text) {
       // The entries follow the count directly, in the same block.
       const wifi_station* s = reinterpret_cast<const wifi_station*>(list + 1);
       for (int i = 0; i < list->count; ++i) {
-        Terminated(s[i].ssid);
-        Terminated(s[i].mac_addr);
-        Terminated(s[i].hostname);
-        Terminated(s[i].ip_addr);
-        Terminated(s[i].whitch_ssid);
+        kvdfuzz::CheckTerminated(s[i].ssid);
+        kvdfuzz::CheckTerminated(s[i].mac_addr);
+        kvdfuzz::CheckTerminated(s[i].hostname);
+        kvdfuzz::CheckTerminated(s[i].ip_addr);
+        kvdfuzz::CheckTerminated(s[i].whitch_ssid);
       }
       std::free(list);
     }
@@ -59,8 +54,8 @@ void Lists(const char* text) {
       KVD_FUZZ_CHECK(list->count >= 0);
       const wifi_black_list_host* h = reinterpret_cast<const wifi_black_list_host*>(list + 1);
       for (int i = 0; i < list->count; ++i) {
-        Terminated(h[i].HostName);
-        Terminated(h[i].HostMAC);
+        kvdfuzz::CheckTerminated(h[i].HostName);
+        kvdfuzz::CheckTerminated(h[i].HostMAC);
       }
       std::free(list);
     }
@@ -132,23 +127,9 @@ const Builder kBuilders[] = {
     [](char* b, int s, const Values&) { return ja_request_get_wifi_advance_info(b, s); },
 };
 
-size_t Separators(const std::string& body) {
-  return static_cast<size_t>(
-      std::count_if(body.begin(), body.end(), [](char c) { return c == '&' || c == '='; }));
-}
-
 void Builders(const Values& values, int size) {
   const Values plain{values.a[0] ? "0" : "", values.b[0] ? "0" : "", values.n};
-  for (const Builder& build : kBuilders) {
-    Exact out(size);
-    int n = build(out.get(), out.size(), values);
-    if (size > 0) KVD_FUZZ_CHECK(out.Terminated());
-    if (n < 0 || n >= size) continue;
-    char reference[8192];
-    int m = build(reference, sizeof reference, plain);
-    if (m < 0 || m >= static_cast<int>(sizeof reference)) continue;
-    KVD_FUZZ_CHECK(Separators(out.get()) == Separators(reference));
-  }
+  kvdfuzz::CheckBuilders(kBuilders, values, plain, size);
 }
 
 }  // namespace
