@@ -8,12 +8,8 @@
 // The framing byte's top bit sends the answer as it stands (status line and
 // headers included); otherwise it is sent as the body of a 200 answer (or a
 // 500 one when bit 0 is set).
-#include <fcntl.h>
-#include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sched.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,6 +19,7 @@
 
 #include "Device_UI_SDK.h"
 #include "fuzz_util.h"
+#include "harness/netns.h"
 #include "ja_dev.h"
 #include "ja_polling.h"
 #include "ja_wifi.h"
@@ -30,35 +27,6 @@
 using kvdfuzz::Exact;
 
 namespace {
-
-bool WriteProc(const char* path, const std::string& text) {
-  int fd = open(path, O_WRONLY);
-  if (fd < 0) return false;
-  bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  close(fd);
-  return ok;
-}
-
-// A network namespace of our own, so that port 80 is ours.
-void OwnNetwork() {
-  if (geteuid() == 0) {
-    if (unshare(CLONE_NEWNET) != 0) std::abort();
-  } else {
-    uid_t uid = geteuid();
-    gid_t gid = getegid();
-    if (unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) std::abort();
-    WriteProc("/proc/self/setgroups", "deny");
-    WriteProc("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n");
-    WriteProc("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n");
-  }
-  int s = socket(AF_INET, SOCK_DGRAM, 0);
-  ifreq ifr{};
-  std::strncpy(ifr.ifr_name, "lo", IFNAMSIZ - 1);
-  if (ioctl(s, SIOCGIFFLAGS, &ifr) != 0) std::abort();
-  ifr.ifr_flags |= IFF_UP;
-  if (ioctl(s, SIOCSIFFLAGS, &ifr) != 0) std::abort();
-  close(s);
-}
 
 std::mutex answer_mu;
 std::string answer;
@@ -181,7 +149,7 @@ const std::function<void(int)> kCalls[] = {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  OwnNetwork();
+  if (!kvdtest::EnterNetworkNamespace().empty()) std::abort();
   kvdfuzz::ScratchRoot();
   StartServer();
   return 0;
