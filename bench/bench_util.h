@@ -6,11 +6,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+namespace kvdtest {
+class FakeWebServer;
+}
 
 namespace kvdbench {
 
@@ -22,6 +27,10 @@ bool Failed();
 
 // The JSON parses the library has made so far in this process.
 long ParseCount();
+
+// The run's web server (127.0.0.1:80), started at the first call: every
+// member a get request names comes back as "1"; every set command succeeds.
+kvdtest::FakeWebServer& Server();
 
 // One binding's whole exchange for the parse count: it runs against the
 // run's web server, which answers every member a get request names with
@@ -39,6 +48,19 @@ struct ExchangeRow {
 //   const kvdbench::ExchangeRow kRows[] = {{"ja_x_rr_y", [] { return ja_x_rr_y(); }}};
 //   const bool kRegistered = kvdbench::AddExchangeRows(kRows);
 bool AddExchangeRows(std::span<const ExchangeRow> rows);
+
+// Heap accounting (heap_count.cc): false in sanitizer builds, which keep
+// an allocator of their own; then a window reports zeros.
+bool HeapCounted();
+// What the process allocated between opening and closing a window, less
+// what it released: the highest value reached and the value at the close.
+struct HeapWindow {
+  int64_t peak;
+  int64_t end;
+};
+// Opens the window (one at a time, process-wide).
+void HeapWindowOpen();
+HeapWindow HeapWindowClose();
 
 inline double median(std::vector<double> v) {
   if (v.empty()) return 0;
