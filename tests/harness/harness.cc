@@ -3,7 +3,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -187,5 +189,65 @@ bool WaitFor(const std::function<bool()>& done, int timeout_ms) {
   }
   return true;
 }
+
+StoreLockHolder::StoreLockHolder(const std::string& item, const std::string& value) {
+  int ready[2], done[2];
+  if (pipe(ready) != 0) return;
+  if (pipe(done) != 0) {
+    close(ready[0]);
+    close(ready[1]);
+    return;
+  }
+  const std::string path = Root() + "/nvconfig.db";
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(ready[0]);
+    close(done[1]);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* insert = nullptr;
+    int rc = sqlite3_exec(db,
+                          "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL;"
+                          "CREATE TABLE IF NOT EXISTS nvconfig "
+                          "(name TEXT PRIMARY KEY, value TEXT NOT NULL)",
+                          nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+      rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO nvconfig VALUES (?, ?)", -1, &insert,
+                              nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_text(insert, 1, item.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(insert, 2, value.c_str(), -1, SQLITE_TRANSIENT);
+      rc = sqlite3_step(insert) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+    }
+    char c = rc == SQLITE_OK ? 'y' : 'n';
+    // Holds the lock until the parent writes or closes its end.
+    if (write(ready[1], &c, 1) != 1 || read(done[0], &c, 1) < 0) _exit(1);
+    _exit(0);
+  }
+  close(ready[1]);
+  close(done[0]);
+  if (pid < 0) {
+    close(ready[0]);
+    close(done[1]);
+    return;
+  }
+  pid_ = pid;
+  done_fd_ = done[1];
+  char c = 0;
+  held_ = read(ready[0], &c, 1) == 1 && c == 'y';
+  close(ready[0]);
+}
+
+bool StoreLockHolder::Release() {
+  if (pid_ < 0) return false;
+  close(done_fd_);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+  held_ = false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+StoreLockHolder::~StoreLockHolder() { Release(); }
 
 }  // namespace kvdtest

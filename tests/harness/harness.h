@@ -40,6 +40,28 @@ std::string LogText(const std::string& file = "kiv_mmi.log");
 // True when some message equals `message` (final line feed not counted).
 bool LogHas(const std::string& message, const std::string& file = "kiv_mmi.log");
 
+// Another process holding the store's database in exclusive locking mode
+// (write-ahead log) from construction until destruction, with the table made
+// and one item written. While it holds, every store call of this process
+// waits out its busy timeout and fails.
+class StoreLockHolder {
+ public:
+  StoreLockHolder(const std::string& item, const std::string& value);
+  ~StoreLockHolder();  // lets go and waits for the process to end
+  StoreLockHolder(const StoreLockHolder&) = delete;
+  StoreLockHolder& operator=(const StoreLockHolder&) = delete;
+
+  // True once the holder has written its item and holds the lock.
+  bool held() const { return held_; }
+  // Lets go of the lock; true when the holder ended cleanly.
+  bool Release();
+
+ private:
+  int pid_ = -1;
+  int done_fd_ = -1;
+  bool held_ = false;
+};
+
 // Files under the root (platform stand-ins: calls.log, result files, nodes).
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);

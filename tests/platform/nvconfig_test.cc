@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "harness/harness.h"
 #include "kiv_platform.h"
 #include "platform/platform_util.h"
 
@@ -280,29 +281,8 @@ TEST(NvconfigTest, ForkedChildLeavesParentConnectionAlone) {
 // Another process holds the database in exclusive locking mode: a read
 // gives up after one busy timeout (5 s), not one per step of opening.
 TEST(NvconfigTest, ExclusiveHolderCostsOneBusyTimeout) {
-  int ready[2], done[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(done), 0);
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(ready[0]);
-    close(done[1]);
-    sqlite3* db = nullptr;
-    sqlite3_open((kivtest::root() + "/nvconfig.db").c_str(), &db);
-    int rc = sqlite3_exec(db,
-                          "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL;"
-                          "CREATE TABLE nvconfig (name TEXT PRIMARY KEY, value TEXT NOT NULL);"
-                          "INSERT INTO nvconfig VALUES ('item', 'held')",
-                          nullptr, nullptr, nullptr);
-    char c = rc == SQLITE_OK ? 'y' : 'n';
-    if (write(ready[1], &c, 1) != 1 || read(done[0], &c, 1) < 0) _exit(1);
-    _exit(0);
-  }
-  close(ready[1]);
-  close(done[0]);
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  ASSERT_EQ(c, 'y');
+  kvdtest::StoreLockHolder holder("item", "held");
+  ASSERT_TRUE(holder.held());
 
   auto start = std::chrono::steady_clock::now();
   char buf[16] = "untouched";
@@ -312,9 +292,7 @@ TEST(NvconfigTest, ExclusiveHolderCostsOneBusyTimeout) {
   EXPECT_GE(waited, 4.5);
   EXPECT_LT(waited, 7.5);
 
-  close(done[1]);
-  close(ready[0]);
-  waitpid(pid, nullptr, 0);
+  ASSERT_TRUE(holder.Release());
   // Once the holder is gone the same thread reads at once.
   EXPECT_EQ(read_item("item"), "held");
 }

@@ -397,35 +397,15 @@ TEST(FaultTable, StoreFileIsNotADatabase) {
 
 TEST(FaultTable, StoreLockedByAnotherProcess) {
   // Another process holds the store in exclusive locking mode.
-  int ready[2], done[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(done), 0);
-  pid_t pid = fork();
-  if (pid == 0) {
-    sqlite3* db = nullptr;
-    sqlite3_open((Root() + "/nvconfig.db").c_str(), &db);
-    int rc = sqlite3_exec(db,
-                          "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL;"
-                          "CREATE TABLE nvconfig (name TEXT PRIMARY KEY, value TEXT NOT NULL);"
-                          "INSERT INTO nvconfig VALUES ('battery_value', '3900')",
-                          nullptr, nullptr, nullptr);
-    char c = rc == SQLITE_OK ? 'y' : 'n';
-    if (write(ready[1], &c, 1) != 1 || read(done[0], &c, 1) < 0) _exit(1);
-    _exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  ASSERT_EQ(c, 'y');
+  StoreLockHolder holder("battery_value", "3900");
+  ASSERT_TRUE(holder.held());
   EXPECT_ROW(StoreProbes(), Expect::kFailure);
   // One wait of the store's busy time (5 s) per store read, not more.
   char value[16];
   auto start = Clock::now();
   EXPECT_EQ(KVD_read_nv_item("battery_value", value, sizeof value), 1);
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(7500));
-  ASSERT_EQ(write(done[1], "x", 1), 1);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+  ASSERT_TRUE(holder.Release());
   SeedStore();
   EXPECT_ROW(StoreProbes(), Expect::kSuccess);
 }

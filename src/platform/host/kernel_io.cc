@@ -28,8 +28,17 @@ struct OpenFile {
   std::string host_path;  // where it lives under the root at open time
 };
 
-std::mutex files_mutex;
-std::unordered_map<int, OpenFile> files_by_fd;
+// Never destroyed: the library's event thread (charger and screen nodes)
+// may still open, query or close a node while static objects are being
+// torn down at exit.
+struct FileTable {
+  std::mutex mutex;
+  std::unordered_map<int, OpenFile> by_fd;
+};
+FileTable& files() {
+  static FileTable* table = new FileTable;
+  return *table;
+}
 
 // The ioctl commands a device node answers; `answer` names the line whose
 // value is written as a 32-bit int through the argument, null for commands
@@ -108,8 +117,9 @@ extern "C" int kiv_kio_open(const char* path, int flags) {
   std::string host_path = kivhost::root() + "/fs" + path;
   int fd = open(host_path.c_str(), flags | O_CLOEXEC, 0644);
   if (fd < 0) return -1;
-  std::lock_guard lock(files_mutex);
-  files_by_fd[fd] = OpenFile{path, host_path};
+  FileTable& table = files();
+  std::lock_guard lock(table.mutex);
+  table.by_fd[fd] = OpenFile{path, host_path};
   return fd;
 }
 
@@ -120,9 +130,10 @@ extern "C" long kiv_kio_read(int fd, void* buf, size_t count) {
 extern "C" int kiv_kio_ioctl(int fd, unsigned long command, void* argument) {
   OpenFile file;
   {
-    std::lock_guard lock(files_mutex);
-    auto it = files_by_fd.find(fd);
-    if (it == files_by_fd.end()) {
+    FileTable& table = files();
+    std::lock_guard lock(table.mutex);
+    auto it = table.by_fd.find(fd);
+    if (it == table.by_fd.end()) {
       // Not ours: a bad descriptor, or one that is no device node.
       errno = fcntl(fd, F_GETFD) < 0 ? EBADF : ENOTTY;
       return -1;
@@ -174,8 +185,9 @@ extern "C" int kiv_kio_ioctl(int fd, unsigned long command, void* argument) {
 
 extern "C" int kiv_kio_close(int fd) {
   {
-    std::lock_guard lock(files_mutex);
-    files_by_fd.erase(fd);
+    FileTable& table = files();
+    std::lock_guard lock(table.mutex);
+    table.by_fd.erase(fd);
   }
   return close(fd);
 }
