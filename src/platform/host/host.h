@@ -3,9 +3,11 @@
 #ifndef KIV_PLATFORM_HOST_H
 #define KIV_PLATFORM_HOST_H
 
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #define KIV_HIDDEN __attribute__((visibility("hidden")))
 
@@ -35,6 +37,21 @@ KIV_HIDDEN std::optional<std::string> read_file(const std::string& path);
 
 // The line "$KIV_ROOT/platform/calls.log" gets for each platform call.
 KIV_HIDDEN void log_call(std::string_view line);
+
+// A table of open descriptors with its lock, made at first use and never
+// destroyed: the library's threads run until the process ends, so they may
+// still open or close a descriptor while static objects are being torn down
+// at exit. One table per entry type.
+template <typename Entry>
+struct FdTable {
+  std::mutex mutex;
+  std::unordered_map<int, Entry> by_fd;
+
+  static FdTable& instance() {
+    static FdTable* table = new FdTable;
+    return *table;
+  }
+};
 
 }  // namespace kivhost
 

@@ -28,17 +28,10 @@ struct OpenFile {
   std::string host_path;  // where it lives under the root at open time
 };
 
-// Never destroyed: the library's event thread (charger and screen nodes)
-// may still open, query or close a node while static objects are being
-// torn down at exit.
-struct FileTable {
-  std::mutex mutex;
-  std::unordered_map<int, OpenFile> by_fd;
-};
-FileTable& files() {
-  static FileTable* table = new FileTable;
-  return *table;
-}
+// The open nodes and files. The library's event thread (charger and screen
+// nodes) may still open, query or close one during exit.
+using FileTable = kivhost::FdTable<OpenFile>;
+FileTable& files() { return FileTable::instance(); }
 
 // The ioctl commands a device node answers; `answer` names the line whose
 // value is written as a 32-bit int through the argument, null for commands

@@ -26,17 +26,10 @@ struct Bound {
   ino_t ino;
 };
 
-// Never destroyed: a process's message server thread runs until the process
-// ends, so it may still bind or close an endpoint while static objects are
-// being torn down at exit.
-struct BoundTable {
-  std::mutex mutex;
-  std::unordered_map<int, Bound> by_fd;
-};
-BoundTable& bound() {
-  static BoundTable* table = new BoundTable;
-  return *table;
-}
+// The bound endpoints. A process's message server thread runs until the
+// process ends, so it may still bind or close one during exit.
+using BoundTable = kivhost::FdTable<Bound>;
+BoundTable& bound() { return BoundTable::instance(); }
 
 // The socket address of endpoint `name` under the current root.
 bool endpoint_address(const char* name, sockaddr_un* addr, std::string* path) {
