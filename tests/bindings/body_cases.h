@@ -21,17 +21,29 @@ struct BodyCase {
   std::function<int()> run;  // one exchange
   std::string body;          // exactly what it must send
   const char* path;          // to this endpoint
+  int ok = JA_OK;            // what the exchange gives against the server
 };
 
-// Each case gives 0 after exactly one request with its body to its path.
-inline void ExpectBodies(FakeWebServer& server, std::initializer_list<BodyCase> cases) {
+// What ExpectBodies holds the exchange's result to.
+enum class Judge {
+  kResult,       // each case gives its `ok`
+  kRequestOnly,  // only the request matters (the server's answer may not suit)
+};
+
+// Each case sends exactly one POST request, with its body to its path.
+inline void ExpectBodies(FakeWebServer& server, std::initializer_list<BodyCase> cases,
+                         Judge judge = Judge::kResult) {
   for (const BodyCase& t : cases) {
     SCOPED_TRACE(t.name);
     server.ClearRequests();
-    EXPECT_EQ(t.run(), JA_OK);
+    int result = t.run();
+    if (judge == Judge::kResult) {
+      EXPECT_EQ(result, t.ok);
+    }
     ASSERT_EQ(server.RequestCount(), 1u);
     EXPECT_EQ(server.LastRequest().body, t.body);
     EXPECT_EQ(server.LastRequest().path, t.path);
+    EXPECT_EQ(server.LastRequest().method, "POST");
   }
 }
 

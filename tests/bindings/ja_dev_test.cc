@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "bindings/body_cases.h"
 #include "harness/fake_web_server.h"
 #include "harness/harness.h"
 #include "ja_dev.h"
@@ -15,22 +16,15 @@ namespace {
 using kvdtest::FakeWebServer;
 using kvdtest::Json;
 
-constexpr const char* kGetPath = "/goform/goform_get_cmd_process";
-constexpr const char* kSetPath = "/goform/goform_set_cmd_process";
+using kvdtest::BodyCase;
+using kvdtest::kGetPath;
+using kvdtest::kSetPath;
 
 std::set<std::string> Keys(const kvdtest::WebRequest& r) {
   std::set<std::string> keys;
   for (auto& [k, v] : r.form) keys.insert(k);
   return keys;
 }
-
-// Every exchange sends exactly its body to the endpoint of its shape.
-struct BodyCase {
-  const char* name;
-  std::function<int()> run;
-  const char* body;
-  const char* path;
-};
 
 TEST(JaDevBindings, EveryExchangeSendsItsBodyToItsEndpoint) {
   FakeWebServer server;
@@ -41,53 +35,48 @@ TEST(JaDevBindings, EveryExchangeSendsItsBodyToItsEndpoint) {
   });
   int a = 0, b = 0, c = 0;
   char text[16];
-  const BodyCase cases[] = {
-      {"modem state", [&] { return ja_dev_rr_get_modem_main_state(&a); },
-       "cmd=modem_main_state&multi_data=1", kGetPath},
-      {"sim state", [&] { return ja_dev_rr_get_sim_state(&a); }, "cmd=devui_get_sim_info",
-       kGetPath},
-      {"pin puk info", [&] { return ja_dev_rr_get_pin_puk_info(&a, &b, &c); },
-       "cmd=pinnumber,pin_status,puknumber&multi_data=1", kGetPath},
-      {"enter pin", [] { return ja_dev_rr_enter_pin("1234"); }, "goformId=ENTER_PIN&PinNumber=1234",
-       kSetPath},
-      {"enter puk", [] { return ja_dev_rr_enter_puk("12345678", "4321"); },
-       "goformId=ENTER_PUK&PUKNumber=12345678&PinNumber=4321", kSetPath},
-      {"change pin", [] { return ja_dev_rr_change_pin("1111", "2222"); },
-       "goformId=ENABLE_PIN&OldPinNumber=1111&NewPinNumber=2222", kSetPath},
-      {"enable pin", [] { return ja_dev_rr_enable_pin("1111"); },
-       "goformId=ENABLE_PIN&OldPinNumber=1111", kSetPath},
-      {"disable pin", [] { return ja_dev_rr_disable_pin("1111"); },
-       "goformId=DISABLE_PIN&OldPinNumber=1111", kSetPath},
-      {"set language", [] { return ja_rr_set_language("de"); },
-       "goformId=SET_WEB_LANGUAGE&Language=de", kSetPath},
-      {"get language", [&] { return ja_rr_get_language(text, sizeof text); },
-       "cmd=Language&multi_data=1", kGetPath},
-      {"set roam option", [] { return ja_rr_set_roam_setting_option("on", "auto_dial"); },
-       "goformId=SET_CONNECTION_MODE&isTest=false&ConnectionMode=auto_dial&roam_setting_option=on",
-       kSetPath},
-      {"set roam option without mode", [] { return ja_rr_set_roam_setting_option("off", ""); },
-       "goformId=SET_CONNECTION_MODE&isTest=false&roam_setting_option=off", kSetPath},
-      {"get roam option", [&] { return ja_rr_get_roam_setting_option(text, sizeof text); },
-       "cmd=roam_setting_option&multi_data=1", kGetPath},
-      {"factory reset", [] { return ja_rr_restore_factory_settings(); },
-       "goformId=RESTORE_FACTORY_SETTINGS", kSetPath},
-      {"connect", [] { return ja_net_rr_connect_network(); }, "goformId=CONNECT_NETWORK", kSetPath},
-      {"disconnect", [] { return ja_net_rr_disconnect_network(1); }, "goformId=DISCONNECT_NETWORK",
-       kSetPath},
-      {"cancel with 0", [] { return ja_net_rr_disconnect_network(0); },
-       "goformId=CANCEL_CONNECT_NETWORK", kSetPath},
-      {"cancel with 2", [] { return ja_net_rr_disconnect_network(2); },
-       "goformId=CANCEL_CONNECT_NETWORK", kSetPath},
-  };
-  for (const BodyCase& t : cases) {
-    SCOPED_TRACE(t.name);
-    server.ClearRequests();
-    EXPECT_EQ(t.run(), JA_OK);
-    ASSERT_EQ(server.RequestCount(), 1u);
-    EXPECT_EQ(server.LastRequest().body, t.body);
-    EXPECT_EQ(server.LastRequest().path, t.path);
-    EXPECT_EQ(server.LastRequest().method, "POST");
-  }
+  kvdtest::ExpectBodies(
+      server,
+      {
+          {"modem state", [&] { return ja_dev_rr_get_modem_main_state(&a); },
+           "cmd=modem_main_state&multi_data=1", kGetPath},
+          {"sim state", [&] { return ja_dev_rr_get_sim_state(&a); }, "cmd=devui_get_sim_info",
+           kGetPath},
+          {"pin puk info", [&] { return ja_dev_rr_get_pin_puk_info(&a, &b, &c); },
+           "cmd=pinnumber,pin_status,puknumber&multi_data=1", kGetPath},
+          {"enter pin", [] { return ja_dev_rr_enter_pin("1234"); },
+           "goformId=ENTER_PIN&PinNumber=1234", kSetPath},
+          {"enter puk", [] { return ja_dev_rr_enter_puk("12345678", "4321"); },
+           "goformId=ENTER_PUK&PUKNumber=12345678&PinNumber=4321", kSetPath},
+          {"change pin", [] { return ja_dev_rr_change_pin("1111", "2222"); },
+           "goformId=ENABLE_PIN&OldPinNumber=1111&NewPinNumber=2222", kSetPath},
+          {"enable pin", [] { return ja_dev_rr_enable_pin("1111"); },
+           "goformId=ENABLE_PIN&OldPinNumber=1111", kSetPath},
+          {"disable pin", [] { return ja_dev_rr_disable_pin("1111"); },
+           "goformId=DISABLE_PIN&OldPinNumber=1111", kSetPath},
+          {"set language", [] { return ja_rr_set_language("de"); },
+           "goformId=SET_WEB_LANGUAGE&Language=de", kSetPath},
+          {"get language", [&] { return ja_rr_get_language(text, sizeof text); },
+           "cmd=Language&multi_data=1", kGetPath},
+          {"set roam option", [] { return ja_rr_set_roam_setting_option("on", "auto_dial"); },
+           "goformId=SET_CONNECTION_MODE&isTest=false&ConnectionMode=auto_dial&roam_setting_option="
+           "on",
+           kSetPath},
+          {"set roam option without mode", [] { return ja_rr_set_roam_setting_option("off", ""); },
+           "goformId=SET_CONNECTION_MODE&isTest=false&roam_setting_option=off", kSetPath},
+          {"get roam option", [&] { return ja_rr_get_roam_setting_option(text, sizeof text); },
+           "cmd=roam_setting_option&multi_data=1", kGetPath},
+          {"factory reset", [] { return ja_rr_restore_factory_settings(); },
+           "goformId=RESTORE_FACTORY_SETTINGS", kSetPath},
+          {"connect", [] { return ja_net_rr_connect_network(); }, "goformId=CONNECT_NETWORK",
+           kSetPath},
+          {"disconnect", [] { return ja_net_rr_disconnect_network(1); },
+           "goformId=DISCONNECT_NETWORK", kSetPath},
+          {"cancel with 0", [] { return ja_net_rr_disconnect_network(0); },
+           "goformId=CANCEL_CONNECT_NETWORK", kSetPath},
+          {"cancel with 2", [] { return ja_net_rr_disconnect_network(2); },
+           "goformId=CANCEL_CONNECT_NETWORK", kSetPath},
+      });
 }
 
 TEST(JaDevBindings, ModemMainStateComparesPrefixesInTableOrder) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "bindings/body_cases.h"
 #include "harness/fake_web_server.h"
 #include "harness/harness.h"
 #include "ja_json.h"
@@ -16,8 +17,9 @@ namespace {
 using kvdtest::FakeWebServer;
 using kvdtest::Json;
 
-constexpr const char* kGetPath = "/goform/goform_get_cmd_process";
-constexpr const char* kSetPath = "/goform/goform_set_cmd_process";
+using kvdtest::BodyCase;
+using kvdtest::kGetPath;
+using kvdtest::kSetPath;
 
 constexpr const char* kBasicMembers =
     "m_ssid_enable,SSID1,AuthMode,HideSSID,WPAPSK1_encode,MAX_Access_num,EncrypType,m_SSID,"
@@ -38,13 +40,6 @@ struct BlackListFree {
 using Stations = std::unique_ptr<wifi_station_list, StationListFree>;
 using Hosts = std::unique_ptr<wifi_black_list, BlackListFree>;
 
-struct BodyCase {
-  const char* name;
-  std::function<int()> run;
-  std::string body;
-  const char* path;
-};
-
 TEST(JaWifiBindings, EveryExchangeSendsItsBodyToItsEndpoint) {
   FakeWebServer server;
   server.OnAny([](const kvdtest::WebRequest&) {
@@ -61,65 +56,61 @@ TEST(JaWifiBindings, EveryExchangeSendsItsBodyToItsEndpoint) {
   wifi_advance_info advance{};
   wifi_station_list* stations = nullptr;
   wifi_black_list* hosts = nullptr;
-  const BodyCase cases[] = {
-      {"sleep", [] { return ja_wifi_rr_set_sleep_duration(-30); },
-       "goformId=SET_WIFI_SLEEP_INFO&sysIdleTimeToSleep=-30", kSetPath},
-      {"coverage", [] { return ja_wifi_rr_set_coverage(1); },
-       "goformId=SET_WIFI_COVERAGE&wifi_coverage=medium_mode", kSetPath},
-      {"radio", [] { return ja_wifi_rr_set_wifi_state(1); },
-       "goformId=SET_WIFI_INFO&isTest=false&wifiEnabled=1", kSetPath},
-      {"guest switch", [] { return ja_wifi_rr_set_multi_ssid_enable_state(0); },
-       "goformId=SET_WIFI_INFO&isTest=false&m_ssid_enable=0", kSetPath},
-      {"ssid1 limit", [] { return ja_wifi_rr_set_ssid1_max_connect_device("My Net/1", 8); },
-       "goformId=SET_WIFI_SSID1_SETTINGS&ssid=My%20Net%2F1&MAX_Access_num=8", kSetPath},
-      {"ssid2 limit", [] { return ja_wifi_rr_set_ssid2_max_connect_device("a&b=c", 3); },
-       "goformId=SET_WIFI_SSID2_SETTINGS&m_SSID=a%26b%3Dc&m_MAX_Access_num=3", kSetPath},
-      {"wps", [] { return ja_wifi_rr_set_wps_pbc_enable("My+Net%2F1"); },
-       "goformId=WIFI_WPS_SET&WPS_SSID=My+Net%2F1&wps_mode=PBC&wps_pin=", kSetPath},
-      {"black list", [] { return ja_wifi_rr_set_block_black_list("00:11:22:33:44:55"); },
-       "goformId=WIFI_MAC_FILTER&macFilteringMode=2&black_list=00%3A11%3A22%3A33%3A44%3A55"
-       "&white_list=",
-       kSetPath},
-      {"main and guest limits",
-       [] { return ja_wifi_rr_set_main_guest_ssid_connect_device_num(6, 4); },
-       "goformId=SET_WIFI_MAXACCESS_MAIN_GUEST&MAX_Access_num=6&m_MAX_Access_num=4", kSetPath},
-      {"total limit", [] { return ja_wifi_rr_set_max_connect_device_num(20); },
-       "goformId=SET_WIFI_MAXACCESS_MAIN_GUEST&WiFi_MAX_Access_Num=20", kSetPath},
-      {"band", [] { return ja_wifi_rr_set_wifi_band("a"); }, "goformId=SET_WIFI_INFO&wifi_band=a",
-       kSetPath},
-      {"radio read", [&] { return ja_wifi_rr_get_wifi_state(&n); }, "cmd=RadioOff&multi_data=1",
-       kGetPath},
-      {"coverage read", [&] { return ja_wifi_rr_read_coverage(&n); },
-       "cmd=wifi_coverage&multi_data=1", kGetPath},
-      {"sleep read", [&] { return ja_wifi_rr_read_sleep_duration(&n); },
-       "cmd=sysIdleTimeToSleep&multi_data=1", kGetPath},
-      {"station mac", [&] { return ja_rr_get_connected_wifi_station(text); },
-       "cmd=station_mac&multi_data=1", kGetPath},
-      {"basic", [&] { return ja_rr_get_wifi_basic_info(&basic); },
-       std::string("cmd=") + kBasicMembers + "&multi_data=1", kGetPath},
-      {"wps read", [&] { return ja_wifi_rr_get_wps_enable_state(&n); },
-       "cmd=WscModeOption&multi_data=1", kGetPath},
-      {"filter read", [&] { return ja_wifi_rr_get_block_black_list(&filter); },
-       "cmd=ACL_mode,wifi_mac_white_list,wifi_mac_black_list&multi_data=1", kGetPath},
-      {"black hosts", [&] { return ja_wifi_rr_get_black_list_add_hostname(&hosts); },
-       "cmd=black_list_add_hostname", kGetPath},
-      {"stations", [&] { return ja_wifi_rr_get_station_list(&stations); },
-       "cmd=station_list_add_ssid", kGetPath},
-      {"total limit read", [&] { return ja_wifi_rr_get_total_access_device_num(&n); },
-       "cmd=WiFi_MAX_Access_Num&multi_data=1", kGetPath},
-      {"advance", [&] { return ja_rr_get_wifi_advance_info(&advance); },
-       "cmd=WirelessMode,CountryCode,Channel,HT_MCS,wifi_band,wifi_11n_cap&multi_data=1", kGetPath},
-  };
-  for (const BodyCase& t : cases) {
-    SCOPED_TRACE(t.name);
-    server.ClearRequests();
-    // The basic read and the station list find members missing in this
-    // common answer; only the request matters here.
-    t.run();
-    ASSERT_EQ(server.RequestCount(), 1u);
-    EXPECT_EQ(server.LastRequest().body, t.body);
-    EXPECT_EQ(server.LastRequest().path, t.path);
-  }
+  // The basic read and the station list find members missing in this common
+  // answer; only the request matters here.
+  kvdtest::ExpectBodies(
+      server,
+      {
+          {"sleep", [] { return ja_wifi_rr_set_sleep_duration(-30); },
+           "goformId=SET_WIFI_SLEEP_INFO&sysIdleTimeToSleep=-30", kSetPath},
+          {"coverage", [] { return ja_wifi_rr_set_coverage(1); },
+           "goformId=SET_WIFI_COVERAGE&wifi_coverage=medium_mode", kSetPath},
+          {"radio", [] { return ja_wifi_rr_set_wifi_state(1); },
+           "goformId=SET_WIFI_INFO&isTest=false&wifiEnabled=1", kSetPath},
+          {"guest switch", [] { return ja_wifi_rr_set_multi_ssid_enable_state(0); },
+           "goformId=SET_WIFI_INFO&isTest=false&m_ssid_enable=0", kSetPath},
+          {"ssid1 limit", [] { return ja_wifi_rr_set_ssid1_max_connect_device("My Net/1", 8); },
+           "goformId=SET_WIFI_SSID1_SETTINGS&ssid=My%20Net%2F1&MAX_Access_num=8", kSetPath},
+          {"ssid2 limit", [] { return ja_wifi_rr_set_ssid2_max_connect_device("a&b=c", 3); },
+           "goformId=SET_WIFI_SSID2_SETTINGS&m_SSID=a%26b%3Dc&m_MAX_Access_num=3", kSetPath},
+          {"wps", [] { return ja_wifi_rr_set_wps_pbc_enable("My+Net%2F1"); },
+           "goformId=WIFI_WPS_SET&WPS_SSID=My+Net%2F1&wps_mode=PBC&wps_pin=", kSetPath},
+          {"black list", [] { return ja_wifi_rr_set_block_black_list("00:11:22:33:44:55"); },
+           "goformId=WIFI_MAC_FILTER&macFilteringMode=2&black_list=00%3A11%3A22%3A33%3A44%3A55"
+           "&white_list=",
+           kSetPath},
+          {"main and guest limits",
+           [] { return ja_wifi_rr_set_main_guest_ssid_connect_device_num(6, 4); },
+           "goformId=SET_WIFI_MAXACCESS_MAIN_GUEST&MAX_Access_num=6&m_MAX_Access_num=4", kSetPath},
+          {"total limit", [] { return ja_wifi_rr_set_max_connect_device_num(20); },
+           "goformId=SET_WIFI_MAXACCESS_MAIN_GUEST&WiFi_MAX_Access_Num=20", kSetPath},
+          {"band", [] { return ja_wifi_rr_set_wifi_band("a"); },
+           "goformId=SET_WIFI_INFO&wifi_band=a", kSetPath},
+          {"radio read", [&] { return ja_wifi_rr_get_wifi_state(&n); }, "cmd=RadioOff&multi_data=1",
+           kGetPath},
+          {"coverage read", [&] { return ja_wifi_rr_read_coverage(&n); },
+           "cmd=wifi_coverage&multi_data=1", kGetPath},
+          {"sleep read", [&] { return ja_wifi_rr_read_sleep_duration(&n); },
+           "cmd=sysIdleTimeToSleep&multi_data=1", kGetPath},
+          {"station mac", [&] { return ja_rr_get_connected_wifi_station(text); },
+           "cmd=station_mac&multi_data=1", kGetPath},
+          {"basic", [&] { return ja_rr_get_wifi_basic_info(&basic); },
+           std::string("cmd=") + kBasicMembers + "&multi_data=1", kGetPath},
+          {"wps read", [&] { return ja_wifi_rr_get_wps_enable_state(&n); },
+           "cmd=WscModeOption&multi_data=1", kGetPath},
+          {"filter read", [&] { return ja_wifi_rr_get_block_black_list(&filter); },
+           "cmd=ACL_mode,wifi_mac_white_list,wifi_mac_black_list&multi_data=1", kGetPath},
+          {"black hosts", [&] { return ja_wifi_rr_get_black_list_add_hostname(&hosts); },
+           "cmd=black_list_add_hostname", kGetPath},
+          {"stations", [&] { return ja_wifi_rr_get_station_list(&stations); },
+           "cmd=station_list_add_ssid", kGetPath},
+          {"total limit read", [&] { return ja_wifi_rr_get_total_access_device_num(&n); },
+           "cmd=WiFi_MAX_Access_Num&multi_data=1", kGetPath},
+          {"advance", [&] { return ja_rr_get_wifi_advance_info(&advance); },
+           "cmd=WirelessMode,CountryCode,Channel,HT_MCS,wifi_band,wifi_11n_cap&multi_data=1",
+           kGetPath},
+      },
+      kvdtest::Judge::kRequestOnly);
   EXPECT_EQ(stations, nullptr);  // first member "result": no list
   EXPECT_EQ(hosts, nullptr);     // no "BlackList": no list
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bindings/body_cases.h"
 #include "harness/fake_web_server.h"
 #include "harness/harness.h"
 #include "ja_json.h"
@@ -24,8 +25,9 @@ namespace {
 using kvdtest::FakeWebServer;
 using kvdtest::Json;
 
-constexpr const char* kGetPath = "/goform/goform_get_cmd_process";
-constexpr const char* kSetPath = "/goform/goform_set_cmd_process";
+using kvdtest::BodyCase;
+using kvdtest::kGetPath;
+using kvdtest::kSetPath;
 
 // An answer every read and write of this family is content with.
 constexpr const char* kEverything =
@@ -76,14 +78,6 @@ struct FailingNodeAllocations {
   ~FailingNodeAllocations() { g_failing_size = 0; }
 };
 
-struct BodyCase {
-  const char* name;
-  std::function<int()> run;
-  int ok;  // the wrapper's success result
-  const char* path;
-  const char* body;
-};
-
 TEST(SmsBindings, EveryExchangeSendsItsBodyToItsEndpoint) {
   FakeWebServer server;
   server.OnAny([](const kvdtest::WebRequest&) { return Json(kEverything); });
@@ -96,61 +90,72 @@ TEST(SmsBindings, EveryExchangeSendsItsBodyToItsEndpoint) {
   sms_capacity_record capacity{};
   const int32_t three[] = {5, 1234, 7};
   sms_parameter_record config = {"+4917 0", 2, 1, 0};
-  const BodyCase cases[] = {
-      {"inbox device", [&] { return ja_sms_rr_inbox_sms_at_device(&list, 0, 10); }, 1, kGetPath,
-       "cmd=sms_data_total&page=0&data_per_page=10&mem_store=1&tags=12&order_by=order by id desc"},
-      {"inbox sim", [&] { return ja_sms_rr_inbox_sms_at_sim(&list, 2, 5); }, 1, kGetPath,
-       "cmd=sms_data_total&page=2&data_per_page=5&mem_store=0&tags=12&order_by=order by id desc"},
-      {"class 0", [&] { return ja_sms_rr_class0_sms(&list, 1, 20); }, 1, kGetPath,
-       "cmd=sms_data_class0&page=1&data_per_page=20&order_by=order by id desc"},
-      {"sent device", [&] { return ja_sms_rr_sentbox_sms_at_device(&list); }, 1, kGetPath,
-       "cmd=sms_data_total&page=0&data_per_page=500&mem_store=1&tags=2&order_by=order by id desc"},
-      {"sent sim", [&] { return ja_sms_rr_sentbox_sms_at_sim(&list); }, 1, kGetPath,
-       "cmd=sms_data_total&page=0&data_per_page=500&mem_store=0&tags=2&order_by=order by id desc"},
-      {"draft device", [&] { return ja_sms_rr_draftbox_sms_at_device(&list); }, 1, kGetPath,
-       "cmd=sms_data_total&page=0&data_per_page=500&mem_store=1&tags=11&order_by=order by id desc"},
-      {"draft sim", [&] { return ja_sms_rr_draftbox_sms_at_sim(&list); }, 1, kGetPath,
-       "cmd=sms_data_total&page=0&data_per_page=500&mem_store=0&tags=11&order_by=order by id desc"},
-      {"unread device", [&] { return ja_sms_rr_unread_sms_at_device(&list, &a); }, 1, kGetPath,
-       "cmd=sms_data_total&page=0&data_per_page=500&mem_store=1&tags=1&order_by=order by id desc"},
-      {"unread sim", [&] { return ja_sms_rr_unread_sms_at_sim(&list, &a); }, 1, kGetPath,
-       "cmd=sms_data_total&page=0&data_per_page=500&mem_store=0&tags=1&order_by=order by id desc"},
-      {"report", [&] { return ja_sms_rr_sms_report(&list); }, 1, kGetPath,
-       "cmd=sms_status_rpt_data&page=0&data_per_page=20"},
-      {"unread num", [&] { return ja_sms_rr_unread_sms_num(&unread); }, 1, kGetPath,
-       "cmd=sms_unread_num&multi_data=1"},
-      {"details", [&] { return ja_sms_rr_sms_details(&params); }, 1, kGetPath,
-       "cmd=sms_parameter_info"},
-      {"capacity", [&] { return ja_sms_rr_get_sms_capacity_info(&capacity); }, 1, kGetPath,
-       "cmd=sms_capacity_info"},
-      {"count", [&] { return ja_sms_rr_sms_count(&a, &b, &c, &d); }, 1, kGetPath,
-       "cmd=sms_capacity_info"},
-      {"operate result", [&] { return ja_sms_rr_sms_operate_result(6, &a); }, 1, kGetPath,
-       "cmd=sms_cmd_status_info&sms_cmd=6"},
-      {"db id", [&] { return ja_sms_rr_sms_current_db_id(ids, &a); }, 1, kGetPath,
-       "cmd=sms_current_db_id"},
-      {"cell broadcast", [&] { return ja_sms_rr_sms_get_cell_broadcast_info(&cb); }, 1, kGetPath,
-       "cmd=cb_data_total&page=0&data_per_page=10"},
-      {"delete", [&] { return ja_sms_rr_delete_sms(three, 3); }, JA_OK, kSetPath,
-       "goformId=DELETE_SMS&msg_id=5;1234;7;"},
-      {"delete none", [&] { return ja_sms_rr_delete_sms(three, 0); }, JA_OK, kSetPath,
-       "goformId=DELETE_SMS&msg_id="},
-      {"mark read", [&] { return ja_sms_rr_mark_sms_as_read(three, 1); }, JA_OK, kSetPath,
-       "goformId=SET_MSG_READ&msg_id=5;&tag=0"},
-      {"delete broadcast", [&] { return ja_sms_rr_sms_delete_cell_broadcast_info(three, 2); },
-       JA_OK, kSetPath, "goformId=CBM_DELETE_MSG&cbm_msg_id=5;1234;"},
-      {"set config", [&] { return ja_sms_rr_sms_set_config(config); }, JA_OK, kSetPath,
-       "goformId=SET_MESSAGE_CENTER&save_time=one_week&MessageCenter=%2B4917%200&status_save=1"
-       "&save_location=sim_card"},
-  };
-  for (const BodyCase& t : cases) {
-    SCOPED_TRACE(t.name);
-    server.ClearRequests();
-    EXPECT_EQ(t.run(), t.ok);
-    ASSERT_EQ(server.RequestCount(), 1u);
-    EXPECT_EQ(server.LastRequest().body, t.body);
-    EXPECT_EQ(server.LastRequest().path, t.path);
-  }
+  kvdtest::ExpectBodies(
+      server,
+      {
+          {"inbox device", [&] { return ja_sms_rr_inbox_sms_at_device(&list, 0, 10); },
+           "cmd=sms_data_total&page=0&data_per_page=10&mem_store=1&tags=12&order_by=order by id "
+           "desc",
+           kGetPath, 1},
+          {"inbox sim", [&] { return ja_sms_rr_inbox_sms_at_sim(&list, 2, 5); },
+           "cmd=sms_data_total&page=2&data_per_page=5&mem_store=0&tags=12&order_by=order by id "
+           "desc",
+           kGetPath, 1},
+          {"class 0", [&] { return ja_sms_rr_class0_sms(&list, 1, 20); },
+           "cmd=sms_data_class0&page=1&data_per_page=20&order_by=order by id desc", kGetPath, 1},
+          {"sent device", [&] { return ja_sms_rr_sentbox_sms_at_device(&list); },
+           "cmd=sms_data_total&page=0&data_per_page=500&mem_store=1&tags=2&order_by=order by id "
+           "desc",
+           kGetPath, 1},
+          {"sent sim", [&] { return ja_sms_rr_sentbox_sms_at_sim(&list); },
+           "cmd=sms_data_total&page=0&data_per_page=500&mem_store=0&tags=2&order_by=order by id "
+           "desc",
+           kGetPath, 1},
+          {"draft device", [&] { return ja_sms_rr_draftbox_sms_at_device(&list); },
+           "cmd=sms_data_total&page=0&data_per_page=500&mem_store=1&tags=11&order_by=order by id "
+           "desc",
+           kGetPath, 1},
+          {"draft sim", [&] { return ja_sms_rr_draftbox_sms_at_sim(&list); },
+           "cmd=sms_data_total&page=0&data_per_page=500&mem_store=0&tags=11&order_by=order by id "
+           "desc",
+           kGetPath, 1},
+          {"unread device", [&] { return ja_sms_rr_unread_sms_at_device(&list, &a); },
+           "cmd=sms_data_total&page=0&data_per_page=500&mem_store=1&tags=1&order_by=order by id "
+           "desc",
+           kGetPath, 1},
+          {"unread sim", [&] { return ja_sms_rr_unread_sms_at_sim(&list, &a); },
+           "cmd=sms_data_total&page=0&data_per_page=500&mem_store=0&tags=1&order_by=order by id "
+           "desc",
+           kGetPath, 1},
+          {"report", [&] { return ja_sms_rr_sms_report(&list); },
+           "cmd=sms_status_rpt_data&page=0&data_per_page=20", kGetPath, 1},
+          {"unread num", [&] { return ja_sms_rr_unread_sms_num(&unread); },
+           "cmd=sms_unread_num&multi_data=1", kGetPath, 1},
+          {"details", [&] { return ja_sms_rr_sms_details(&params); }, "cmd=sms_parameter_info",
+           kGetPath, 1},
+          {"capacity", [&] { return ja_sms_rr_get_sms_capacity_info(&capacity); },
+           "cmd=sms_capacity_info", kGetPath, 1},
+          {"count", [&] { return ja_sms_rr_sms_count(&a, &b, &c, &d); }, "cmd=sms_capacity_info",
+           kGetPath, 1},
+          {"operate result", [&] { return ja_sms_rr_sms_operate_result(6, &a); },
+           "cmd=sms_cmd_status_info&sms_cmd=6", kGetPath, 1},
+          {"db id", [&] { return ja_sms_rr_sms_current_db_id(ids, &a); }, "cmd=sms_current_db_id",
+           kGetPath, 1},
+          {"cell broadcast", [&] { return ja_sms_rr_sms_get_cell_broadcast_info(&cb); },
+           "cmd=cb_data_total&page=0&data_per_page=10", kGetPath, 1},
+          {"delete", [&] { return ja_sms_rr_delete_sms(three, 3); },
+           "goformId=DELETE_SMS&msg_id=5;1234;7;", kSetPath, JA_OK},
+          {"delete none", [&] { return ja_sms_rr_delete_sms(three, 0); },
+           "goformId=DELETE_SMS&msg_id=", kSetPath, JA_OK},
+          {"mark read", [&] { return ja_sms_rr_mark_sms_as_read(three, 1); },
+           "goformId=SET_MSG_READ&msg_id=5;&tag=0", kSetPath, JA_OK},
+          {"delete broadcast", [&] { return ja_sms_rr_sms_delete_cell_broadcast_info(three, 2); },
+           "goformId=CBM_DELETE_MSG&cbm_msg_id=5;1234;", kSetPath, JA_OK},
+          {"set config", [&] { return ja_sms_rr_sms_set_config(config); },
+           "goformId=SET_MESSAGE_CENTER&save_time=one_week&MessageCenter=%2B4917%200&status_save=1"
+           "&save_location=sim_card",
+           kSetPath, JA_OK},
+      });
 }
 
 // ---- Lists -----------------------------------------------------------------------
