@@ -108,6 +108,24 @@ class Exact {
   char* p_;
 };
 
+// The input layout of the binding targets (their seeds and kept inputs use
+// it): one byte for the output buffer size (times 4), two lines of builder
+// values, and the rest as an answer text. Each part is an exact buffer.
+struct BindingInput {
+  BindingInput(const uint8_t* data, size_t size)
+      : in(data, size),
+        out_size(in.Byte() * 4),
+        a(Exact::Text(in.Line())),
+        b(Exact::Text(in.Line())),
+        text(Exact::Text(in.Rest())) {}
+
+  Input in;  // read in member order
+  const int out_size;
+  const Exact a;
+  const Exact b;
+  const Exact text;
+};
+
 // Points the host platform at a fresh scratch root (in memory when /dev/shm
 // exists) for the whole run, removed again at exit. Returns the root.
 inline const std::string& ScratchRoot() {

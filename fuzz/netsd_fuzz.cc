@@ -107,12 +107,8 @@ void Builders(const Values& values, int size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  kvdfuzz::Input in(data, size);
-  const int out_size = in.Byte() * 4;
-  const Exact a = Exact::Text(in.Line());
-  const Exact b = Exact::Text(in.Line());
-  const Exact text = Exact::Text(in.Rest());
-  Parsers(text.get());
-  Builders(Values{a.get(), b.get(), static_cast<int>(size % 40)}, out_size);
+  const kvdfuzz::BindingInput in(data, size);
+  Parsers(in.text.get());
+  Builders(Values{in.a.get(), in.b.get(), static_cast<int>(size % 40)}, in.out_size);
   return 0;
 }
