@@ -82,14 +82,18 @@ bool BarePost(const char* url, const char* body) {
   return ok;
 }
 
-void BM_WebGetterVsBarePost(benchmark::State& state) {
+// Starts the server and libcurl and makes one getter call, which must work.
+bool GetterWorks(benchmark::State& state, int* sim) {
   kvdbench::Server();
   curl_global_init(CURL_GLOBAL_ALL);
+  if (KVD_GetSimSate(sim) == 0) return true;
+  state.SkipWithError("KVD_GetSimSate failed");
+  return false;
+}
+
+void BM_WebGetterVsBarePost(benchmark::State& state) {
   int sim = -1;
-  if (KVD_GetSimSate(&sim) != 0) {
-    state.SkipWithError("KVD_GetSimSate failed");
-    return;
-  }
+  if (!GetterWorks(state, &sim)) return;
   kvdbench::Paired(
       state, [&] { benchmark::DoNotOptimize(KVD_GetSimSate(&sim)); },
       [&] {
@@ -106,13 +110,8 @@ BENCHMARK(BM_WebGetterVsBarePost)->UseManualTime();
 // file.
 // What is logged is fixed; this shows what the rest of the library costs.
 void BM_WebGetterVsBarePostAndRecords(benchmark::State& state) {
-  kvdbench::Server();
-  curl_global_init(CURL_GLOBAL_ALL);
   int sim = -1;
-  if (KVD_GetSimSate(&sim) != 0) {
-    state.SkipWithError("KVD_GetSimSate failed");
-    return;
-  }
+  if (!GetterWorks(state, &sim)) return;
   const std::string dir = std::string(std::getenv("KIV_ROOT")) + "/log";
   int fd = open((dir + "/floor.log").c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
