@@ -6,6 +6,7 @@
 #include "Device_UI_SDK.h"
 #include "api/kvd_wifi_util.h"
 #include "common/json_text.h"
+#include "common/store_rows.h"
 #include "ja_wifi.h"
 #include "kiv_base64_url.h"
 
@@ -16,27 +17,31 @@ static_assert(sizeof("***********************************************") == 48);
 
 // ---- Client limits -------------------------------------------------------------
 
-struct LimitItem {
-  const char* function;
-  const char* item;
+constexpr kvd::rows::Getter kStoreGetters[] = {
+    {.function = "KVD_GetMainSSIDMaxConnectDevice",
+     .item = "MAX_Access_num",
+     .enter_at = kvd::rows::Enter::kBeforeCheck,
+     .read_size = 7,
+     .failure = "{fn} deviceCount={value},err=1001\n",
+     .shown = "NV: {item}={text}\n",
+     .result = "{fn} deviceCount={value},err=0\n"},
+    {.function = "KVD_GetGuestSSIDMaxConnectDevice",
+     .item = "m_MAX_Access_num",
+     .enter_at = kvd::rows::Enter::kBeforeCheck,
+     .read_size = 7,
+     .failure = "{fn} deviceCount={value},err=1001\n",
+     .shown = "NV: {item}={text}\n",
+     .result = "{fn} deviceCount={value},err=0\n"},
+    // An empty item is 0.
+    {.function = "KVD_GetWPSState",
+     .item = "WscModeOption",
+     .enter_at = kvd::rows::Enter::kBeforeCheck,
+     .read_size = 7,
+     .failure = "{fn} istate={value},err=1001\n",
+     .shown = "NV: {item}={text}\n",
+     .no_number = kvd::rows::NoNumber::kZero,
+     .result = "{fn} istate={value},err=0\n"},
 };
-
-constexpr LimitItem kMainLimit{"KVD_GetMainSSIDMaxConnectDevice", "MAX_Access_num"};
-constexpr LimitItem kGuestLimit{"KVD_GetGuestSSIDMaxConnectDevice", "m_MAX_Access_num"};
-
-int GetLimit(const LimitItem& l, int* limit) {
-  WIFI_LOG("%s enter\n", l.function);
-  if (limit == nullptr) return 1;
-  char text[8] = {};
-  if (!kvd::ReadItem(l.item, text, 7)) {
-    WIFI_LOG("%s deviceCount=%d,err=%d\n", l.function, *limit, JA_REFUSED);
-    return 1;
-  }
-  WIFI_LOG("NV: %s=%s\n", l.item, text);
-  kvd::wifi::SetLeading(text, limit);  // an empty item leaves it
-  WIFI_LOG("%s deviceCount=%d,err=%d\n", l.function, *limit, 0);
-  return 0;
-}
 
 // The per-SSID limit command names the SSID as the web server holds it.
 int SetLimit(bool guest, int limit) {
@@ -101,7 +106,7 @@ int StartWps(bool guest) {
   }
 
   char ssid[128] = {};
-  if (!kvd::ReadItem(guest ? "m_SSID" : "SSID1", ssid, 127)) return 1;
+  if (!kvd::ReadItemLessOne(guest ? "m_SSID" : "SSID1", ssid)) return 1;
   if (guest)
     WIFI_LOG("NV: m_SSID=%s\n", ssid);
   else
@@ -116,20 +121,6 @@ int StartWps(bool guest) {
   std::free(encoded);
   WIFI_LOG("urlSSID=%s\n", url_ssid);
   return kvd::ApiResult(ja_wifi_rr_set_wps_pbc_enable(url_ssid));
-}
-
-int GetWpsState(int* state) {
-  WIFI_LOG("KVD_GetWPSState enter\n");
-  if (state == nullptr) return 1;
-  char text[8] = {};
-  if (!kvd::ReadItem("WscModeOption", text, 7)) {
-    WIFI_LOG("KVD_GetWPSState istate=%d,err=%d\n", *state, JA_REFUSED);
-    return 1;
-  }
-  WIFI_LOG("NV: WscModeOption=%s\n", text);
-  *state = kvd::LeadingInt32(text).value_or(0);  // empty: 0
-  WIFI_LOG("KVD_GetWPSState istate=%d,err=%d\n", *state, 0);
-  return 0;
 }
 
 }  // namespace
@@ -152,9 +143,9 @@ void correct_wifi_station_list_ssid(wifi_station_list* list) {
   if (list == nullptr) return;
   WIFI_LOG("correct_wifi_station_list_ssid enter\n");
   char main_ssid[128] = {}, guest_ssid[128] = {};
-  if (!kvd::ReadItem("SSID1", main_ssid, 127)) return;
+  if (!kvd::ReadItemLessOne("SSID1", main_ssid)) return;
   WIFI_LOG("NV: SSID1=%s\n", main_ssid);
-  if (!kvd::ReadItem("m_SSID", guest_ssid, 127)) return;
+  if (!kvd::ReadItemLessOne("m_SSID", guest_ssid)) return;
   WIFI_LOG("NV: m_SSID=%s\n", guest_ssid);
   WIFI_LOG("correct_wifi_station_list_ssid nCount=%d\n", list->count);
   for (int32_t i = 0; i < list->count; ++i) {
@@ -210,9 +201,9 @@ int KVD_GetCurrentWifiConnectNum(int* count) {
 
 // ---- Limits --------------------------------------------------------------------------
 
-int KVD_GetMainSSIDMaxConnectDevice(int* limit) { return GetLimit(kMainLimit, limit); }
+KVD_NUMBER_GETTER(kStoreGetters, KVD_GetMainSSIDMaxConnectDevice)
 
-int KVD_GetGuestSSIDMaxConnectDevice(int* limit) { return GetLimit(kGuestLimit, limit); }
+KVD_NUMBER_GETTER(kStoreGetters, KVD_GetGuestSSIDMaxConnectDevice)
 
 int KVD_SetMainSSIDMaxConnectDevice(int limit) {
   WIFI_LOG("KVD_SetMainSSIDMaxConnectDevice enter\n");
@@ -295,9 +286,12 @@ int KVD_SetGuestSSIDWPSEnble(void) {
   return StartWps(true);
 }
 
-int KVD_GetWPSState(int* state) { return GetWpsState(state); }
+KVD_NUMBER_GETTER(kStoreGetters, KVD_GetWPSState)
 
-int KVD_GetGuestSSIDWPSState(int* state) { return GetWpsState(state); }
+// The guest network shares the main network's WPS state and its lines.
+int KVD_GetGuestSSIDWPSState(int* state) {
+  return kvd::rows::GetNumber(kvd::rows::Find(kStoreGetters, "KVD_GetWPSState"), state);
+}
 
 int KVD_WPSPairSSID(void) { return 1; }
 

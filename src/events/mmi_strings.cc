@@ -156,7 +156,7 @@ char Hardware_Wifi_Ssid[128] = " ";
 char Hardware_Wifi_Key[128] = " ";
 
 int kiv_mmi_read_nv_item(const char* key, char* buffer) {
-  if (kiv_nvconfig_read(key, buffer, kItem) == 1) return 0;
+  if (kvd::ReadInto(key, buffer, kItem)) return 0;
   KVD_LOG(kMain, "error: read failed!---%s\n", key);
   return -1;
 }
