@@ -149,19 +149,11 @@ constexpr SumRow kSums[] = {
     KVD_SUM_ROW(KVD_GetRealTimeTotalBytes, "realtime_tx_bytes", "realtime_rx_bytes"),
 };
 
-// The leading digits of a text as an unsigned number (held at the type's
-// maximum); 0 without digits.
-uint64_t LeadingU64(const char* text) { return kvd::LeadingUint64(text).value_or(0); }
-uint32_t LeadingU32(const char* text) {
-  uint64_t value = LeadingU64(text);
-  return value > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(value);
-}
-
 // A counter as an unsigned 64-bit number; a missing item counts as 0.
 uint64_t ReadCounter(const char* item) {
   char area[128] = {};
   kvd::ReadItemLessOne(item, area);
-  return LeadingU64(area);
+  return kvd::LeadingOr<uint64_t>(area, 0);
 }
 
 int GetSum(const SumRow& row, char* buffer, int size) {
@@ -284,7 +276,8 @@ int KVD_GetMaxTraffPerMonth(char* buffer, int size) {
       break;
   }
   // Megabytes times the bytes of one, modulo 2^64.
-  uint64_t bytes = LeadingU64(limit.amount) * LeadingU64(limit.unit) * kBytesPerMegabyte;
+  uint64_t bytes = kvd::LeadingOr<uint64_t>(limit.amount, 0) *
+                   kvd::LeadingOr<uint64_t>(limit.unit, 0) * kBytesPerMegabyte;
   std::snprintf(buffer, static_cast<size_t>(size), "%llu", static_cast<unsigned long long>(bytes));
   KVD_LOG(kvd::kApiModule, "KVD_GetMaxTraffPerMonth: pBuf=%s\n", buffer);
   return 0;
@@ -304,8 +297,8 @@ int KVD_GetMaxLimitTraffPerMonth(uint32_t* amount, uint32_t* unit) {
     case Limit::kSet:
       break;
   }
-  *amount = LeadingU32(limit.amount);
-  *unit = LeadingU32(limit.unit);
+  *amount = kvd::LeadingOr<uint32_t>(limit.amount, 0);
+  *unit = kvd::LeadingOr<uint32_t>(limit.unit, 0);
   KVD_LOG(kvd::kApiModule, "KVD_GetMaxTraffPerMonth: data=%lu,unit=%lu\n",
           static_cast<unsigned long>(*amount), static_cast<unsigned long>(*unit));
   return 0;
@@ -317,7 +310,7 @@ int KVD_GetMaxLimitTraffPercent(uint32_t* percent) {
   char text[64];
   kvd::ReadItemLessOne("data_volume_alert_percent", text);
   KVD_LOG(kvd::kApiModule, "data_volume_alert_percent=%s \n", text);
-  *percent = LeadingU32(text);
+  *percent = kvd::LeadingOr<uint32_t>(text, 0);
   KVD_LOG(kvd::kApiModule, "KVD_GetMaxLimitTraffPercent: percent=%lu\n",
           static_cast<unsigned long>(*percent));
   return 0;

@@ -141,7 +141,7 @@ int KVD_GetLockEnableState(int type, int* state) {
     KVD_LOG(kvd::kApiModule, "%s: error\n", kName);
     return 1;
   }
-  *state = kvd::LeadingInt32(text).value_or(0);
+  *state = kvd::LeadingOr(text, 0);
   return 0;
 }
 

@@ -84,7 +84,7 @@ int GetKey(const SsidItems& s, char* buffer, int size) {
     else
       WIFI_LOG("DefaultKeyID=%s,nv_res=%d\n", index_text, res);
     const char* item = res == 1 ? kvd::WordAt(std::span(s.wep_keys, WIFI_WEP_KEY_COUNT),
-                                              kvd::LeadingInt32(index_text).value_or(-1))
+                                              kvd::LeadingOr(index_text, -1))
                                 : nullptr;
     if (item == nullptr) return 1;  // unreadable, empty, not 0..3
     return ReadKey(s, item, buffer, size);

@@ -97,7 +97,7 @@ struct NumberSetter {
   std::string_view function;
   const char* first = nullptr;
   const char* item = nullptr;
-  int width = 0;              // 0: no cut
+  int width = 0;  // 0: no cut
   int (*apply)(int) = nullptr;
   bool flag_only = false;  // values other than 0 and 1 give 1 at once
   const char* success = nullptr;
