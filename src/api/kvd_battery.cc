@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kModule = kvd::kApiModule;
+constexpr const char* kModule = kvd::log::kSdk;
 
 constexpr const char* kBootFile = "/sys/devices/virtual/mp2617/mp2617/boot";
 constexpr const char* kChargerFile = "/sys/class/mp2617/mp2617/charger";

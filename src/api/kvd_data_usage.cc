@@ -157,13 +157,13 @@ uint64_t ReadCounter(const char* item) {
 }
 
 int GetSum(const SumRow& row, char* buffer, int size) {
-  KVD_LOG(kvd::kApiModule, "%s", row.enter);
+  KVD_LOG(kvd::log::kSdk, "%s", row.enter);
   if (buffer == nullptr || size < 1) return 1;
   uint64_t tx = ReadCounter(row.tx);
   uint64_t rx = ReadCounter(row.rx);
   std::snprintf(buffer, static_cast<size_t>(size), "%llu",
                 static_cast<unsigned long long>(tx + rx));
-  KVD_LOG(kvd::kApiModule, "%s%s\n", row.shown, buffer);
+  KVD_LOG(kvd::log::kSdk, "%s%s\n", row.shown, buffer);
   return 0;
 }
 
@@ -181,14 +181,14 @@ struct LimitTexts {
 Limit ReadLimit(LimitTexts& limit) {
   char on[2] = {};
   kvd::ReadItem("data_volume_limit_switch", on);
-  KVD_LOG(kvd::kApiModule, "data_volume_limit_switch=%s \n", on);
+  KVD_LOG(kvd::log::kSdk, "data_volume_limit_switch=%s \n", on);
   if (std::strcmp(on, "1") != 0) return Limit::kNoLimit;
   char unit[5] = {};
   kvd::ReadItem("data_volume_limit_unit", unit);
-  KVD_LOG(kvd::kApiModule, "data_volume_limit_unit=%s \n", unit);
+  KVD_LOG(kvd::log::kSdk, "data_volume_limit_unit=%s \n", unit);
   if (std::strcmp(unit, "data") != 0) return Limit::kNotVolume;
   kvd::ReadItemLessOne("data_volume_limit_size", limit.size);  // unreadable: empty
-  KVD_LOG(kvd::kApiModule, "data_volume_limit_size=%s\n", limit.size);
+  KVD_LOG(kvd::log::kSdk, "data_volume_limit_size=%s\n", limit.size);
   char* separator = std::strchr(limit.size, '_');
   if (separator == nullptr) return Limit::kNoSeparator;
   *separator = '\0';
@@ -250,10 +250,10 @@ KVD_NUMBER_SETTER(kSetters, KVD_SetDatausageRoamAlertLCD)
 KVD_NUMBER_SETTER(kSetters, KVD_SetAllowMobileDataStatus)
 
 int KVD_SetDatausageAlertUnits(const char* units) {
-  KVD_LOG(kvd::kApiModule, "KVD_SetDatausageAlertUnits enter\n");
+  KVD_LOG(kvd::log::kSdk, "KVD_SetDatausageAlertUnits enter\n");
   if (units == nullptr) return 1;
   if (!kvd::WriteItem("datausage_alertthreshold", units)) {
-    KVD_LOG(kvd::kApiModule,
+    KVD_LOG(kvd::log::kSdk,
             "KVD_SetDatausageAlertUnits: write the nv [datausage_alertthreshold] failure.");
     return 1;
   }
@@ -263,7 +263,7 @@ int KVD_SetDatausageAlertUnits(const char* units) {
 
 int KVD_GetMaxTraffPerMonth(char* buffer, int size) {
   if (buffer == nullptr || size < 1) return 1;
-  KVD_LOG(kvd::kApiModule, "KVD_GetMaxTraffPerMonth enter\n");
+  KVD_LOG(kvd::log::kSdk, "KVD_GetMaxTraffPerMonth enter\n");
   LimitTexts limit;
   switch (ReadLimit(limit)) {
     case Limit::kNoLimit:
@@ -279,39 +279,39 @@ int KVD_GetMaxTraffPerMonth(char* buffer, int size) {
   uint64_t bytes = kvd::LeadingOr<uint64_t>(limit.amount, 0) *
                    kvd::LeadingOr<uint64_t>(limit.unit, 0) * kBytesPerMegabyte;
   std::snprintf(buffer, static_cast<size_t>(size), "%llu", static_cast<unsigned long long>(bytes));
-  KVD_LOG(kvd::kApiModule, "KVD_GetMaxTraffPerMonth: pBuf=%s\n", buffer);
+  KVD_LOG(kvd::log::kSdk, "KVD_GetMaxTraffPerMonth: pBuf=%s\n", buffer);
   return 0;
 }
 
 int KVD_GetMaxLimitTraffPerMonth(uint32_t* amount, uint32_t* unit) {
   if (amount == nullptr || unit == nullptr) return 1;
-  KVD_LOG(kvd::kApiModule, "KVD_GetMaxLimitTraffPerMonth enter\n");
+  KVD_LOG(kvd::log::kSdk, "KVD_GetMaxLimitTraffPerMonth enter\n");
   LimitTexts limit;
   switch (ReadLimit(limit)) {
     case Limit::kNoLimit:
     case Limit::kNotVolume:
       return 1;
     case Limit::kNoSeparator:
-      KVD_LOG(kvd::kApiModule, "data_volume_limit_size format error\n");
+      KVD_LOG(kvd::log::kSdk, "data_volume_limit_size format error\n");
       return 1;
     case Limit::kSet:
       break;
   }
   *amount = kvd::LeadingOr<uint32_t>(limit.amount, 0);
   *unit = kvd::LeadingOr<uint32_t>(limit.unit, 0);
-  KVD_LOG(kvd::kApiModule, "KVD_GetMaxTraffPerMonth: data=%lu,unit=%lu\n",
+  KVD_LOG(kvd::log::kSdk, "KVD_GetMaxTraffPerMonth: data=%lu,unit=%lu\n",
           static_cast<unsigned long>(*amount), static_cast<unsigned long>(*unit));
   return 0;
 }
 
 int KVD_GetMaxLimitTraffPercent(uint32_t* percent) {
   if (percent == nullptr) return 1;
-  KVD_LOG(kvd::kApiModule, "KVD_GetMaxLimitTraffPercent enter\n");
+  KVD_LOG(kvd::log::kSdk, "KVD_GetMaxLimitTraffPercent enter\n");
   char text[64];
   kvd::ReadItemLessOne("data_volume_alert_percent", text);
-  KVD_LOG(kvd::kApiModule, "data_volume_alert_percent=%s \n", text);
+  KVD_LOG(kvd::log::kSdk, "data_volume_alert_percent=%s \n", text);
   *percent = kvd::LeadingOr<uint32_t>(text, 0);
-  KVD_LOG(kvd::kApiModule, "KVD_GetMaxLimitTraffPercent: percent=%lu\n",
+  KVD_LOG(kvd::log::kSdk, "KVD_GetMaxLimitTraffPercent: percent=%lu\n",
           static_cast<unsigned long>(*percent));
   return 0;
 }

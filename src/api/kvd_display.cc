@@ -102,13 +102,13 @@ KVD_NUMBER_GETTER(kNumbers, KVD_GetWebUILoginState)
 KVD_TEXT_GETTER(kTexts, KVD_GetLockPinValue)
 
 int KVD_SetLcdOpenOrClose(int value) {
-  KVD_LOG(kvd::kApiModule, "KVD_SetLcdOpenOrClose: value = %d\n", value);
+  KVD_LOG(kvd::log::kSdk, "KVD_SetLcdOpenOrClose: value = %d\n", value);
   kiv_lib_key_set_screen_state(value);
   return 0;
 }
 
 int KVD_SetLcdTouchStatus(int value) {
-  KVD_LOG(kvd::kApiModule, "KVD_SetLcdTouchStatus ivalue=%d\n", value);
+  KVD_LOG(kvd::log::kSdk, "KVD_SetLcdTouchStatus ivalue=%d\n", value);
   kiv_lib_key_screen_touch_event();
   return 0;
 }
@@ -123,7 +123,7 @@ int KVD_SendReadytoSleep(void) { return 1; }
 int KVD_SetLockPinValue(const char* pin) {
   if (pin == nullptr) return 1;
   if (!kvd::WriteItem("Lock_Screen_PIN_Value", pin)) return 1;
-  KVD_LOG(kvd::kApiModule, "%s: OK.", "KVD_SetLockPinValue");
+  KVD_LOG(kvd::log::kSdk, "%s: OK.", "KVD_SetLockPinValue");
   kvd::SaveItems();
   return 0;
 }
@@ -131,14 +131,14 @@ int KVD_SetLockPinValue(const char* pin) {
 int KVD_GetLockEnableState(int type, int* state) {
   static const char kName[] = "KVD_GetLockEnableState";
   if (state == nullptr) return 1;
-  KVD_LOG(kvd::kApiModule, "%s enter...\n", kName);
+  KVD_LOG(kvd::log::kSdk, "%s enter...\n", kName);
   if (type < KVD_LOCK_SCREEN_PIN || type > KVD_LOCK_MORVANTA_WIFI) {
-    KVD_LOG(kvd::kApiModule, "%s: invalid type\n", kName);
+    KVD_LOG(kvd::log::kSdk, "%s: invalid type\n", kName);
     return 1;
   }
   char text[5];
   if (!kvd::ReadItem(kLockItems[type - 1], text)) {
-    KVD_LOG(kvd::kApiModule, "%s: error\n", kName);
+    KVD_LOG(kvd::log::kSdk, "%s: error\n", kName);
     return 1;
   }
   *state = kvd::LeadingOr(text, 0);
@@ -146,9 +146,9 @@ int KVD_GetLockEnableState(int type, int* state) {
 }
 
 int KVD_SetTouchUILoginState(int state) {
-  KVD_LOG(kvd::kApiModule, "KVD_SetTouchUILoginState: istate = %d\n", state);
+  KVD_LOG(kvd::log::kSdk, "KVD_SetTouchUILoginState: istate = %d\n", state);
   if (!kvd::WriteItem("lcd_loginfo", state == 1 ? "ok" : "")) {
-    KVD_LOG(kvd::kApiModule, "KVD_SetTouchUILoginState: Write nv lcd_loginfo fail.\n");
+    KVD_LOG(kvd::log::kSdk, "KVD_SetTouchUILoginState: Write nv lcd_loginfo fail.\n");
     return 1;
   }
   return 0;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kModule = kvd::kApiModule;
+constexpr const char* kModule = kvd::log::kSdk;
 
 // An update step: the library accepted it when the call gives 1.
 int RunUpdateStep(int (*step)(void)) { return step() == 1 ? 0 : 1; }

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kModule = kvd::kApiModule;
+constexpr const char* kModule = kvd::log::kSdk;
 
 // ---- Getters over one binding: enter line, binding, outcome line ----------
 

@@ -19,7 +19,7 @@ unsigned char isOperatingSMS = 0;
 
 namespace {
 
-constexpr const char* kModule = kvd::kApiModule;
+constexpr const char* kModule = kvd::log::kSdk;
 
 // Command numbers of the status query.
 constexpr int kCommandDelete = 6;

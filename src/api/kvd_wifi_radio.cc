@@ -6,6 +6,8 @@
 #include "common/store_rows.h"
 #include "ja_wifi.h"
 
+using kvd::log::kSdk;
+
 extern "C" {
 
 const char* const wifi_driver_load_flag[WIFI_DRIVER_LOAD_FLAG_COUNT] = {"loading", "enabled",
@@ -133,10 +135,10 @@ int KVD_SetWifiState(int state) {
 }
 
 int KVD_SetWifiBand(int band) {
-  WIFI_LOG("KVD_SetWifiBand band=%d\n", band);
+  KVD_LOG(kSdk, "KVD_SetWifiBand band=%d\n", band);
   const char* letter = kBand.Word(band);
   if (letter == nullptr) {
-    WIFI_LOG("unknown band\n");
+    KVD_LOG(kSdk, "unknown band\n");
     return 1;
   }
   return kvd::ApiResult(ja_wifi_rr_set_wifi_band(letter));

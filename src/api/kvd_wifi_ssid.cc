@@ -6,6 +6,8 @@
 #include "common/store_rows.h"
 #include "ja_wifi.h"
 
+using kvd::log::kSdk;
+
 extern "C" {
 
 const char* const key_str[WIFI_WEP_KEY_COUNT] = {"Key1Str1", "Key2Str1", "Key3Str1", "Key4Str1"};
@@ -47,12 +49,12 @@ constexpr kvd::WordTable kAuth{kAuthRows, kUnknownMode, kvd::Letters::kAnyCase};
 int ReadKey(const SsidItems& s, const char* item, char* buffer, int size) {
   buffer[0] = '\0';
   int res = kvd::ReadInto(item, buffer, size, kvd::Cut::kLessOne) ? 1 : 0;
-  WIFI_LOG("%s key read nv_res=%d\n", s.function, res);
+  KVD_LOG(kSdk, "%s key read nv_res=%d\n", s.function, res);
   return res == 1 ? 0 : 1;
 }
 
 int GetKey(const SsidItems& s, char* buffer, int size) {
-  WIFI_LOG("%s enter\n", s.function);
+  KVD_LOG(kSdk, "%s enter\n", s.function);
   if (buffer == nullptr || size <= 0) return 1;
   char encryption[32] = {}, auth[32] = {}, enable[8] = {};
   int res1 = kvd::ReadItemLessOne(s.encryption, encryption) ? 1 : 0;
@@ -60,29 +62,29 @@ int GetKey(const SsidItems& s, char* buffer, int size) {
   if (s.guest) {
     // The switch must be readable, though its value does not matter.
     int res3 = kvd::ReadItemLessOne("m_ssid_enable", enable) ? 1 : 0;
-    WIFI_LOG("nv_res1=%d, nv_res2=%d,nv_res3=%d\n", res1, res2, res3);
+    KVD_LOG(kSdk, "nv_res1=%d, nv_res2=%d,nv_res3=%d\n", res1, res2, res3);
     if (res1 != 1 || res2 != 1 || res3 != 1) {
-      WIFI_LOG("read nv failed\n");
+      KVD_LOG(kSdk, "read nv failed\n");
       return 1;
     }
-    WIFI_LOG("KVD_GetGuestSSIDKey m_auth_mode=%s,m_encryp_type=%s,m_ssid_enable=%s\n", auth,
-             encryption, enable);
+    KVD_LOG(kSdk, "KVD_GetGuestSSIDKey m_auth_mode=%s,m_encryp_type=%s,m_ssid_enable=%s\n", auth,
+            encryption, enable);
   } else {
-    WIFI_LOG("NV EncrypType nv_res1=%d,AuthMode nv_res2=%d\n", res1, res2);
+    KVD_LOG(kSdk, "NV EncrypType nv_res1=%d,AuthMode nv_res2=%d\n", res1, res2);
     if (res1 != 1 || res2 != 1) {
-      WIFI_LOG("read nv failed\n");
+      KVD_LOG(kSdk, "read nv failed\n");
       return 1;
     }
-    WIFI_LOG("KVD_GetSSIDKey auth_mode=%s,encryp_type=%s\n", auth, encryption);
+    KVD_LOG(kSdk, "KVD_GetSSIDKey auth_mode=%s,encryp_type=%s\n", auth, encryption);
   }
 
   if (kvd::wifi::IsWep(auth, encryption)) {
     char index_text[8] = {};
     int res = kvd::ReadItemLessOne(s.key_index, index_text) ? 1 : 0;
     if (s.guest)
-      WIFI_LOG("m_DefaultKeyID=%s,nv_res1=%d\n", index_text, res);
+      KVD_LOG(kSdk, "m_DefaultKeyID=%s,nv_res1=%d\n", index_text, res);
     else
-      WIFI_LOG("DefaultKeyID=%s,nv_res=%d\n", index_text, res);
+      KVD_LOG(kSdk, "DefaultKeyID=%s,nv_res=%d\n", index_text, res);
     const char* item = res == 1 ? kvd::WordAt(std::span(s.wep_keys, WIFI_WEP_KEY_COUNT),
                                               kvd::LeadingOr(index_text, -1))
                                 : nullptr;
@@ -96,7 +98,7 @@ int GetKey(const SsidItems& s, char* buffer, int size) {
     case kPreShared:
       return ReadKey(s, s.psk, buffer, size);
     default:
-      WIFI_LOG("Unknown authmode\n");
+      KVD_LOG(kSdk, "Unknown authmode\n");
       return 1;
   }
 }
@@ -117,25 +119,25 @@ constexpr DisplayFlag kShowKey{"KVD_IfDisplaySSIDKey", "KVD_SetDisplaySSIDKey",
 
 int GetFlag(const DisplayFlag& f, char* buffer, int size) {
   if (buffer == nullptr) return 1;
-  WIFI_LOG("%s enter\n", f.getter);
+  KVD_LOG(kSdk, "%s enter\n", f.getter);
   char text[8] = {};
   if (!kvd::ReadItemLessOne(f.item, text)) return 1;
-  WIFI_LOG("%s: nv %s=%s\n", f.getter, f.item, text);
+  KVD_LOG(kSdk, "%s: nv %s=%s\n", f.getter, f.item, text);
   if (size < 2) return 1;
   kvd::CopyText(buffer, size, text[0] != '\0' ? text : "1");  // shown by default
-  WIFI_LOG("%s: pBuf=%s\n", f.getter, buffer);
+  KVD_LOG(kSdk, "%s: pBuf=%s\n", f.getter, buffer);
   return 0;
 }
 
 int SetFlag(const DisplayFlag& f, const char* flag) {
-  WIFI_LOG("%s enter\n", f.setter);
+  KVD_LOG(kSdk, "%s enter\n", f.setter);
   if (flag == nullptr) return 1;
   if (std::strcmp(flag, "0") != 0 && std::strcmp(flag, "1") != 0) {
-    WIFI_LOG("%s inparam error,pBuf=%s\n", f.setter, flag);
+    KVD_LOG(kSdk, "%s inparam error,pBuf=%s\n", f.setter, flag);
     return 1;
   }
   if (!kvd::WriteItem(f.item, flag)) {
-    WIFI_LOG("%s: write the nv [%s] failure.", f.setter, f.item);
+    KVD_LOG(kSdk, "%s: write the nv [%s] failure.", f.setter, f.item);
     return 1;
   }
   kvd::SaveItems();
@@ -177,14 +179,14 @@ KVD_TEXT_GETTER(kTexts, KVD_GetSSID)
 
 int KVD_GetGuestSSID(char* buffer, int size) {
   if (buffer == nullptr || size <= 0) return 1;
-  WIFI_LOG("KVD_GetGuestSSID enter\n");
+  KVD_LOG(kSdk, "KVD_GetGuestSSID enter\n");
   char ssid[128] = {}, enable[8] = {};
   int res1 = kvd::ReadItemLessOne("m_SSID", ssid) ? 1 : 0;
   int res2 = kvd::ReadItemLessOne("m_ssid_enable", enable) ? 1 : 0;
-  WIFI_LOG("KVD_GetGuestSSID nv_res1=%d,nv_res2=%d\n", res1, res2);
-  WIFI_LOG("KVD_GetGuestSSID NV guest ssid=%s,multi_ssid_enable=%s\n", ssid, enable);
+  KVD_LOG(kSdk, "KVD_GetGuestSSID nv_res1=%d,nv_res2=%d\n", res1, res2);
+  KVD_LOG(kSdk, "KVD_GetGuestSSID NV guest ssid=%s,multi_ssid_enable=%s\n", ssid, enable);
   if (res1 != 1) {
-    WIFI_LOG("kiv_nvconfig_read failed \n");
+    KVD_LOG(kSdk, "kiv_nvconfig_read failed \n");
     return 1;
   }
   kvd::CopyText(buffer, size, ssid);
@@ -198,9 +200,9 @@ int KVD_GetGuestSSIDKey(char* buffer, int size) { return GetKey(kGuest, buffer, 
 KVD_NUMBER_GETTER(kNumbers, KVD_GetGuestSSIDEnableState)
 
 int KVD_SetGuestSSIDEnableState(int state) {
-  WIFI_LOG("KVD_SetGuestSSIDEnableState enter\n");
+  KVD_LOG(kSdk, "KVD_SetGuestSSIDEnableState enter\n");
   if (state != 0 && state != 1) {
-    WIFI_LOG("KVD_SetGuestSSIDEnableState enableState=%d, error\n", state);
+    KVD_LOG(kSdk, "KVD_SetGuestSSIDEnableState enableState=%d, error\n", state);
     return 1;
   }
   return kvd::ApiResult(ja_wifi_rr_set_multi_ssid_enable_state(state));

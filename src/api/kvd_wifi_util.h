@@ -1,5 +1,5 @@
-// What the Wi-Fi KVD_ functions share beyond the common module: their log
-// line and the WEP test.
+// What the Wi-Fi KVD_ functions share beyond the common module: the WEP
+// test.
 #ifndef KVD_API_KVD_WIFI_UTIL_H
 #define KVD_API_KVD_WIFI_UTIL_H
 
@@ -12,8 +12,6 @@
 #include "common/words.h"
 #include "ja_json.h"
 #include "kvd_log.h"
-
-#define WIFI_LOG(...) KVD_LOG(::kvd::kApiModule, __VA_ARGS__)
 
 namespace kvd::wifi {
 

@@ -47,7 +47,7 @@ void Line(const Getter& row, const char* line, const char* text = "", int value 
       rest.remove_prefix(1);
     }
   }
-  KVD_LOG(kApiModule, "%s", out.c_str());
+  KVD_LOG(log::kSdk, "%s", out.c_str());
 }
 
 void Apply(const Fill& fill, int* out) {
@@ -106,7 +106,7 @@ int GetNumber(const Getter& row, int* out) {
 }
 
 int SetNumber(const NumberSetter& row, int value) {
-  KVD_LOG(kApiModule, "%s%d\n", row.first, value);
+  KVD_LOG(log::kSdk, "%s%d\n", row.first, value);
   if (row.flag_only && static_cast<unsigned>(value) > 1) return 1;
   if (row.apply != nullptr) row.apply(value);
   char text[32];
@@ -114,11 +114,11 @@ int SetNumber(const NumberSetter& row, int value) {
       row.width > 0 && row.width < static_cast<int>(sizeof text) ? row.width + 1 : sizeof text;
   std::snprintf(text, room, "%d", value);
   if (!kvd::WriteItem(row.item, text)) {
-    if (row.failure != nullptr) KVD_LOG(kApiModule, "%s", row.failure);
+    if (row.failure != nullptr) KVD_LOG(log::kSdk, "%s", row.failure);
     return 1;
   }
   kvd::SaveItems();
-  if (row.success != nullptr) KVD_LOG(kApiModule, "%s", row.success);
+  if (row.success != nullptr) KVD_LOG(log::kSdk, "%s", row.success);
   return 0;
 }
 

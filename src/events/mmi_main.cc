@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr const char* kMain = "mmi_main";
-constexpr const char* kSdk = "Device_UI_SDK";
+constexpr const char* kMain = kvd::log::kMain;
+constexpr const char* kSdk = kvd::log::kSdk;
 constexpr const char* kDaemonClient = "kiv_proc_mmi";
 constexpr const char* kDaemonName = "MSG_ID_DAEMON";
 

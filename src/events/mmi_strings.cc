@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kMain = "mmi_main";
+constexpr const char* kMain = kvd::log::kMain;
 constexpr int kItem = 128;  // the store routines' value size
 constexpr int kText = 129;  // work texts of the pages
 

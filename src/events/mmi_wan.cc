@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kMessage = "mmi_message";
+constexpr const char* kMessage = kvd::log::kMessage;
 constexpr size_t kValueField = sizeof(lcd_wan_msg::value);
 
 // ---- Word tables -------------------------------------------------------------
