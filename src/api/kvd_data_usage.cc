@@ -17,10 +17,11 @@ namespace {
 
 using kvd::WordRow;
 using kvd::rows::Getter;
+using kvd::rows::kShownBuf;
+using kvd::rows::kShownNv;
 using kvd::rows::NumberSetter;
 using kvd::rows::Set;
 
-constexpr const char* kShownBuf = "{fn}: pBuf={text}\n";
 constexpr kvd::rows::Enter kBefore = kvd::rows::Enter::kBeforeCheck;
 
 // The usual lines: "<name> enter\n" before the null check, "<name>: pBuf=<text>\n"
@@ -54,7 +55,7 @@ constexpr Getter kTexts[] = {
     {.function = "KVD_GetDataUsageAlertTime",
      .item = "datausage_alertTime",
      .cut = kvd::Cut::kLessOne,
-     .shown = "NV: {item}={text}\n"},
+     .shown = kShownNv},
 };
 
 constexpr WordRow kSimTypes[] = {{"velfone", KVD_SIMTYPE_VELFONE},

@@ -9,9 +9,8 @@ namespace {
 
 using kvd::Cut;
 using kvd::rows::Getter;
+using kvd::rows::kShownBuf;
 using kvd::rows::Set;
-
-constexpr const char* kShownBuf = "{fn}: pBuf={text}\n";
 
 constexpr Getter kTexts[] = {
     {.function = "KVD_GetPhoneNum", .item = "msisdn", .cut = Cut::kLessOne, .shown = kShownBuf},

@@ -13,6 +13,8 @@
 
 namespace {
 
+using kvd::rows::kShownBuf;
+
 constexpr const char* kModule = kvd::log::kSdk;
 
 // An update step: the library accepted it when the call gives 1.
@@ -36,7 +38,7 @@ constexpr kvd::rows::Getter kWords[] = {
      .item = "dm_delay_update",
      .enter = "{fn}...\n",
      .convert = kvd::rows::Convert::kWord,
-     .shown = "{fn}: pBuf={text}\n",
+     .shown = kShownBuf,
      .words = {kPostponeWords, KVD_POSTPONE_UNKNOWN}},
 };
 

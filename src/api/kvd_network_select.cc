@@ -46,6 +46,8 @@ int RunGetter(const BindingGetter& g, int* out) {
 // ---- Getters over one store item -----------------------------------------
 
 using kvd::rows::Enter;
+using kvd::rows::kShownBuf;
+using kvd::rows::kShownItem;
 using kvd::rows::Set;
 
 constexpr kvd::rows::Getter kItemGetters[] = {
@@ -54,26 +56,26 @@ constexpr kvd::rows::Getter kItemGetters[] = {
      .item = "reject_code",
      .read_size = 7,
      .failure = "{fn} return error\n",
-     .shown = "{fn}: {item}={text}\n",
+     .shown = kShownItem,
      .on_empty = Set(0)},
     {.function = "KVD_GetNetworkPSRejectCode",
      .item = "ps_reject_code",
      .read_size = 7,
      .failure = "{fn} return error\n",
-     .shown = "{fn}: {item}={text}\n",
+     .shown = kShownItem,
      .on_empty = Set(0)},
     {.function = "KVD_GetNetworkUnlockLeftTimes",
      .item = "unlock_nck_time",
      .enter_at = Enter::kBeforeCheck,
      .failure = "{fn} failed \n",
-     .shown = "{fn}: pBuf={text}\n"},
+     .shown = kShownBuf},
     // Its lines name it without "Bit".
     {.function = "KVD_GetPLMNModeBit",
      .item = "csp_plmn_mode_bit",
      .name = "KVD_GetPLMNMode",
      .enter_at = Enter::kBeforeCheck,
      .failure = "{fn} failed \n",
-     .shown = "{fn}: pBuf={text}\n"},
+     .shown = kShownBuf},
 };
 
 }  // namespace

@@ -14,6 +14,8 @@ using kvd::log::kSdk;
 
 namespace {
 
+using kvd::rows::kShownNv;
+
 constexpr const char* kStars = "***********************************************";  // 47
 static_assert(sizeof("***********************************************") == 48);
 
@@ -25,14 +27,14 @@ constexpr kvd::rows::Getter kStoreGetters[] = {
      .enter_at = kvd::rows::Enter::kBeforeCheck,
      .read_size = 7,
      .failure = "{fn} deviceCount={value},err=1001\n",
-     .shown = "NV: {item}={text}\n",
+     .shown = kShownNv,
      .result = "{fn} deviceCount={value},err=0\n"},
     {.function = "KVD_GetGuestSSIDMaxConnectDevice",
      .item = "m_MAX_Access_num",
      .enter_at = kvd::rows::Enter::kBeforeCheck,
      .read_size = 7,
      .failure = "{fn} deviceCount={value},err=1001\n",
-     .shown = "NV: {item}={text}\n",
+     .shown = kShownNv,
      .result = "{fn} deviceCount={value},err=0\n"},
     // An empty item is 0.
     {.function = "KVD_GetWPSState",
@@ -40,7 +42,7 @@ constexpr kvd::rows::Getter kStoreGetters[] = {
      .enter_at = kvd::rows::Enter::kBeforeCheck,
      .read_size = 7,
      .failure = "{fn} istate={value},err=1001\n",
-     .shown = "NV: {item}={text}\n",
+     .shown = kShownNv,
      .no_number = kvd::rows::NoNumber::kZero,
      .result = "{fn} istate={value},err=0\n"},
 };

@@ -27,11 +27,11 @@ constexpr kvd::WordTable kBand{kBandRows, -1};
 
 using kvd::rows::Convert;
 using kvd::rows::Enter;
+using kvd::rows::kShownBuf;
+using kvd::rows::kShownItem;
+using kvd::rows::kShownNv;
 using kvd::rows::NoNumber;
 using kvd::rows::Set;
-
-constexpr const char* kShownNv = "NV: {item}={text}\n";
-constexpr const char* kShownOwn = "{fn}: {item}={text}\n";
 
 constexpr kvd::rows::Getter kGetters[] = {
     {.function = "KVD_GetWifiCoverage",
@@ -53,7 +53,7 @@ constexpr kvd::rows::Getter kGetters[] = {
      .enter_at = Enter::kBeforeCheck,
      .read_size = 7,
      .failure = "{fn}: nv read fail\n",
-     .shown = kShownOwn,
+     .shown = kShownItem,
      .on_empty = Set(0),
      .empty_fails = true,
      .empty_line = "{fn} return FAILURE \n",
@@ -63,7 +63,7 @@ constexpr kvd::rows::Getter kGetters[] = {
      .enter = nullptr,
      .read_size = 7,
      .failure = "{fn} nv read fail\n",
-     .shown = kShownOwn,
+     .shown = kShownItem,
      .on_empty = Set(0),
      .empty_fails = true,
      .no_number = NoNumber::kZero},
@@ -73,7 +73,7 @@ constexpr kvd::rows::Getter kGetters[] = {
      .read_size = 31,
      .convert = Convert::kPosition,
      .failure = "{fn}: nv read fail\n",
-     .shown = kShownOwn,
+     .shown = kShownItem,
      .positions = wifi_driver_load_flag,
      .unknown_fails = true,
      .unknown_line = "error {item}={text}\n"},
@@ -83,7 +83,7 @@ constexpr kvd::rows::Getter kGetters[] = {
      .read_size = 31,
      .convert = Convert::kPosition,
      .failure = "{fn} read nv fail\n",
-     .shown = kShownOwn,
+     .shown = kShownItem,
      .positions = wifi_driver_load_flag,
      .on_unknown = Set(WIFI_DRIVER_ENABLED)},
     {.function = "KVD_GetWifiBand",
@@ -110,7 +110,7 @@ constexpr kvd::rows::Getter kTexts[] = {
     {.function = "KVD_GetDeviceId",
      .item = "DeviceId",
      .enter_at = Enter::kBeforeCheck,
-     .shown = "{fn}: pBuf={text}\n"},
+     .shown = kShownBuf},
 };
 
 }  // namespace

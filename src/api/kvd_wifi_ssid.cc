@@ -144,14 +144,13 @@ int SetFlag(const DisplayFlag& f, const char* flag) {
   return 0;
 }
 
+using kvd::rows::kShownBuf;
+using kvd::rows::kShownNv;
 using kvd::rows::Set;
 
 constexpr kvd::rows::Getter kTexts[] = {
     // The last byte of the buffer is never written by the read.
-    {.function = "KVD_GetSSID",
-     .item = "SSID1",
-     .cut = kvd::Cut::kLessOne,
-     .shown = "NV: {item}={text}\n"},
+    {.function = "KVD_GetSSID", .item = "SSID1", .cut = kvd::Cut::kLessOne, .shown = kShownNv},
 };
 
 constexpr kvd::rows::Getter kNumbers[] = {
@@ -161,14 +160,14 @@ constexpr kvd::rows::Getter kNumbers[] = {
      .enter_at = kvd::rows::Enter::kBeforeCheck,
      .read_size = 7,
      .failure = "{fn} enableState={value},err=1001\n",
-     .shown = "NV: {item}={text}\n",
+     .shown = kShownNv,
      .on_empty = Set(1),
      .result = "{fn} enableState={value},err=0\n"},
     {.function = "KVD_GetSSIDWebKeyShownState",
      .item = "wifikey_display_enable",
      .enter_at = kvd::rows::Enter::kBeforeCheck,
      .on_missing = Set(-1),
-     .shown = "{fn}: pBuf={text}\n"},
+     .shown = kShownBuf},
 };
 
 }  // namespace

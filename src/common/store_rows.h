@@ -57,6 +57,10 @@ enum class Convert { kNumber, kWord, kPosition };
 enum class NoNumber { kKeep, kZero, kFails };
 
 inline constexpr const char* kEnterLine = "{fn} enter\n";
+// The usual lines with the text read.
+inline constexpr const char* kShownBuf = "{fn}: pBuf={text}\n";
+inline constexpr const char* kShownNv = "NV: {item}={text}\n";
+inline constexpr const char* kShownItem = "{fn}: {item}={text}\n";
 
 struct Getter {
   std::string_view function;
