@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "common/api.h"
 #include "common/numbers.h"
 #include "kvd_log.h"
 

@@ -109,11 +109,16 @@ struct NumberSetter {
 };
 int SetNumber(const NumberSetter& row, int value);
 
-// The row of `function` in `table`; a name without a row does not build.
+// The row of `function` in `table`; a name without a row, or a getter row
+// whose read would not fit the walker's area, does not build.
 template <class Row, size_t N>
 consteval const Row& Find(const Row (&table)[N], std::string_view function) {
-  for (const Row& row : table)
-    if (row.function == function) return row;
+  for (const Row& row : table) {
+    if (row.function != function) continue;
+    if constexpr (requires { row.read_size; })
+      if (row.read_size < 1 || row.read_size > 128) throw "read size outside 1..128";
+    return row;
+  }
   throw "no row for this function";
 }
 
