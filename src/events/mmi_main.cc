@@ -47,6 +47,8 @@ void KVD_OutputUIlog(const char* text) {
 
 int KVD_cfg_get(void) { return 0; }
 
+// The store's own read, its three arguments passed on unchanged (a size of
+// 0 or less included), so it is the one call that does not use kvd::ReadInto.
 int KVD_read_nv_item(const char* key, char* buffer, int size) {
   return kiv_nvconfig_read(key, buffer, size) == 1 ? 0 : 1;
 }
