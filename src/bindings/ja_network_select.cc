@@ -10,12 +10,12 @@
 
 #include "bindings/exchange.h"
 #include "common/body.h"
+#include "common/json_answer.h"
 #include "common/lists.h"
 #include "common/numbers.h"
 #include "common/text.h"
 #include "common/words.h"
 #include "ja_json.h"
-#include "web/json_answer.h"
 
 extern "C" {
 
@@ -34,10 +34,6 @@ namespace {
 const kvd::Exchange kRead{};
 const kvd::Exchange kWrite{.kind = HTTP_REQUEST_SET};
 
-int RunWrite(kvd::FunctionRef<int(char*, int)> build) {
-  return kWrite.Run(build, [](const char* text) { return ja_get_return_code(text); });
-}
-
 // A read body: "cmd=" member "&multi_data=1".
 int ReadBody(char* buffer, int size, const char* member) {
   kvd::Body body(buffer, size);
@@ -48,12 +44,6 @@ int ReadBody(char* buffer, int size, const char* member) {
 int CommandBody(char* buffer, int size, const char* command) {
   kvd::Body body(buffer, size);
   return body.Set(command).length();
-}
-
-// A builder that refuses: an empty body and -1.
-int Refuse(char* buffer, int size) {
-  kvd::Body body(buffer, size);
-  return -1;
 }
 
 // A word member's position in `table`, read through a 24-byte area. The
@@ -164,7 +154,7 @@ int ja_network_request_scan_network(char* buffer, int size) {
 int ja_network_response_scan_network(const char* text) { return ja_get_return_code(text); }
 
 int ja_net_rr_scan_network(void) {
-  return RunWrite([](char* b, int n) { return ja_network_request_scan_network(b, n); });
+  return kWrite.Write([](char* b, int n) { return ja_network_request_scan_network(b, n); });
 }
 
 int ja_network_request_net_select_status(char* buffer, int size) {
@@ -210,7 +200,7 @@ bool ValidRequest(const net_register_request* request) {
 }  // namespace
 
 int ja_network_request_set_network(char* buffer, int size, const net_register_request* request) {
-  if (!ValidRequest(request)) return Refuse(buffer, size);
+  if (!ValidRequest(request)) return kvd::Body(buffer, size).Refuse().length();
   kvd::Body body(buffer, size);
   body.Set("SET_NETWORK").Param("NetworkNumber", request->NetworkNumber).Int("Rat", request->Rat);
   return body.length();
@@ -219,8 +209,7 @@ int ja_network_request_set_network(char* buffer, int size, const net_register_re
 int ja_network_response_set_network(const char* text) { return ja_get_return_code(text); }
 
 int ja_net_rr_set_network(const net_register_request* request) {
-  if (!ValidRequest(request)) return JA_REFUSED;
-  return RunWrite(
+  return kWrite.Write(
       [request](char* b, int n) { return ja_network_request_set_network(b, n, request); });
 }
 
@@ -243,7 +232,7 @@ int ja_net_rr_set_network_result(int* result) {
 
 int ja_network_request_set_network_mode(char* buffer, int size, int position) {
   const char* word = kvd::WordAt(network_mode, position);
-  if (word == nullptr) return Refuse(buffer, size);
+  if (word == nullptr) return kvd::Body(buffer, size).Refuse().length();
   kvd::Body body(buffer, size);
   return body.Set("SET_BEARER_PREFERENCE").Raw("BearerPreference", word).length();
 }
@@ -251,8 +240,7 @@ int ja_network_request_set_network_mode(char* buffer, int size, int position) {
 int ja_network_response_set_network_mode(const char* text) { return ja_get_return_code(text); }
 
 int ja_net_rr_set_network_mode(int position) {
-  if (kvd::WordAt(network_mode, position) == nullptr) return JA_REFUSED;
-  return RunWrite(
+  return kWrite.Write(
       [position](char* b, int n) { return ja_network_request_set_network_mode(b, n, position); });
 }
 

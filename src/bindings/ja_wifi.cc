@@ -12,10 +12,10 @@
 #include "bindings/exchange.h"
 #include "common/body.h"
 #include "common/fields.h"
+#include "common/json_answer.h"
 #include "common/lists.h"
 #include "common/words.h"
 #include "ja_json.h"
-#include "web/json_answer.h"
 
 static_assert(sizeof(int) == sizeof(int32_t), "record numbers are read as int");
 
@@ -27,8 +27,6 @@ const char* const wifi_coverage_type[WIFI_COVERAGE_TYPE_COUNT] = {"short_mode", 
 }  // extern "C"
 
 namespace {
-
-constexpr kvd::BodySize kBodySize = 1000;
 
 const kvd::Exchange kRead{};
 const kvd::Exchange kWrite{.kind = HTTP_REQUEST_SET};
@@ -130,31 +128,6 @@ int BuildSingleRead(char* buffer, int size, const char* member) {
   return body.length();
 }
 
-// ---- Writes ----------------------------------------------------------------
-
-int ReturnCode(const char* text) { return ja_get_return_code(text); }
-
-int RunWrite(kvd::FunctionRef<int(char*, int)> build) { return kWrite.Run(build, ReturnCode); }
-
-// A write whose body carries a caller's text: sent only when the text is
-// given and the whole body fits the request buffer (a cut body would send a
-// shortened value as if it were the whole one).
-int RunCallerWrite(const char* value, kvd::FunctionRef<int(char*, int)> build) {
-  if (value == nullptr) return JA_REFUSED;
-  int n = build(nullptr, 0);  // the length alone
-  if (n < 0 || n >= kBodySize.value) return JA_REFUSED;
-  return RunWrite(build);
-}
-
-// An already URL-encoded text holds no "&", which would start a parameter.
-bool SafeEncoded(const char* text) { return text != nullptr && std::strchr(text, '&') == nullptr; }
-
-// An empty body for arguments that cannot be sent; -1.
-int NoBody(char* buffer, int size) {
-  kvd::Body body(buffer, size);
-  return -1;
-}
-
 }  // namespace
 
 extern "C" {
@@ -168,21 +141,20 @@ int ja_wifi_request_set_sleep_duration(char* buffer, int size, int duration) {
 }
 
 int ja_wifi_rr_set_sleep_duration(int duration) {
-  return RunWrite(
+  return kWrite.Write(
       [=](char* b, int n) { return ja_wifi_request_set_sleep_duration(b, n, duration); });
 }
 
 int ja_wifi_request_set_coverage(char* buffer, int size, int coverage) {
   const char* word = kvd::WordAt(wifi_coverage_type, coverage);
-  if (word == nullptr) return NoBody(buffer, size);
+  if (word == nullptr) return kvd::Body(buffer, size).Refuse().length();
   kvd::Body body(buffer, size);
   body.Set("SET_WIFI_COVERAGE").Raw("wifi_coverage", word);
   return body.length();
 }
 
 int ja_wifi_rr_set_coverage(int coverage) {
-  if (kvd::WordAt(wifi_coverage_type, coverage) == nullptr) return JA_REFUSED;
-  return RunWrite([=](char* b, int n) { return ja_wifi_request_set_coverage(b, n, coverage); });
+  return kWrite.Write([=](char* b, int n) { return ja_wifi_request_set_coverage(b, n, coverage); });
 }
 
 int ja_wifi_request_set_wifi_state(char* buffer, int size, int state) {
@@ -192,7 +164,7 @@ int ja_wifi_request_set_wifi_state(char* buffer, int size, int state) {
 }
 
 int ja_wifi_rr_set_wifi_state(int state) {
-  return RunWrite([=](char* b, int n) { return ja_wifi_request_set_wifi_state(b, n, state); });
+  return kWrite.Write([=](char* b, int n) { return ja_wifi_request_set_wifi_state(b, n, state); });
 }
 
 int ja_request_set_wifi_multi_ssid_state(char* buffer, int size, int state) {
@@ -202,7 +174,7 @@ int ja_request_set_wifi_multi_ssid_state(char* buffer, int size, int state) {
 }
 
 int ja_wifi_rr_set_multi_ssid_enable_state(int state) {
-  return RunWrite(
+  return kWrite.Write(
       [=](char* b, int n) { return ja_request_set_wifi_multi_ssid_state(b, n, state); });
 }
 
@@ -213,9 +185,9 @@ int ja_wifi_request_set_SSID1_Max_Device(char* buffer, int size, const char* ssi
 }
 
 int ja_wifi_rr_set_ssid1_max_connect_device(const char* ssid, int limit) {
-  return RunCallerWrite(ssid, [=](char* b, int n) {
-    return ja_wifi_request_set_SSID1_Max_Device(b, n, ssid, limit);
-  });
+  if (ssid == nullptr) return JA_REFUSED;
+  return kWrite.Write(
+      [=](char* b, int n) { return ja_wifi_request_set_SSID1_Max_Device(b, n, ssid, limit); });
 }
 
 int ja_wifi_request_set_SSID2_Max_Device(char* buffer, int size, const char* ssid, int limit) {
@@ -225,24 +197,25 @@ int ja_wifi_request_set_SSID2_Max_Device(char* buffer, int size, const char* ssi
 }
 
 int ja_wifi_rr_set_ssid2_max_connect_device(const char* ssid, int limit) {
-  return RunCallerWrite(ssid, [=](char* b, int n) {
-    return ja_wifi_request_set_SSID2_Max_Device(b, n, ssid, limit);
-  });
+  if (ssid == nullptr) return JA_REFUSED;
+  return kWrite.Write(
+      [=](char* b, int n) { return ja_wifi_request_set_SSID2_Max_Device(b, n, ssid, limit); });
 }
 
 int ja_wifi_request_set_wps_pbc_enable(char* buffer, int size, const char* encoded_ssid) {
-  if (!SafeEncoded(encoded_ssid)) return NoBody(buffer, size);
+  if (encoded_ssid == nullptr) return kvd::Body(buffer, size).Refuse().length();
   kvd::Body body(buffer, size);
-  // Already URL-encoded by the caller: placed as it is.
-  body.Set("WIFI_WPS_SET").Raw("WPS_SSID", encoded_ssid).Raw("wps_mode", "PBC").Raw("wps_pin", "");
+  // Already URL-encoded by the caller: placed as it is once checked.
+  body.Set("WIFI_WPS_SET")
+      .Encoded("WPS_SSID", encoded_ssid)
+      .Raw("wps_mode", "PBC")
+      .Raw("wps_pin", "");
   return body.length();
 }
 
 int ja_wifi_rr_set_wps_pbc_enable(const char* encoded_ssid) {
-  if (!SafeEncoded(encoded_ssid)) return JA_REFUSED;
-  return RunCallerWrite(encoded_ssid, [=](char* b, int n) {
-    return ja_wifi_request_set_wps_pbc_enable(b, n, encoded_ssid);
-  });
+  return kWrite.Write(
+      [=](char* b, int n) { return ja_wifi_request_set_wps_pbc_enable(b, n, encoded_ssid); });
 }
 
 int ja_wifi_request_set_black_list(char* buffer, int size, const char* black_list) {
@@ -255,8 +228,9 @@ int ja_wifi_request_set_black_list(char* buffer, int size, const char* black_lis
 }
 
 int ja_wifi_rr_set_block_black_list(const char* black_list) {
-  return RunCallerWrite(
-      black_list, [=](char* b, int n) { return ja_wifi_request_set_black_list(b, n, black_list); });
+  if (black_list == nullptr) return JA_REFUSED;
+  return kWrite.Write(
+      [=](char* b, int n) { return ja_wifi_request_set_black_list(b, n, black_list); });
 }
 
 int ja_wifi_request_set_main_guest_ssid_access_device_num(char* buffer, int size, int main_limit,
@@ -269,7 +243,7 @@ int ja_wifi_request_set_main_guest_ssid_access_device_num(char* buffer, int size
 }
 
 int ja_wifi_rr_set_main_guest_ssid_connect_device_num(int main_limit, int guest_limit) {
-  return RunWrite([=](char* b, int n) {
+  return kWrite.Write([=](char* b, int n) {
     return ja_wifi_request_set_main_guest_ssid_access_device_num(b, n, main_limit, guest_limit);
   });
 }
@@ -281,7 +255,7 @@ int ja_wifi_request_set_wifi_max_access_device_num(char* buffer, int size, int t
 }
 
 int ja_wifi_rr_set_max_connect_device_num(int total_limit) {
-  return RunWrite([=](char* b, int n) {
+  return kWrite.Write([=](char* b, int n) {
     return ja_wifi_request_set_wifi_max_access_device_num(b, n, total_limit);
   });
 }
@@ -293,8 +267,8 @@ int ja_wifi_request_set_wifi_band(char* buffer, int size, const char* band) {
 }
 
 int ja_wifi_rr_set_wifi_band(const char* band) {
-  return RunCallerWrite(band,
-                        [=](char* b, int n) { return ja_wifi_request_set_wifi_band(b, n, band); });
+  if (band == nullptr) return JA_REFUSED;
+  return kWrite.Write([=](char* b, int n) { return ja_wifi_request_set_wifi_band(b, n, band); });
 }
 
 // ---- Single-member reads -----------------------------------------------------

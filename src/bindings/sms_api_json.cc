@@ -13,10 +13,10 @@
 #include "bindings/sms_api_json_internal.h"
 #include "common/body.h"
 #include "common/fields.h"
+#include "common/json_answer.h"
 #include "common/numbers.h"
 #include "common/words.h"
 #include "ja_json.h"
-#include "web/json_answer.h"
 
 extern "C" {
 
@@ -29,8 +29,11 @@ const char* sms_encode_type[SMS_ENCODE_TYPE_COUNT] = {"ASCII", "UNICODE", "GSM7_
 
 namespace kvd::sms {
 
-const Exchange kRead{
-    .kind = HTTP_REQUEST_GET, .body_size = kBodySize, .check_json = false, .post_failed = 0};
+const Exchange kRead{.kind = HTTP_REQUEST_GET,
+                     .body_size = kBodySize,
+                     .check_json = false,
+                     .post_failed = 0,
+                     .refused = 0};
 const Exchange kWrite{.kind = HTTP_REQUEST_SET, .body_size = kBodySize};
 
 }  // namespace kvd::sms
@@ -112,7 +115,7 @@ int FirstPageBody(char* buffer, int size, const char* members, int count) {
 int IdListText(char* buffer, int size, const char* command, const char* parameter, const char* list,
                bool read_tag) {
   kvd::Body body(buffer, size);
-  body.Set(command).Raw(parameter, list);
+  body.Set(command).Encoded(parameter, list, ";");
   if (read_tag) body.Raw("tag", "0");
   return body.length();
 }
@@ -132,11 +135,6 @@ int IdListBody(char* buffer, int size, const char* command, const char* paramete
   char list[Area] = {0};
   _ja_link_sms_id(list, area, ids, count);
   return IdListText(buffer, size, command, parameter, list, read_tag);
-}
-
-// Runs a write command: answer judged by "result".
-int RunWrite(kvd::FunctionRef<int(char*, int)> build) {
-  return kWrite.Run(build, [](const char* text) { return ja_get_return_code(text); });
 }
 
 }  // namespace
@@ -230,10 +228,7 @@ int ja_sms_request_sms_delete_cell_broadcast_info(char* buffer, int size, const 
 int ja_sms_request_set_sms_config(char* buffer, int size, sms_parameter_record record) {
   const char* save_time = kvd::WordAt(sms_save_time, record.sms_para_validity_period);
   const char* location = kvd::WordAt(sms_save_location, record.sms_para_mem_store);
-  if (save_time == nullptr || location == nullptr) {
-    if (buffer != nullptr && size > 0) buffer[0] = '\0';
-    return -1;
-  }
+  if (save_time == nullptr || location == nullptr) return kvd::Body(buffer, size).Refuse().length();
   char sca[SMS_SCA_SIZE + 1] = {0};
   std::memcpy(sca, record.sms_para_sca, SMS_SCA_SIZE);  // terminated even when full
   kvd::Body body(buffer, size);
@@ -400,24 +395,22 @@ int ja_sms_rr_sms_get_cell_broadcast_info(cb_list_node** list) {
 // ---- Write wrappers ----------------------------------------------------------------
 
 int ja_sms_rr_delete_sms(const int32_t* ids, int count) {
-  return RunWrite([=](char* b, int n) { return ja_sms_request_delete_sms(b, n, ids, count); });
+  return kWrite.Write([=](char* b, int n) { return ja_sms_request_delete_sms(b, n, ids, count); });
 }
 
 int ja_sms_rr_mark_sms_as_read(const int32_t* ids, int count) {
-  return RunWrite([=](char* b, int n) { return ja_sms_request_set_sms_readed(b, n, ids, count); });
+  return kWrite.Write(
+      [=](char* b, int n) { return ja_sms_request_set_sms_readed(b, n, ids, count); });
 }
 
 int ja_sms_rr_sms_delete_cell_broadcast_info(const int32_t* ids, int count) {
-  return RunWrite([=](char* b, int n) {
+  return kWrite.Write([=](char* b, int n) {
     return ja_sms_request_sms_delete_cell_broadcast_info(b, n, ids, count);
   });
 }
 
 int ja_sms_rr_sms_set_config(sms_parameter_record record) {
-  if (!kvd::WordAt(sms_save_time, record.sms_para_validity_period) ||
-      !kvd::WordAt(sms_save_location, record.sms_para_mem_store))
-    return JA_REFUSED;
-  return RunWrite(
+  return kWrite.Write(
       [&record](char* b, int n) { return ja_sms_request_set_sms_config(b, n, record); });
 }
 

@@ -3,10 +3,10 @@
 
 #include <cstring>
 
+#include "common/json_answer.h"
 #include "common/words.h"
 #include "ja_json.h"
 #include "ja_wifi.h"
-#include "web/json_answer.h"
 
 extern "C" {
 

@@ -182,6 +182,11 @@ TEST(JaWifiBindings, UnsendableCommandsAreRefusedBeforeAnyRequest) {
       {"coverage -1", [] { return ja_wifi_rr_set_coverage(-1); }},
       {"wps ssid with &", [] { return ja_wifi_rr_set_wps_pbc_enable("a&wps_mode=PIN"); }},
       {"wps null", [] { return ja_wifi_rr_set_wps_pbc_enable(nullptr); }},
+      // The WPS SSID arrives encoded: anything not validly encoded is refused.
+      {"wps ssid with =", [] { return ja_wifi_rr_set_wps_pbc_enable("a=b"); }},
+      {"wps ssid with a space", [] { return ja_wifi_rr_set_wps_pbc_enable("My Net"); }},
+      {"wps ssid with a bare %", [] { return ja_wifi_rr_set_wps_pbc_enable("100%"); }},
+      {"wps ssid not encoded", [] { return ja_wifi_rr_set_wps_pbc_enable("caf\xC3\xA9"); }},
       {"ssid null", [] { return ja_wifi_rr_set_ssid1_max_connect_device(nullptr, 1); }},
       {"band null", [] { return ja_wifi_rr_set_wifi_band(nullptr); }},
       {"black list null", [] { return ja_wifi_rr_set_block_black_list(nullptr); }},
