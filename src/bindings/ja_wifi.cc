@@ -88,16 +88,55 @@ const kvd::Field kBlackHostFields[] = {
 #undef TEXT
 #undef NUMBER
 
-int BuildRecordRead(char* buffer, int size, std::span<const kvd::Field> fields) {
+// ---- Reads that differ only in data: each is a row ---------------------------
+
+// A record read: the field table names the members asked for and fills the
+// record. 0 when the answer parses and every member is found, else 1001.
+struct RecordRow {
+  std::span<const kvd::Field> fields;
+};
+const RecordRow kBasic{kBasicFields};
+const RecordRow kFilter{kFilterFields};
+const RecordRow kAdvance{kAdvanceFields};
+
+// A single-number read: the member asked for and read back; 0 found, else
+// 1001 (the output is untouched when missing).
+struct NumberRow {
+  const char* member;
+};
+constexpr NumberRow kRadioOff{"RadioOff"};
+constexpr NumberRow kSleepDuration{"sysIdleTimeToSleep"};
+constexpr NumberRow kWpsState{"WscModeOption"};
+constexpr NumberRow kTotalLimit{"WiFi_MAX_Access_Num"};
+
+int Build(const RecordRow& row, char* buffer, int size) {
   kvd::Body body(buffer, size);
-  kvd::GetFields(body, fields).Raw("multi_data", "1");
-  return body.length();
+  return kvd::GetFields(body, row.fields).Raw("multi_data", "1").length();
 }
 
-int ParseRecord(void* record, const char* text, std::span<const kvd::Field> fields) {
+int Parse(const RecordRow& row, void* record, const char* text) {
   if (record == nullptr) return JA_REFUSED;
   kvd::JsonAnswer answer(text);
-  return answer.ok() && kvd::ReadFields(answer, record, fields) ? JA_OK : JA_REFUSED;
+  return answer.ok() && kvd::ReadFields(answer, record, row.fields) ? JA_OK : JA_REFUSED;
+}
+
+int BuildSingleRead(char* buffer, int size, const char* member) {
+  return kvd::Body(buffer, size).Get(member).Raw("multi_data", "1").length();
+}
+
+int Build(const NumberRow& row, char* buffer, int size) {
+  return BuildSingleRead(buffer, size, row.member);
+}
+
+int Parse(const NumberRow& row, int* out, const char* text) {
+  return kvd::JsonAnswer(text).Number(row.member, out) ? JA_OK : JA_REFUSED;
+}
+
+// The exchange of a row's read.
+template <class Row, class Out>
+int Read(const Row& row, Out* out) {
+  return kRead.Run([&row](char* b, int n) { return Build(row, b, n); },
+                   [&row, out](const char* t) { return Parse(row, out, t); });
 }
 
 // The one-block list of array member `member`: no such member (or JSON
@@ -114,18 +153,6 @@ int ParseList(List** out, const kvd::JsonAnswer& answer, const char* member,
   if (list == nullptr) return JA_REFUSED;
   *out = list;
   return JA_OK;
-}
-
-// ---- Single members --------------------------------------------------------
-
-int NumberMember(int* out, const char* text, const char* key) {
-  return kvd::JsonAnswer(text).Number(key, out) ? JA_OK : JA_REFUSED;
-}
-
-int BuildSingleRead(char* buffer, int size, const char* member) {
-  kvd::Body body(buffer, size);
-  body.Get(member).Raw("multi_data", "1");
-  return body.length();
 }
 
 }  // namespace
@@ -274,17 +301,12 @@ int ja_wifi_rr_set_wifi_band(const char* band) {
 // ---- Single-member reads -----------------------------------------------------
 
 int ja_wifi_request_get_wifi_state(char* buffer, int size) {
-  return BuildSingleRead(buffer, size, "RadioOff");
+  return Build(kRadioOff, buffer, size);
 }
-
 int ja_wifi_response_get_wifi_state(int* state, const char* text) {
-  return NumberMember(state, text, "RadioOff");
+  return Parse(kRadioOff, state, text);
 }
-
-int ja_wifi_rr_get_wifi_state(int* state) {
-  return kRead.Run(ja_wifi_request_get_wifi_state,
-                   [=](const char* t) { return ja_wifi_response_get_wifi_state(state, t); });
-}
+int ja_wifi_rr_get_wifi_state(int* state) { return Read(kRadioOff, state); }
 
 int ja_wifi_request_read_coverage(char* buffer, int size) {
   return BuildSingleRead(buffer, size, "wifi_coverage");
@@ -304,18 +326,12 @@ int ja_wifi_rr_read_coverage(int* coverage) {
 }
 
 int ja_wifi_request_read_sleep_duration(char* buffer, int size) {
-  return BuildSingleRead(buffer, size, "sysIdleTimeToSleep");
+  return Build(kSleepDuration, buffer, size);
 }
-
 int ja_wifi_response_read_sleep_duration(int* duration, const char* text) {
-  return NumberMember(duration, text, "sysIdleTimeToSleep");
+  return Parse(kSleepDuration, duration, text);
 }
-
-int ja_wifi_rr_read_sleep_duration(int* duration) {
-  return kRead.Run(ja_wifi_request_read_sleep_duration, [=](const char* t) {
-    return ja_wifi_response_read_sleep_duration(duration, t);
-  });
-}
+int ja_wifi_rr_read_sleep_duration(int* duration) { return Read(kSleepDuration, duration); }
 
 int ja_request_get_connected_wifi_station(char* buffer, int size) {
   return BuildSingleRead(buffer, size, "station_mac");
@@ -331,73 +347,41 @@ int ja_rr_get_connected_wifi_station(char* out) {
                    [=](const char* t) { return ja_response_get_connected_wifi_station(out, t); });
 }
 
-int ja_request_get_wifi_wps_state(char* buffer, int size) {
-  return BuildSingleRead(buffer, size, "WscModeOption");
-}
-
+int ja_request_get_wifi_wps_state(char* buffer, int size) { return Build(kWpsState, buffer, size); }
 int ja_wifi_response_wifi_wps_state(int* state, const char* text) {
-  return NumberMember(state, text, "WscModeOption");
+  return Parse(kWpsState, state, text);
 }
-
-int ja_wifi_rr_get_wps_enable_state(int* state) {
-  return kRead.Run(ja_request_get_wifi_wps_state,
-                   [=](const char* t) { return ja_wifi_response_wifi_wps_state(state, t); });
-}
+int ja_wifi_rr_get_wps_enable_state(int* state) { return Read(kWpsState, state); }
 
 int ja_request_get_wifi_total_access_dev_num(char* buffer, int size) {
-  return BuildSingleRead(buffer, size, "WiFi_MAX_Access_Num");
+  return Build(kTotalLimit, buffer, size);
 }
-
 int ja_wifi_response_get_wifi_total_access_dev_num(int* limit, const char* text) {
-  return NumberMember(limit, text, "WiFi_MAX_Access_Num");
+  return Parse(kTotalLimit, limit, text);
 }
-
-int ja_wifi_rr_get_total_access_device_num(int* limit) {
-  return kRead.Run(ja_request_get_wifi_total_access_dev_num, [=](const char* t) {
-    return ja_wifi_response_get_wifi_total_access_dev_num(limit, t);
-  });
-}
+int ja_wifi_rr_get_total_access_device_num(int* limit) { return Read(kTotalLimit, limit); }
 
 // ---- Record reads --------------------------------------------------------------
 
-int ja_request_get_wifi_basic_params(char* buffer, int size) {
-  return BuildRecordRead(buffer, size, kBasicFields);
-}
-
+int ja_request_get_wifi_basic_params(char* buffer, int size) { return Build(kBasic, buffer, size); }
 int ja_response_get_wifi_basic_info(wifi_basic_info* info, const char* text) {
-  return ParseRecord(info, text, kBasicFields);
+  return Parse(kBasic, info, text);
 }
+int ja_rr_get_wifi_basic_info(wifi_basic_info* info) { return Read(kBasic, info); }
 
-int ja_rr_get_wifi_basic_info(wifi_basic_info* info) {
-  return kRead.Run(ja_request_get_wifi_basic_params,
-                   [=](const char* t) { return ja_response_get_wifi_basic_info(info, t); });
-}
-
-int ja_request_get_wifi_black_list(char* buffer, int size) {
-  return BuildRecordRead(buffer, size, kFilterFields);
-}
-
+int ja_request_get_wifi_black_list(char* buffer, int size) { return Build(kFilter, buffer, size); }
 int ja_wifi_response_get_wifi_black_list(wifi_mac_filter_info* info, const char* text) {
-  return ParseRecord(info, text, kFilterFields);
+  return Parse(kFilter, info, text);
 }
-
-int ja_wifi_rr_get_block_black_list(wifi_mac_filter_info* info) {
-  return kRead.Run(ja_request_get_wifi_black_list,
-                   [=](const char* t) { return ja_wifi_response_get_wifi_black_list(info, t); });
-}
+int ja_wifi_rr_get_block_black_list(wifi_mac_filter_info* info) { return Read(kFilter, info); }
 
 int ja_request_get_wifi_advance_info(char* buffer, int size) {
-  return BuildRecordRead(buffer, size, kAdvanceFields);
+  return Build(kAdvance, buffer, size);
 }
-
 int ja_response_get_wifi_advance_info(wifi_advance_info* info, const char* text) {
-  return ParseRecord(info, text, kAdvanceFields);
+  return Parse(kAdvance, info, text);
 }
-
-int ja_rr_get_wifi_advance_info(wifi_advance_info* info) {
-  return kRead.Run(ja_request_get_wifi_advance_info,
-                   [=](const char* t) { return ja_response_get_wifi_advance_info(info, t); });
-}
+int ja_rr_get_wifi_advance_info(wifi_advance_info* info) { return Read(kAdvance, info); }
 
 // ---- Lists ------------------------------------------------------------------------
 

@@ -71,13 +71,36 @@ const kvd::Field kCapacityFields[] = {
     KVD_NUMBER_FIELD(sms_capacity_record, sms_sim_draftbox_total),
 };
 
-// Reads every field into record: 1 when the answer parses and every member
-// was found, else 0. Found members are stored even when another is missing.
-int ReadRecord(const char* text, void* record, std::span<const kvd::Field> fields) {
+// A record read, one row each: the read word (and whether "multi_data=1"
+// follows) and the fields the answer fills. 1 when the answer parses and
+// every member was found, else 0; found members are stored even when
+// another is missing.
+struct RecordRow {
+  const char* members;
+  bool multi_data;
+  std::span<const kvd::Field> fields;
+};
+const RecordRow kUnread{"sms_unread_num", true, kUnreadFields};
+const RecordRow kParameters{"sms_parameter_info", false, kParameterFields};
+const RecordRow kCapacity{"sms_capacity_info", false, kCapacityFields};
+
+int Build(const RecordRow& row, char* buffer, int size) {
+  kvd::Body body(buffer, size);
+  body.Get(row.members);
+  if (row.multi_data) body.Raw("multi_data", "1");
+  return body.length();
+}
+
+int Parse(const RecordRow& row, void* record, const char* text) {
   if (record == nullptr) return 0;
   kvd::JsonAnswer answer(text);
   if (!answer.ok()) return 0;
-  return kvd::ReadFields(answer, record, fields) ? 1 : 0;
+  return kvd::ReadFields(answer, record, row.fields) ? 1 : 0;
+}
+
+int Read(const RecordRow& row, void* record) {
+  return kRead.Run([&row](char* b, int n) { return Build(row, b, n); },
+                   [&row, record](const char* t) { return Parse(row, record, t); });
 }
 
 // ---- Bodies -------------------------------------------------------------------
@@ -184,16 +207,12 @@ int ja_sms_request_unread_sms_at_sim(char* buffer, int size) {
   return BoxBody(buffer, size, "1", SMS_MEM_STORE_SIM);
 }
 
-int ja_sms_request_unread_sms_num(char* buffer, int size) {
-  return kvd::Body(buffer, size).Get("sms_unread_num").Raw("multi_data", "1").length();
-}
+int ja_sms_request_unread_sms_num(char* buffer, int size) { return Build(kUnread, buffer, size); }
 
-int ja_sms_request_sms_info(char* buffer, int size) {
-  return kvd::Body(buffer, size).Get("sms_parameter_info").length();
-}
+int ja_sms_request_sms_info(char* buffer, int size) { return Build(kParameters, buffer, size); }
 
 int ja_sms_request_sms_capacity_info(char* buffer, int size) {
-  return kvd::Body(buffer, size).Get("sms_capacity_info").length();
+  return Build(kCapacity, buffer, size);
 }
 
 int ja_sms_request_sms_operate_status(char* buffer, int size, int command) {
@@ -257,15 +276,15 @@ int _ja_link_sms_id(char* area, int size, const int32_t* ids, int count) {
 // ---- Parsers ---------------------------------------------------------------------
 
 int ja_sms_response_unread_sms_num(sms_unread_record* record, const char* text) {
-  return ReadRecord(text, record, kUnreadFields);
+  return Parse(kUnread, record, text);
 }
 
 int ja_sms_response_sms_info(sms_parameter_record* record, const char* text) {
-  return ReadRecord(text, record, kParameterFields);
+  return Parse(kParameters, record, text);
 }
 
 int ja_sms_response_sms_capacity_info(sms_capacity_record* record, const char* text) {
-  return ReadRecord(text, record, kCapacityFields);
+  return Parse(kCapacity, record, text);
 }
 
 int ja_sms_response_sms_operate_status(int* status, const char* text) {
@@ -342,21 +361,11 @@ int ja_sms_rr_unread_sms_at_sim(sms_list_node** list, int* count) {
                    [=](const char* t) { return ja_sms_response_read_sms_count(list, count, t); });
 }
 
-int ja_sms_rr_unread_sms_num(sms_unread_record* record) {
-  return kRead.Run(ja_sms_request_unread_sms_num,
-                   [record](const char* t) { return ja_sms_response_unread_sms_num(record, t); });
-}
+int ja_sms_rr_unread_sms_num(sms_unread_record* record) { return Read(kUnread, record); }
 
-int ja_sms_rr_sms_details(sms_parameter_record* record) {
-  return kRead.Run(ja_sms_request_sms_info,
-                   [record](const char* t) { return ja_sms_response_sms_info(record, t); });
-}
+int ja_sms_rr_sms_details(sms_parameter_record* record) { return Read(kParameters, record); }
 
-int ja_sms_rr_get_sms_capacity_info(sms_capacity_record* record) {
-  return kRead.Run(ja_sms_request_sms_capacity_info, [record](const char* t) {
-    return ja_sms_response_sms_capacity_info(record, t);
-  });
-}
+int ja_sms_rr_get_sms_capacity_info(sms_capacity_record* record) { return Read(kCapacity, record); }
 
 int ja_sms_rr_sms_count(int* device_used, int* device_total, int* sim_used, int* sim_total) {
   sms_capacity_record c = {};
