@@ -15,6 +15,9 @@
 //   released.
 // - Write(build) is Run with the write commands' parser: the answer's
 //   "result" judged by ja_get_return_code (0, 1001).
+// - Read(row, outs...) runs the read of a row of a family's read table:
+//   Build(row, buffer, size) and Parse(row, outs..., text), the family's
+//   functions declared beside the row's type.
 #ifndef KVD_BINDINGS_EXCHANGE_H
 #define KVD_BINDINGS_EXCHANGE_H
 
@@ -73,6 +76,11 @@ struct Exchange {
   // build(buffer, size) writes the body; parse(answer) gives the result.
   int Run(FunctionRef<int(char*, int)> build, FunctionRef<int(const char*)> parse) const noexcept;
   int Write(FunctionRef<int(char*, int)> build) const noexcept;
+  template <class Row, class... Outs>
+  int Read(const Row& row, Outs... outs) const noexcept {
+    return Run([&row](char* b, int n) { return Build(row, b, n); },
+               [&](const char* t) { return Parse(row, outs..., t); });
+  }
 };
 
 }  // namespace kvd

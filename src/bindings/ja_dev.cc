@@ -29,10 +29,20 @@ const kvd::Exchange kEnterPin{.kind = HTTP_REQUEST_SET, .timeout = 20, .check_js
 // Connect and disconnect use larger request buffers.
 const kvd::Exchange kDataCall{.kind = HTTP_REQUEST_SET, .body_size = 2000};
 
-// A member read as text into (out, size): 0 found, else 1001.
-int TextMember(char* out, int size, const char* text, const char* key) {
-  kvd::JsonAnswer answer(text);
-  return answer.Text(key, out, size) ? JA_OK : JA_REFUSED;
+// A text read, one row each: the member asked for and read back as text
+// into the caller's (out, size); 0 found, else 1001.
+struct TextRow {
+  const char* member;
+};
+constexpr TextRow kLanguage{"Language"};
+constexpr TextRow kRoamOption{"roam_setting_option"};
+
+int Build(const TextRow& row, char* buffer, int size) {
+  return kvd::Body(buffer, size).Get(row.member).Raw("multi_data", "1").length();
+}
+
+int Parse(const TextRow& row, char* out, int size, const char* text) {
+  return kvd::JsonAnswer(text).Text(row.member, out, size) ? JA_OK : JA_REFUSED;
 }
 
 }  // namespace
@@ -179,18 +189,11 @@ int ja_rr_set_language(const char* language) {
       [language](char* b, int n) { return ja_request_set_language(b, n, language); });
 }
 
-int ja_request_get_language(char* buffer, int size) {
-  return kvd::Body(buffer, size).Get("Language").Raw("multi_data", "1").length();
-}
-
+int ja_request_get_language(char* buffer, int size) { return Build(kLanguage, buffer, size); }
 int ja_response_get_language(char* out, int size, const char* text) {
-  return TextMember(out, size, text, "Language");
+  return Parse(kLanguage, out, size, text);
 }
-
-int ja_rr_get_language(char* out, int size) {
-  return kRead.Run([](char* b, int n) { return ja_request_get_language(b, n); },
-                   [=](const char* t) { return ja_response_get_language(out, size, t); });
-}
+int ja_rr_get_language(char* out, int size) { return kRead.Read(kLanguage, out, size); }
 
 // ---- Roaming option ---------------------------------------------------------
 
@@ -213,17 +216,13 @@ int ja_rr_set_roam_setting_option(const char* option, const char* connection_mod
 }
 
 int ja_request_get_roam_setting_option(char* buffer, int size) {
-  return kvd::Body(buffer, size).Get("roam_setting_option").Raw("multi_data", "1").length();
+  return Build(kRoamOption, buffer, size);
 }
-
 int ja_response_get_roam_setting_option(char* out, int size, const char* text) {
-  return TextMember(out, size, text, "roam_setting_option");
+  return Parse(kRoamOption, out, size, text);
 }
-
 int ja_rr_get_roam_setting_option(char* out, int size) {
-  return kRead.Run(
-      [](char* b, int n) { return ja_request_get_roam_setting_option(b, n); },
-      [=](const char* t) { return ja_response_get_roam_setting_option(out, size, t); });
+  return kRead.Read(kRoamOption, out, size);
 }
 
 // ---- Factory reset ----------------------------------------------------------

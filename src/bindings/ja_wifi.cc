@@ -132,13 +132,6 @@ int Parse(const NumberRow& row, int* out, const char* text) {
   return kvd::JsonAnswer(text).Number(row.member, out) ? JA_OK : JA_REFUSED;
 }
 
-// The exchange of a row's read.
-template <class Row, class Out>
-int Read(const Row& row, Out* out) {
-  return kRead.Run([&row](char* b, int n) { return Build(row, b, n); },
-                   [&row, out](const char* t) { return Parse(row, out, t); });
-}
-
 // The one-block list of array member `member`: no such member (or JSON
 // null) gives 0 and no list; a member that is not an array, or no memory,
 // gives 1001 and no list.
@@ -306,7 +299,7 @@ int ja_wifi_request_get_wifi_state(char* buffer, int size) {
 int ja_wifi_response_get_wifi_state(int* state, const char* text) {
   return Parse(kRadioOff, state, text);
 }
-int ja_wifi_rr_get_wifi_state(int* state) { return Read(kRadioOff, state); }
+int ja_wifi_rr_get_wifi_state(int* state) { return kRead.Read(kRadioOff, state); }
 
 int ja_wifi_request_read_coverage(char* buffer, int size) {
   return BuildSingleRead(buffer, size, "wifi_coverage");
@@ -331,7 +324,7 @@ int ja_wifi_request_read_sleep_duration(char* buffer, int size) {
 int ja_wifi_response_read_sleep_duration(int* duration, const char* text) {
   return Parse(kSleepDuration, duration, text);
 }
-int ja_wifi_rr_read_sleep_duration(int* duration) { return Read(kSleepDuration, duration); }
+int ja_wifi_rr_read_sleep_duration(int* duration) { return kRead.Read(kSleepDuration, duration); }
 
 int ja_request_get_connected_wifi_station(char* buffer, int size) {
   return BuildSingleRead(buffer, size, "station_mac");
@@ -351,7 +344,7 @@ int ja_request_get_wifi_wps_state(char* buffer, int size) { return Build(kWpsSta
 int ja_wifi_response_wifi_wps_state(int* state, const char* text) {
   return Parse(kWpsState, state, text);
 }
-int ja_wifi_rr_get_wps_enable_state(int* state) { return Read(kWpsState, state); }
+int ja_wifi_rr_get_wps_enable_state(int* state) { return kRead.Read(kWpsState, state); }
 
 int ja_request_get_wifi_total_access_dev_num(char* buffer, int size) {
   return Build(kTotalLimit, buffer, size);
@@ -359,7 +352,7 @@ int ja_request_get_wifi_total_access_dev_num(char* buffer, int size) {
 int ja_wifi_response_get_wifi_total_access_dev_num(int* limit, const char* text) {
   return Parse(kTotalLimit, limit, text);
 }
-int ja_wifi_rr_get_total_access_device_num(int* limit) { return Read(kTotalLimit, limit); }
+int ja_wifi_rr_get_total_access_device_num(int* limit) { return kRead.Read(kTotalLimit, limit); }
 
 // ---- Record reads --------------------------------------------------------------
 
@@ -367,13 +360,15 @@ int ja_request_get_wifi_basic_params(char* buffer, int size) { return Build(kBas
 int ja_response_get_wifi_basic_info(wifi_basic_info* info, const char* text) {
   return Parse(kBasic, info, text);
 }
-int ja_rr_get_wifi_basic_info(wifi_basic_info* info) { return Read(kBasic, info); }
+int ja_rr_get_wifi_basic_info(wifi_basic_info* info) { return kRead.Read(kBasic, info); }
 
 int ja_request_get_wifi_black_list(char* buffer, int size) { return Build(kFilter, buffer, size); }
 int ja_wifi_response_get_wifi_black_list(wifi_mac_filter_info* info, const char* text) {
   return Parse(kFilter, info, text);
 }
-int ja_wifi_rr_get_block_black_list(wifi_mac_filter_info* info) { return Read(kFilter, info); }
+int ja_wifi_rr_get_block_black_list(wifi_mac_filter_info* info) {
+  return kRead.Read(kFilter, info);
+}
 
 int ja_request_get_wifi_advance_info(char* buffer, int size) {
   return Build(kAdvance, buffer, size);
@@ -381,7 +376,7 @@ int ja_request_get_wifi_advance_info(char* buffer, int size) {
 int ja_response_get_wifi_advance_info(wifi_advance_info* info, const char* text) {
   return Parse(kAdvance, info, text);
 }
-int ja_rr_get_wifi_advance_info(wifi_advance_info* info) { return Read(kAdvance, info); }
+int ja_rr_get_wifi_advance_info(wifi_advance_info* info) { return kRead.Read(kAdvance, info); }
 
 // ---- Lists ------------------------------------------------------------------------
 

@@ -98,11 +98,6 @@ int Parse(const RecordRow& row, void* record, const char* text) {
   return kvd::ReadFields(answer, record, row.fields) ? 1 : 0;
 }
 
-int Read(const RecordRow& row, void* record) {
-  return kRead.Run([&row](char* b, int n) { return Build(row, b, n); },
-                   [&row, record](const char* t) { return Parse(row, record, t); });
-}
-
 // ---- Bodies -------------------------------------------------------------------
 
 // A page of the inbox of a storage.
@@ -361,11 +356,13 @@ int ja_sms_rr_unread_sms_at_sim(sms_list_node** list, int* count) {
                    [=](const char* t) { return ja_sms_response_read_sms_count(list, count, t); });
 }
 
-int ja_sms_rr_unread_sms_num(sms_unread_record* record) { return Read(kUnread, record); }
+int ja_sms_rr_unread_sms_num(sms_unread_record* record) { return kRead.Read(kUnread, record); }
 
-int ja_sms_rr_sms_details(sms_parameter_record* record) { return Read(kParameters, record); }
+int ja_sms_rr_sms_details(sms_parameter_record* record) { return kRead.Read(kParameters, record); }
 
-int ja_sms_rr_get_sms_capacity_info(sms_capacity_record* record) { return Read(kCapacity, record); }
+int ja_sms_rr_get_sms_capacity_info(sms_capacity_record* record) {
+  return kRead.Read(kCapacity, record);
+}
 
 int ja_sms_rr_sms_count(int* device_used, int* device_total, int* sim_used, int* sim_total) {
   sms_capacity_record c = {};
