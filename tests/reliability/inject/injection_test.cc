@@ -648,9 +648,10 @@ bool LogWholeFrom(off_t from) {
     added.append(buf, static_cast<size_t>(n));
   close(fd);
   if (added.empty()) return true;
+  // Whole records: the appended text ends a line and begins with a record
+  // (a message may hold line feeds of its own).
   if (added.back() != '\n') return false;
-  size_t lines = std::count(added.begin(), added.end(), '\n');
-  return ParseLog(added).size() == lines;
+  return !ParseLog(added.substr(0, added.find('\n') + 1)).empty();
 }
 
 void WriteAll(int fd, const std::string& s) {

@@ -15,29 +15,29 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-void *__libc_malloc(size_t);
-void *__libc_calloc(size_t, size_t);
-void *__libc_realloc(void *, size_t);
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
 
 static int armed, counted, fail_at;
 
 static int fails(void) { return armed && ++counted == fail_at; }
 
-void *malloc(size_t size) {
+void* malloc(size_t size) {
   if (fails()) {
     errno = ENOMEM;
     return NULL;
   }
   return __libc_malloc(size);
 }
-void *calloc(size_t count, size_t size) {
+void* calloc(size_t count, size_t size) {
   if (fails()) {
     errno = ENOMEM;
     return NULL;
   }
   return __libc_calloc(count, size);
 }
-void *realloc(void *block, size_t size) {
+void* realloc(void* block, size_t size) {
   if (fails()) {
     errno = ENOMEM;
     return NULL;
@@ -58,7 +58,7 @@ int main(void) {
       fail_at = n;
       counted = 0;
       armed = 1;
-      json_object *root = json_tokener_parse(kText);
+      json_object* root = json_tokener_parse(kText);
       armed = 0;
       int met = counted >= n;
       json_object_put(root);
