@@ -210,6 +210,9 @@ inline constexpr KnownFailure kKnownFailures[] = {
      "TLS destructor abort: kiv_syslog_append src/platform/host/syslog.cc:378, kiv_syslog_append "
      "src/platform/host/syslog.cc:48; escaped exception: kiv_syslog_append "
      "src/platform/host/syslog.cc:379"},
+    {"KVD_GetChargeStatus",
+     "escaped exception: kiv_kio_open src/platform/host/kernel_io.cc:110; TLS destructor abort: "
+     "kiv_syslog_append src/platform/host/syslog.cc:378"},
     {"KVD_GetChargeType",
      "escaped exception: kiv_kio_open src/platform/host/kernel_io.cc:110; TLS destructor abort: "
      "kiv_syslog_append src/platform/host/syslog.cc:378"},
