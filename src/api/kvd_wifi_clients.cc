@@ -128,6 +128,30 @@ int StartWps(bool guest) {
   return kvd::ApiResult(ja_wifi_rr_set_wps_pbc_enable(url_ssid));
 }
 
+// Puts the SSID names of the store into the entries of the main and the
+// guest network. A missing name leaves the list as it is; false when a
+// store read failed for want of memory (the list must not be handed out).
+bool CorrectSsids(wifi_station_list* list) {
+  if (list == nullptr) return true;
+  KVD_LOG(kSdk, "correct_wifi_station_list_ssid enter\n");
+  char main_ssid[128] = {}, guest_ssid[128] = {};
+  kvd::ItemRead read = kvd::CheckedReadLessOne("SSID1", main_ssid);
+  if (read != kvd::ItemRead::kFound) return read != kvd::ItemRead::kFault;
+  KVD_LOG(kSdk, "NV: SSID1=%s\n", main_ssid);
+  read = kvd::CheckedReadLessOne("m_SSID", guest_ssid);
+  if (read != kvd::ItemRead::kFound) return read != kvd::ItemRead::kFault;
+  KVD_LOG(kSdk, "NV: m_SSID=%s\n", guest_ssid);
+  KVD_LOG(kSdk, "correct_wifi_station_list_ssid nCount=%d\n", list->count);
+  for (int32_t i = 0; i < list->count; ++i) {
+    wifi_station& s = list->entries[i];
+    if (std::strcmp(s.whitch_ssid, "ssid1") == 0)
+      kvd::CopyText(s.ssid, sizeof s.ssid, main_ssid);
+    else if (std::strcmp(s.whitch_ssid, "ssid2") == 0)
+      kvd::CopyText(s.ssid, sizeof s.ssid, guest_ssid);
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -144,23 +168,7 @@ int KVD_GetConnectedWifiStation(char* buffer, int size) {
   return kvd::ApiResult(err);
 }
 
-void correct_wifi_station_list_ssid(wifi_station_list* list) {
-  if (list == nullptr) return;
-  KVD_LOG(kSdk, "correct_wifi_station_list_ssid enter\n");
-  char main_ssid[128] = {}, guest_ssid[128] = {};
-  if (!kvd::ReadItemLessOne("SSID1", main_ssid)) return;
-  KVD_LOG(kSdk, "NV: SSID1=%s\n", main_ssid);
-  if (!kvd::ReadItemLessOne("m_SSID", guest_ssid)) return;
-  KVD_LOG(kSdk, "NV: m_SSID=%s\n", guest_ssid);
-  KVD_LOG(kSdk, "correct_wifi_station_list_ssid nCount=%d\n", list->count);
-  for (int32_t i = 0; i < list->count; ++i) {
-    wifi_station& s = list->entries[i];
-    if (std::strcmp(s.whitch_ssid, "ssid1") == 0)
-      kvd::CopyText(s.ssid, sizeof s.ssid, main_ssid);
-    else if (std::strcmp(s.whitch_ssid, "ssid2") == 0)
-      kvd::CopyText(s.ssid, sizeof s.ssid, guest_ssid);
-  }
-}
+void correct_wifi_station_list_ssid(wifi_station_list* list) { CorrectSsids(list); }
 
 void print_wifi_station_list(const wifi_station_list* list) {
   if (list == nullptr) return;
@@ -181,8 +189,11 @@ int KVD_GetConnectedWifiStationList(wifi_station_list** list) {
   KVD_LOG(kSdk, "KVD_GetConnectedWifiStationList enter\n");
   wifi_station_list* got = nullptr;
   int err = ja_wifi_rr_get_station_list(&got);
+  if (err == 0 && !CorrectSsids(got)) {
+    std::free(got);
+    err = JA_POST_FAILED;
+  }
   if (err == 0) {
-    correct_wifi_station_list_ssid(got);
     *list = got;
     print_wifi_station_list(got);
   }

@@ -96,12 +96,18 @@ int ja_dev_request_pin_puk_status(char* buffer, int size) {
 
 int ja_dev_response_pin_puk_status(int* pin_left, int* pin_state, int* puk_left, const char* text) {
   kvd::JsonAnswer answer(text);
-  bool all = answer.Number("pinnumber", pin_left);
+  // Read into copies and handed out together, so that a read that fails
+  // for want of memory (it throws) leaves every output as it was.
+  int left = pin_left != nullptr ? *pin_left : 0;
+  int puk = puk_left != nullptr ? *puk_left : 0;
+  bool all = answer.Number("pinnumber", pin_left != nullptr ? &left : nullptr);
   // The PIN state is always stored: a missing or empty member gives 0.
   int state = 0;
   all = answer.Number("pin_status", &state) && all;
+  all = answer.Number("puknumber", puk_left != nullptr ? &puk : nullptr) && all;
+  if (pin_left != nullptr) *pin_left = left;
   if (pin_state != nullptr) *pin_state = state;
-  all = answer.Number("puknumber", puk_left) && all;
+  if (puk_left != nullptr) *puk_left = puk;
   return all ? JA_OK : JA_REFUSED;
 }
 

@@ -3,6 +3,7 @@
 #include <json-c/json.h>
 
 #include <cstring>
+#include <new>
 
 #include "common/numbers.h"
 #include "ja_json.h"
@@ -45,8 +46,9 @@ bool MemberText(json_object* object, const char* key, char* out, int size) {
   json_object* member = nullptr;
   if (!json_object_object_get_ex(object, key, &member) || member == nullptr) return false;
   // The member's JSON text, as the JSON library writes it.
+  // NULL is the library's failed allocation, not a missing member.
   const char* text = json_object_to_json_string(member);
-  if (text == nullptr) return false;
+  if (text == nullptr) throw std::bad_alloc();
   size_t n = std::strlen(text);
   size_t max = static_cast<size_t>(size) - 1;
   if (n > max) n = max;

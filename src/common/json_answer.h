@@ -51,7 +51,11 @@ class SharedAnswer {
   json_object* outer_root_;
 };
 
-// The member-text rule on any parsed value.
+// The member-text rule on any parsed value. A member whose text cannot be
+// made (an allocation failed) throws std::bad_alloc: never read as missing;
+// the exported function's boundary gives its documented failure. So do the
+// readers built on it (JsonAnswer::Text, Number, ElementText, ReturnCode,
+// MemberNumber).
 bool MemberText(json_object* object, const char* key, char* out, int size);
 // The member-number rule on any parsed value: the member read into a 50-byte
 // area; true when found (an empty text leaves out as it was), out untouched

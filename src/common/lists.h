@@ -7,7 +7,8 @@
 //   allocates it for n entries (n >= 0) and stores n; null when n is
 //   negative, too large, or the allocation fails. ReadBlockList fills one
 //   entry per element of a JSON array with a field table (entries in array
-//   order); null only when the allocation fails. A null array gives an empty
+//   order); null only when the allocation fails (a member that cannot be
+//   read for want of memory throws, the list released). A null array gives an empty
 //   list (count 0): where a missing member must leave the caller's pointer
 //   alone, check kvd::Array first.
 // - Node chains: heap nodes, each zeroed, with a `next` link, built in the
@@ -43,7 +44,12 @@ List* ReadBlockList(json_object* array, std::span<const Field> fields) {
   int n = ArrayLength(array);
   List* list = NewBlockList<List>(n);
   if (list == nullptr) return nullptr;
-  for (int i = 0; i < n; ++i) ReadFields(ArrayElement(array, i), &list->entries[i], fields);
+  try {
+    for (int i = 0; i < n; ++i) ReadFields(ArrayElement(array, i), &list->entries[i], fields);
+  } catch (...) {
+    std::free(list);  // a member that could not be read: no list
+    throw;
+  }
   return list;
 }
 

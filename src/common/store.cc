@@ -1,5 +1,6 @@
 #include "common/store.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "kiv_platform.h"
@@ -15,6 +16,12 @@ bool ReadItem(const char* name, char* out, int size) {
   }
   std::memset(out, 0, static_cast<size_t>(size));
   return false;
+}
+
+ItemRead CheckedRead(const char* name, char* out, int size) {
+  errno = 0;
+  if (ReadItem(name, out, size)) return ItemRead::kFound;
+  return errno == ENOMEM ? ItemRead::kFault : ItemRead::kMissing;
 }
 
 bool ReadInto(const char* name, char* buffer, int size, Cut cut) {

@@ -18,6 +18,9 @@
 //   WriteItemSized stores exactly `length` bytes (the event service passes
 //   its 128-byte buffers); SaveItems commits. Each gives true when the
 //   store reported success.
+// - CheckedReadLessOne is ReadItemLessOne telling why a read failed: kFault
+//   when the platform ran out of memory (it set errno to ENOMEM), which a
+//   caller must not take for a missing item; kMissing otherwise.
 #ifndef KVD_COMMON_STORE_H
 #define KVD_COMMON_STORE_H
 
@@ -36,6 +39,15 @@ bool ReadItemLessOne(const char* name, char (&area)[N]) {
   static_assert(N >= 2, "room for the terminating byte and the untouched last byte");
   area[N - 1] = '\0';
   return ReadItem(name, area, static_cast<int>(N - 1));
+}
+
+enum class ItemRead { kFound, kMissing, kFault };
+ItemRead CheckedRead(const char* name, char* out, int size);
+template <size_t N>
+ItemRead CheckedReadLessOne(const char* name, char (&area)[N]) {
+  static_assert(N >= 2, "room for the terminating byte and the untouched last byte");
+  area[N - 1] = '\0';
+  return CheckedRead(name, area, static_cast<int>(N - 1));
 }
 
 enum class Cut { kWhole, kLessOne };

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/boundary.h"
 #include "common/numbers.h"
 #include "kvd_log.h"
 
@@ -19,10 +20,7 @@ std::string_view LogName(const Getter& row) {
   return row.name != nullptr ? std::string_view(row.name) : row.function;
 }
 
-// Writes `line` with its parts filled in (store_rows.h); a null line
-// writes nothing.
-void Line(const Getter& row, const char* line, const char* text = "", int value = 0) {
-  if (line == nullptr) return;
+void WriteLine(const Getter& row, const char* line, const char* text, int value) {
   std::string out;
   for (std::string_view rest = line; !rest.empty();) {
     auto Part = [&rest](std::string_view part) {
@@ -49,13 +47,19 @@ void Line(const Getter& row, const char* line, const char* text = "", int value 
   KVD_LOG(log::kSdk, "%s", out.c_str());
 }
 
+// Writes `line` with its parts filled in (store_rows.h); a null line
+// writes nothing, and neither does one that cannot be built for want of
+// memory (the call's result stands).
+void Line(const Getter& row, const char* line, const char* text = "", int value = 0) {
+  if (line == nullptr) return;
+  Guard([&] { WriteLine(row, line, text, value); });
+}
+
 void Apply(const Fill& fill, int* out) {
   if (fill.set) *out = fill.value;
 }
 
-}  // namespace
-
-int GetText(const Getter& row, char* buffer, int size) {
+int GetTextRow(const Getter& row, char* buffer, int size) {
   if (row.enter_at == Enter::kBeforeCheck) Line(row, row.enter);
   if (buffer == nullptr || size < 1) return 1;
   if (row.cut == Cut::kLessOne && size < 2) return 1;
@@ -68,7 +72,7 @@ int GetText(const Getter& row, char* buffer, int size) {
   return 0;
 }
 
-int GetNumber(const Getter& row, int* out) {
+int GetNumberRow(const Getter& row, int* out) {
   if (row.enter_at == Enter::kBeforeCheck) Line(row, row.enter);
   if (out == nullptr) return 1;
   if (row.enter_at == Enter::kAfterCheck) Line(row, row.enter);
@@ -104,7 +108,7 @@ int GetNumber(const Getter& row, int* out) {
   return 0;
 }
 
-int SetNumber(const NumberSetter& row, int value) {
+int SetNumberRow(const NumberSetter& row, int value) {
   KVD_LOG(log::kSdk, "%s%d\n", row.first, value);
   if (row.flag_only && static_cast<unsigned>(value) > 1) return 1;
   if (row.apply != nullptr) row.apply(value);
@@ -119,6 +123,21 @@ int SetNumber(const NumberSetter& row, int value) {
   kvd::SaveItems();
   if (row.success != nullptr) KVD_LOG(log::kSdk, "%s", row.success);
   return 0;
+}
+
+}  // namespace
+
+// A line that cannot be built (a failed allocation) fails the call: 1.
+int GetText(const Getter& row, char* buffer, int size) {
+  return Guard(1, [&] { return GetTextRow(row, buffer, size); });
+}
+
+int GetNumber(const Getter& row, int* out) {
+  return Guard(1, [&] { return GetNumberRow(row, out); });
+}
+
+int SetNumber(const NumberSetter& row, int value) {
+  return Guard(1, [&] { return SetNumberRow(row, value); });
 }
 
 }  // namespace kvd::rows

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "common/boundary.h"
 #include "common/secrets.h"
 #include "kvd_log.h"
 
@@ -145,15 +146,20 @@ int PostJsonEx(const char* body, HttpResponse* response, int kind, int timeout) 
   return HttpPostEx(url, body, "", response, timeout);
 }
 
+// A line that cannot be built (its allocation failed) is not written.
 void HttpLogSend(const char* text) {
-  std::string line = LogLine(kSendPrefix, text, kSendLineMax);
-  KVD_LOG(kModule, "%s", line.c_str());
+  kvd::Guard([&] {
+    std::string line = LogLine(kSendPrefix, text, kSendLineMax);
+    KVD_LOG(kModule, "%s", line.c_str());
+  });
 }
 
 void HttpLogRecieve(const char* text) {
-  std::string line = LogLine(kReceivePrefix, text, kReceiveLineMax);
-  KVD_LOG(kModule, "http recieve str len = %d\n", static_cast<int>(line.size()));
-  KVD_LOG(kModule, "%s", line.c_str());
+  kvd::Guard([&] {
+    std::string line = LogLine(kReceivePrefix, text, kReceiveLineMax);
+    KVD_LOG(kModule, "http recieve str len = %d\n", static_cast<int>(line.size()));
+    KVD_LOG(kModule, "%s", line.c_str());
+  });
 }
 
 void HttpLogFile(const char* text) {

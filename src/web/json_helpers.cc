@@ -1,8 +1,10 @@
-// The exported JSON helpers: each call parses its text anew.
+// The exported JSON helpers: each call parses its text anew. A member whose
+// text cannot be made (a failed allocation) gives the helper's failure.
 #include <json-c/json.h>
 
 #include <cstring>
 
+#include "common/boundary.h"
 #include "common/json_answer.h"
 #include "common/words.h"
 #include "ja_json.h"
@@ -10,26 +12,32 @@
 extern "C" {
 
 int ja_get_value_by_key_from_object(char* out, int size, json_object* object, const char* key) {
-  return kvd::MemberText(object, key, out, size) ? 1 : 0;
+  return kvd::Guard(0, [&] { return kvd::MemberText(object, key, out, size) ? 1 : 0; });
 }
 
 int ja_get_value_by_key_from_simple_string(char* out, int size, const char* text, const char* key) {
   if (out == nullptr || text == nullptr || key == nullptr) return 0;
-  kvd::JsonAnswer answer(text);
-  return answer.ok() && answer.Text(key, out, size) ? 1 : 0;
+  return kvd::Guard(0, [&] {
+    kvd::JsonAnswer answer(text);
+    return answer.ok() && answer.Text(key, out, size) ? 1 : 0;
+  });
 }
 
 int ja_get_number_by_key_from_simple_string(int* out, const char* text, const char* key) {
   if (out == nullptr || text == nullptr || key == nullptr) return 0;
-  kvd::JsonAnswer answer(text);
-  return answer.ok() && answer.Number(key, out) ? 1 : 0;
+  return kvd::Guard(0, [&] {
+    kvd::JsonAnswer answer(text);
+    return answer.ok() && answer.Number(key, out) ? 1 : 0;
+  });
 }
 
 int ja_get_value_by_key_from_complex_string(char* out, int size, const char* text,
                                             const char* array_key, int index, const char* key) {
   if (out == nullptr || text == nullptr || array_key == nullptr || key == nullptr) return 0;
-  kvd::JsonAnswer answer(text);
-  return answer.ok() && answer.ElementText(array_key, index, key, out, size) ? 1 : 0;
+  return kvd::Guard(0, [&] {
+    kvd::JsonAnswer answer(text);
+    return answer.ok() && answer.ElementText(array_key, index, key, out, size) ? 1 : 0;
+  });
 }
 
 int ja_get_array_size_from_complex_string(const char* text, const char* key) {
@@ -39,7 +47,7 @@ int ja_get_array_size_from_complex_string(const char* text, const char* key) {
 
 int ja_get_return_code(const char* text) {
   if (text == nullptr) return JA_REFUSED;
-  return kvd::JsonAnswer(text).ReturnCode();
+  return kvd::Guard(JA_REFUSED, [&] { return kvd::JsonAnswer(text).ReturnCode(); });
 }
 
 int checkJsonStr(const char* text) { return kvd::JsonAnswer(text).ok() ? 1 : 0; }

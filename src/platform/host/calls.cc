@@ -58,10 +58,15 @@ int platform_call(const char* name, std::initializer_list<int> args) {
 
 }  // namespace
 
-#define KIV_CALL0(fn) \
-  extern "C" int fn(void) { return platform_call(#fn, {}); }
-#define KIV_CALL1(fn) \
-  extern "C" int fn(int a) { return platform_call(#fn, {a}); }
+// A call whose line cannot be recorded (memory ran out) gives -1.
+#define KIV_CALL0(fn)                                                    \
+  extern "C" int fn(void) {                                              \
+    return kivhost::Exported(-1, [] { return platform_call(#fn, {}); }); \
+  }
+#define KIV_CALL1(fn)                                                      \
+  extern "C" int fn(int a) {                                               \
+    return kivhost::Exported(-1, [a] { return platform_call(#fn, {a}); }); \
+  }
 
 KIV_CALL1(kiv_lib_key_screen_shutdown_time)
 KIV_CALL1(kiv_lib_key_screen_brightness)

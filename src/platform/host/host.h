@@ -3,6 +3,7 @@
 #ifndef KIV_PLATFORM_HOST_H
 #define KIV_PLATFORM_HOST_H
 
+#include <cerrno>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,6 +13,19 @@
 #define KIV_HIDDEN __attribute__((visibility("hidden")))
 
 namespace kivhost {
+
+// The boundary of every exported function: f's result, or `failure` with
+// errno set to ENOMEM when f throws (an allocation failed on the way).
+// Nothing f built stays allocated: its own destructors release it.
+template <class R, class F>
+R Exported(R failure, F&& f) noexcept {
+  try {
+    return f();
+  } catch (...) {
+    errno = ENOMEM;
+    return failure;
+  }
+}
 
 // The root folder: $KIV_ROOT, or /tmp/kiv-root-<uid> when it is unset or
 // empty. Read on every call, because tests move it between cases.

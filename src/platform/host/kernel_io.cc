@@ -100,9 +100,7 @@ void read_script(const std::string& text, unsigned long command, const char* ans
   }
 }
 
-}  // namespace
-
-extern "C" int kiv_kio_open(const char* path, int flags) {
+int KioOpen(const char* path, int flags) {
   if (!path || path[0] != '/' || climbs(path)) {
     errno = ENOENT;
     return -1;
@@ -110,17 +108,33 @@ extern "C" int kiv_kio_open(const char* path, int flags) {
   std::string host_path = kivhost::root() + "/fs" + path;
   int fd = open(host_path.c_str(), flags | O_CLOEXEC, 0644);
   if (fd < 0) return -1;
-  FileTable& table = files();
-  std::lock_guard lock(table.mutex);
-  table.by_fd[fd] = OpenFile{path, host_path};
+  try {
+    FileTable& table = files();
+    std::lock_guard lock(table.mutex);
+    table.by_fd[fd] = OpenFile{path, host_path};
+  } catch (...) {
+    close(fd);  // not recorded: not handed out
+    throw;
+  }
   return fd;
+}
+
+}  // namespace
+
+// A path or a table entry that cannot be made (memory ran out) gives -1 with
+// errno ENOMEM, and so does an ioctl whose call line or script cannot be
+// read.
+extern "C" int kiv_kio_open(const char* path, int flags) {
+  return kivhost::Exported(-1, [&] { return KioOpen(path, flags); });
 }
 
 extern "C" long kiv_kio_read(int fd, void* buf, size_t count) {
   return static_cast<long>(read(fd, buf, count));
 }
 
-extern "C" int kiv_kio_ioctl(int fd, unsigned long command, void* argument) {
+namespace {
+
+int KioIoctl(int fd, unsigned long command, void* argument) {
   OpenFile file;
   {
     FileTable& table = files();
@@ -176,11 +190,19 @@ extern "C" int kiv_kio_ioctl(int fd, unsigned long command, void* argument) {
   return 0;
 }
 
+}  // namespace
+
+extern "C" int kiv_kio_ioctl(int fd, unsigned long command, void* argument) {
+  return kivhost::Exported(-1, [&] { return KioIoctl(fd, command, argument); });
+}
+
 extern "C" int kiv_kio_close(int fd) {
-  {
+  // Only the table's first making can fail (memory ran out): then it holds
+  // nothing to forget.
+  kivhost::Exported(0, [fd] {
     FileTable& table = files();
     std::lock_guard lock(table.mutex);
-    table.by_fd.erase(fd);
-  }
+    return static_cast<int>(table.by_fd.erase(fd));
+  });
   return close(fd);
 }

@@ -49,7 +49,9 @@ bool endpoint_address(const char* name, sockaddr_un* addr, std::string* path) {
 
 }  // namespace
 
-extern "C" int kiv_init_msg(const char* name, int* handle) {
+namespace {
+
+int InitMsg(const char* name, int* handle) {
   sockaddr_un addr;
   std::string path;
   if (!handle || !endpoint_address(name, &addr, &path)) return -1;
@@ -65,15 +67,20 @@ extern "C" int kiv_init_msg(const char* name, int* handle) {
     errno = saved;
     return -1;
   }
-  {
+  try {
     std::lock_guard lock(bound().mutex);
     bound().by_fd[fd] = Bound{path, st.st_dev, st.st_ino};
+  } catch (...) {
+    // Not recorded, so it could not be closed with its name: undone.
+    close(fd);
+    unlink(path.c_str());
+    throw;
   }
   *handle = fd;
   return 0;
 }
 
-extern "C" int kiv_send_msg(const char* destination, const void* buf, int length, int message_id) {
+int SendMsg(const char* destination, const void* buf, int length) {
   sockaddr_un addr;
   std::string path;
   if (length < 0 || (!buf && length > 0) || !endpoint_address(destination, &addr, &path)) return -1;
@@ -85,6 +92,19 @@ extern "C" int kiv_send_msg(const char* destination, const void* buf, int length
   close(fd);
   errno = saved;
   return n == length ? 0 : -1;
+}
+
+}  // namespace
+
+// An endpoint path that cannot be built (memory ran out) gives -1 with
+// errno ENOMEM.
+extern "C" int kiv_init_msg(const char* name, int* handle) {
+  return kivhost::Exported(-1, [&] { return InitMsg(name, handle); });
+}
+
+extern "C" int kiv_send_msg(const char* destination, const void* buf, int length, int message_id) {
+  (void)message_id;  // not carried
+  return kivhost::Exported(-1, [&] { return SendMsg(destination, buf, length); });
 }
 
 extern "C" int kiv_recv_msg(int handle, void* buf, int max_length) {
@@ -105,7 +125,7 @@ extern "C" void kiv_close_client_socket(int handle) {
     std::lock_guard lock(table.mutex);
     auto it = table.by_fd.find(handle);
     if (it != table.by_fd.end()) {
-      b = it->second;
+      b = std::move(it->second);  // cannot fail
       known = true;
       table.by_fd.erase(it);
     }

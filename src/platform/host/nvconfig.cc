@@ -9,6 +9,7 @@
 // keeps it aside without using or closing it, as SQLite requires). Every call has one
 // deadline of kBusyTimeoutMs for all its waits on other connections' locks.
 #include <fcntl.h>
+#include <pthread.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,9 @@ class Connection {
   // that the next begin() opens and sets up the store again.
   void reset_after_error() { close(); }
 
+  // Why the last begin() failed: SQLITE_NOMEM when memory ran out.
+  int open_failure() const { return open_rc_ == SQLITE_NOMEM ? SQLITE_NOMEM : SQLITE_CANTOPEN; }
+
   bool expired() const { return Clock::now() >= deadline_; }
   bool read_only() const { return read_only_; }
   sqlite3_stmt* read_stmt() const { return read_; }
@@ -119,6 +124,7 @@ class Connection {
     // made, the database is opened as immutable, which is sound because no
     // writer can make them either.
     int rc;
+    open_rc_ = SQLITE_CANTOPEN;
     if (exists(root) && !writable(root)) {
       read_only_ = true;
       std::string uri = file_uri(path_);
@@ -131,11 +137,15 @@ class Connection {
           sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     }
     if (rc != SQLITE_OK) {
+      open_rc_ = rc;
       close();
       return;
     }
     sqlite3_busy_handler(db_, &Connection::on_busy, this);
-    if ((!read_only_ && !prepare_schema()) || !prepare_statements() || !remember_file()) close();
+    if ((!read_only_ && !prepare_schema()) || !prepare_statements() || !remember_file()) {
+      open_rc_ = sqlite3_errcode(db_);
+      close();
+    }
   }
 
   // Switches a new database to WAL, sets the durability of every commit and
@@ -227,17 +237,47 @@ class Connection {
   dev_t dev_ = 0;
   ino_t ino_ = 0;
   Clock::time_point deadline_{};
+  int open_rc_ = SQLITE_OK;
 };
 
-// Set when the thread's own connection has been destroyed (the thread or
-// the process is ending); a call made after that, from a later destructor,
-// runs on a connection of its own.
+// Set when the thread's own connection has been destroyed (the thread is
+// ending); a call made after that, from a later destructor, runs on a
+// connection of its own.
 thread_local bool t_connection_gone = false;
 
-struct ThreadConnection {
-  ~ThreadConnection() { t_connection_gone = true; }
-  Connection connection;
-};
+// The thread's own connection. The thread-local pointer has no destructor:
+// registering one would allocate at the thread's first call (and abort the
+// process when that fails). A key's destructor, registered once, closes it
+// when the thread ends; the main thread's stays open until the process ends.
+thread_local Connection* t_connection = nullptr;
+pthread_once_t g_connection_once = PTHREAD_ONCE_INIT;
+pthread_key_t g_connection_key;
+bool g_connection_key_made = false;
+
+void close_thread_connection(void* connection) {
+  t_connection = nullptr;
+  t_connection_gone = true;
+  delete static_cast<Connection*>(connection);
+}
+
+void make_connection_key() {
+  g_connection_key_made = pthread_key_create(&g_connection_key, close_thread_connection) == 0;
+}
+
+// The thread's own connection; null when it cannot be made (the call then
+// runs on a connection of its own).
+Connection* thread_connection() {
+  if (t_connection || t_connection_gone) return t_connection;
+  pthread_once(&g_connection_once, make_connection_key);
+  if (!g_connection_key_made) return nullptr;
+  auto* connection = new (std::nothrow) Connection;
+  if (connection && pthread_setspecific(g_connection_key, connection) != 0) {
+    delete connection;
+    connection = nullptr;
+  }
+  t_connection = connection;
+  return connection;
+}
 
 // Runs one statement of the connection (bound by `bind`) to its end or its
 // first row, handing the row to `row`. A failure other than a lock drops
@@ -247,7 +287,7 @@ template <typename Bind, typename Row>
 int run_on(Connection& c, sqlite3_stmt* (Connection::*which)() const, Bind bind, Row row) {
   int rc = SQLITE_ERROR;
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (!c.begin()) return SQLITE_CANTOPEN;
+    if (!c.begin()) return c.open_failure();
     sqlite3_stmt* st = (c.*which)();
     bind(st);
     rc = sqlite3_step(st);
@@ -262,29 +302,38 @@ int run_on(Connection& c, sqlite3_stmt* (Connection::*which)() const, Bind bind,
 
 template <typename Bind, typename Row>
 int run(sqlite3_stmt* (Connection::*which)() const, Bind bind, Row row) {
-  if (t_connection_gone) {
-    Connection once;
-    return run_on(once, which, bind, row);
-  }
-  thread_local ThreadConnection own;
-  return run_on(own.connection, which, bind, row);
+  if (Connection* own = thread_connection()) return run_on(*own, which, bind, row);
+  Connection once;
+  return run_on(once, which, bind, row);
+}
+
+// The result of a call that may run out of memory on the way: a thrown
+// allocation failure is SQLite's SQLITE_NOMEM; either sets errno to ENOMEM,
+// so that the caller can tell it from a missing item.
+template <typename Call>
+int guarded(Call call) {
+  int rc = kivhost::Exported(SQLITE_NOMEM, call);
+  if ((rc & 0xff) == SQLITE_NOMEM) errno = ENOMEM;
+  return rc;
 }
 
 }  // namespace
 
 extern "C" int kiv_nvconfig_read(const char* key, char* buf, int size) {
   if (!key || !buf) return 0;
-  int rc = run(
-      &Connection::read_stmt,
-      [&](sqlite3_stmt* st) { sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC); },
-      [&](sqlite3_stmt* st) {
-        if (size <= 0) return;
-        auto text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        size_t len = static_cast<size_t>(sqlite3_column_bytes(st, 0));
-        size_t n = std::min(len, static_cast<size_t>(size) - 1);
-        if (text && n) std::memcpy(buf, text, n);
-        buf[n] = '\0';
-      });
+  int rc = guarded([&] {
+    return run(
+        &Connection::read_stmt,
+        [&](sqlite3_stmt* st) { sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC); },
+        [&](sqlite3_stmt* st) {
+          if (size <= 0) return;
+          auto text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+          size_t len = static_cast<size_t>(sqlite3_column_bytes(st, 0));
+          size_t n = std::min(len, static_cast<size_t>(size) - 1);
+          if (text && n) std::memcpy(buf, text, n);
+          buf[n] = '\0';
+        });
+  });
   return rc == SQLITE_ROW ? 1 : 0;
 }
 
@@ -292,13 +341,15 @@ extern "C" int kiv_nvconfig_write(const char* key, const char* value, int length
   if (!key || !value || length < 0) return 0;
   // The value ends at `length` bytes or at its first NUL, whichever is first.
   size_t n = strnlen(value, static_cast<size_t>(length));
-  int rc = run(
-      &Connection::write_stmt,
-      [&](sqlite3_stmt* st) {
-        sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, value, static_cast<int>(n), SQLITE_STATIC);
-      },
-      [](sqlite3_stmt*) {});
+  int rc = guarded([&] {
+    return run(
+        &Connection::write_stmt,
+        [&](sqlite3_stmt* st) {
+          sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+          sqlite3_bind_text(st, 2, value, static_cast<int>(n), SQLITE_STATIC);
+        },
+        [](sqlite3_stmt*) {});
+  });
   return rc == SQLITE_DONE ? 1 : 0;
 }
 

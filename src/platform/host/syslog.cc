@@ -27,6 +27,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -275,15 +276,19 @@ class LogFiles {
   };
 
   // Closes everything when KIV_ROOT is not what it was at the last record.
+  // The new texts are made before anything changes, so that a failed
+  // allocation leaves the files as they were.
   void follow_root() {
     const char* env = std::getenv("KIV_ROOT");
     bool set = env != nullptr;
     if (known_ && set == env_set_ && (!set || env_ == env)) return;
+    std::string new_env = set ? env : "";
+    std::string new_dir = kivhost::root() + "/log";
     close_all();
     known_ = true;
     env_set_ = set;
-    env_ = set ? env : "";
-    dir_ = kivhost::root() + "/log";
+    env_.swap(new_env);
+    dir_.swap(new_dir);
   }
 
   File* find(const char* name) {
@@ -330,23 +335,50 @@ class LogFiles {
   std::vector<File> files_;
 };
 
-// Set when the thread's own log files have been closed (the thread or the
-// process is ending); a record written after that, from a later destructor,
-// opens its file for itself.
+// Set when the thread's own log files have been closed (the thread is
+// ending); a record written after that, from a later destructor, opens its
+// file for itself.
 thread_local bool t_files_gone = false;
 
-struct ThreadLogFiles {
-  ~ThreadLogFiles() { t_files_gone = true; }
-  LogFiles files;
-};
+// The thread's own log files. The thread-local pointer has no destructor:
+// registering one would allocate at the thread's first record (and abort
+// the process when that fails). A key's destructor, registered once, closes
+// them when the thread ends; the main thread's stay open until the process
+// ends.
+thread_local LogFiles* t_files = nullptr;
+pthread_once_t g_files_once = PTHREAD_ONCE_INIT;
+pthread_key_t g_files_key;
+bool g_files_key_made = false;
 
-}  // namespace
+void close_thread_files(void* files) {
+  t_files = nullptr;
+  t_files_gone = true;
+  delete static_cast<LogFiles*>(files);
+}
 
-extern "C" void kiv_syslog_append(int level, const char* module, int line, const char* log_file,
-                                  const char* format, ...) {
-  if (!kivhost::plain_name(log_file) || !format) return;
-  int saved_errno = errno;
+void make_files_key() {
+  g_files_key_made = pthread_key_create(&g_files_key, close_thread_files) == 0;
+}
 
+// The thread's own files; null when they cannot be made (the record then
+// opens its file for itself).
+LogFiles* thread_files() {
+  if (t_files || t_files_gone) return t_files;
+  pthread_once(&g_files_once, make_files_key);
+  if (!g_files_key_made) return nullptr;
+  auto* files = new (std::nothrow) LogFiles;
+  if (files && pthread_setspecific(g_files_key, files) != 0) {
+    delete files;
+    files = nullptr;
+  }
+  t_files = files;
+  return files;
+}
+
+// Builds and writes one record; a failed allocation on the way throws, and
+// the record is dropped.
+void write_record(int level, const char* module, int line, const char* log_file, const char* format,
+                  va_list args, va_list again) {
   Record rec;
   char stamp[kStampLength];
   utc_stamp(stamp);
@@ -359,25 +391,37 @@ extern "C" void kiv_syslog_append(int level, const char* module, int line, const
   rec.append(':');
   rec.append_int(line);
   rec.append(' ');
-  va_list args;
-  va_start(args, format);
-  va_list again;
-  va_copy(again, args);
   if (!rec.vformat(format, args, again)) {
     const char kFailed[] = "(unformattable message)";
     rec.append(kFailed, sizeof kFailed - 1);
   }
-  va_end(again);
-  va_end(args);
   if (rec.back() != '\n') rec.append('\n');
 
-  if (t_files_gone) {
+  if (LogFiles* own = thread_files()) {
+    own->append(log_file, rec.data(), rec.size());
+  } else {
     LogFiles once;  // opened and closed for this record
     once.append(log_file, rec.data(), rec.size());
-  } else {
-    thread_local ThreadLogFiles own;
-    own.files.append(log_file, rec.data(), rec.size());
   }
   if (stderr_copy()) write_stderr(rec.data(), rec.size());
+}
+
+}  // namespace
+
+// A record that cannot be built or written for want of memory is dropped.
+extern "C" void kiv_syslog_append(int level, const char* module, int line, const char* log_file,
+                                  const char* format, ...) {
+  if (!kivhost::plain_name(log_file) || !format) return;
+  int saved_errno = errno;
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  kivhost::Exported(0, [&] {
+    write_record(level, module, line, log_file, format, args, again);
+    return 0;
+  });
+  va_end(again);
+  va_end(args);
   errno = saved_errno;
 }

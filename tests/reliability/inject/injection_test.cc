@@ -385,7 +385,8 @@ std::vector<Row> Rows() {
       Text("KVD_GetSWversion", KVD_GetSWversion),
       Text("KVD_GetWebUILoginKey", KVD_GetWebUILoginKey),
       Text("KVD_GetDeviceName", KVD_GetDeviceName),
-      Call("KVD_RestoreFactorySettings", [] { return KVD_RestoreFactorySettings(); }),
+      Call(
+          "KVD_RestoreFactorySettings", [] { return KVD_RestoreFactorySettings(); }, 1001),
       // display and lock
       Int("KVD_GetLcdBrightness", KVD_GetLcdBrightness),
       Call("KVD_SetLcdBrightness", [] { return KVD_SetLcdBrightness(40); }),
