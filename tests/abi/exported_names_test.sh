@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# exported_names_test.sh LIBRARY LIST: the names the shared library exports
+# (defined dynamic symbols) are exactly the names of LIST, one a line. A name
+# that appears or vanishes is printed with "+" (exported, not listed) or "-"
+# (listed, not exported).
+set -euo pipefail
+lib=${1:?library}
+list=${2:?list of names}
+diff=$(diff <(LC_ALL=C sort -u "$list") \
+            <(nm -D --defined-only "$lib" | awk '{print $3}' | LC_ALL=C sort -u) |
+       sed -n 's/^> /+ /p; s/^< /- /p') || true
+if [ -n "$diff" ]; then
+  echo "$(basename "$lib") exports other names than $(basename "$list") lists:"
+  echo "$diff"
+  exit 1
+fi
+echo "$(basename "$lib"): $(wc -l <"$list") names, as listed"
