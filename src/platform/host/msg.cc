@@ -73,7 +73,8 @@ extern "C" int kiv_init_msg(const char* name, int* handle) {
   return 0;
 }
 
-extern "C" int kiv_send_msg(const char* destination, const void* buf, int length, int /*message_id*/) {
+extern "C" int kiv_send_msg(const char* destination, const void* buf, int length,
+                            int /*message_id*/) {
   sockaddr_un addr;
   std::string path;
   if (length < 0 || (!buf && length > 0) || !endpoint_address(destination, &addr, &path)) return -1;
