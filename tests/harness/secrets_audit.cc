@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,7 @@
 
 #include "harness/harness.h"
 #include "kiv_platform.h"
+#include "web/secrets.h"
 
 // Sanitizer reports must reach the real standard error even while a test's
 // standard error is captured (and a dying process never replays it).
@@ -26,16 +28,23 @@ extern "C" void __sanitizer_set_report_fd(void* fd) __attribute__((weak));
 namespace kvdtest {
 namespace {
 
-// Form parameters, JSON members and store items whose values are secrets.
-const char* const kSecretNames[] = {
-    "PinNumber",      "PUKNumber",        "OldPinNumber",
-    "NewPinNumber",   "WPAPSK1",          "m_WPAPSK1",
-    "WPAPSK1_encode", "m_WPAPSK1_encode", "Key1Str1",
-    "Key2Str1",       "Key3Str1",         "Key4Str1",
-    "m_Key1Str1",     "m_Key2Str1",       "m_Key3Str1",
-    "m_Key4Str1",     "admin_Password",   "Lock_Screen_PIN_Value",
-    "wispr_pwd",      "wps_pin",
-};
+// The secret names: those the library registers for masking (every
+// kvd::SecretName of a binding, every secret field), so a new one is audited
+// without being listed here, and the store items with secret values that
+// never pass through the web client (the library reads or writes them
+// directly, so nothing registers them).
+const char* const kStoreOnlySecrets[] = {"admin_Password", "Lock_Screen_PIN_Value", "wispr_pwd",
+                                         "wps_pin"};
+
+const std::vector<std::string>& SecretNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all = kvd::RegisteredSecretNames();
+    for (const char* n : kStoreOnlySecrets)
+      if (std::find(all.begin(), all.end(), n) == all.end()) all.emplace_back(n);
+    return all;
+  }();
+  return names;
+}
 
 std::mutex mu;
 std::set<std::string> secrets;
@@ -129,8 +138,8 @@ void Search(const std::string& where, const std::string& text, std::vector<std::
 void NoteStoredSecrets() {
   if (!std::filesystem::exists(Root() + "/nvconfig.db")) return;
   std::vector<char> buf(4096);
-  for (const char* name : kSecretNames)
-    if (kiv_nvconfig_read(name, buf.data(), static_cast<int>(buf.size())) == 1)
+  for (const std::string& name : SecretNames())
+    if (kiv_nvconfig_read(name.c_str(), buf.data(), static_cast<int>(buf.size())) == 1)
       NoteSecret(buf.data());
 }
 
@@ -165,7 +174,7 @@ void Replay(const std::string& text) {
 }  // namespace
 
 bool IsSecretName(const std::string& name) {
-  for (const char* n : kSecretNames)
+  for (const std::string& n : SecretNames())
     if (name == n) return true;
   return false;
 }
