@@ -17,9 +17,9 @@
 #include <gtest/gtest.h>
 #include <json-c/json.h>
 
+#include "common/secrets.h"
 #include "harness/harness.h"
 #include "kiv_platform.h"
-#include "web/secrets.h"
 
 // Sanitizer reports must reach the real standard error even while a test's
 // standard error is captured (and a dying process never replays it).
