@@ -28,18 +28,26 @@ extern "C" void __sanitizer_set_report_fd(void* fd) __attribute__((weak));
 namespace kvdtest {
 namespace {
 
-// The secret names: those the library registers for masking (every
-// kvd::SecretName of a binding, every secret field), so a new one is audited
-// without being listed here, and the store items with secret values that
-// never pass through the web client (the library reads or writes them
-// directly, so nothing registers them).
-const char* const kStoreOnlySecrets[] = {"admin_Password", "Lock_Screen_PIN_Value", "wispr_pwd",
-                                         "wps_pin"};
+// The secret names: every name the library registers for masking (each
+// kvd::SecretName of a binding, each secret field), so a new one is audited
+// without being listed here; and the audit's own list, kept independent of
+// the registry, so that a binding that stops registering one of these names
+// is still caught. The store items among them never pass through the web
+// client, so nothing registers them.
+const char* const kKnownSecrets[] = {
+    "PinNumber",      "PUKNumber",        "OldPinNumber",
+    "NewPinNumber",   "WPAPSK1",          "m_WPAPSK1",
+    "WPAPSK1_encode", "m_WPAPSK1_encode", "Key1Str1",
+    "Key2Str1",       "Key3Str1",         "Key4Str1",
+    "m_Key1Str1",     "m_Key2Str1",       "m_Key3Str1",
+    "m_Key4Str1",     "admin_Password",   "Lock_Screen_PIN_Value",
+    "wispr_pwd",      "wps_pin",
+};
 
 const std::vector<std::string>& SecretNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> all = kvd::RegisteredSecretNames();
-    for (const char* n : kStoreOnlySecrets)
+    for (const char* n : kKnownSecrets)
       if (std::find(all.begin(), all.end(), n) == all.end()) all.emplace_back(n);
     return all;
   }();
