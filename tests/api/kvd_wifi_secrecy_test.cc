@@ -296,7 +296,9 @@ TEST(KvdWifiSecrecy, NoKeyReachesAnyLogFile) {
 
   // The run covers every Wi-Fi function the public header declares, and
   // names only exported functions.
-  for (const std::string& name : kvdtest::DeclaredFunctions("Device_UI_SDK.h", "Wi-Fi"))
+  const std::set<std::string> declared = kvdtest::DeclaredFunctions("Device_UI_SDK.h", "Wi-Fi");
+  EXPECT_TRUE(declared.count("KVD_GetSSIDKey"));  // the header was read
+  for (const std::string& name : declared)
     EXPECT_TRUE(called.count(name)) << name << " is missing from RunEveryWifiFunction";
   const std::set<std::string> exported = kvdtest::ExportedNames();
   for (const std::string& name : called) EXPECT_TRUE(exported.count(name)) << name;
