@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Device_UI_SDK.h"
@@ -89,6 +90,17 @@ kvdtest::WebAnswer Answer(const kvdtest::WebRequest& r, bool accept) {
   return kvdtest::Json(out + "}");
 }
 
+// Reads a heap list with `get`, hands it to `use` when the read succeeded,
+// and releases it as the caller does.
+template <class List, class Use = std::nullptr_t>
+void WithList(int (*get)(List**), Use use = nullptr) {
+  List* list = nullptr;
+  if (get(&list) == 0) {
+    if constexpr (!std::is_null_pointer_v<Use>) use(list);
+  }
+  std::free(list);
+}
+
 // Every Wi-Fi function of the library, with outputs it may fill; gives the
 // names of the functions it called.
 std::set<std::string> RunEveryWifiFunction() {
@@ -130,24 +142,11 @@ std::set<std::string> RunEveryWifiFunction() {
       {"KVD_GetMaxConnectNum", [&] { KVD_GetMaxConnectNum(&n); }},
       {"KVD_GetDeviceId", [&] { KVD_GetDeviceId(text, sizeof text); }},
       {"KVD_GetConnectedWifiStation", [&] { KVD_GetConnectedWifiStation(text, sizeof text); }},
-      {"KVD_GetConnectedWifiStationList",
-       [&] {
-         wifi_station_list* l = nullptr;
-         KVD_GetConnectedWifiStationList(&l);
-         std::free(l);
-       }},
+      {"KVD_GetConnectedWifiStationList", [] { WithList(KVD_GetConnectedWifiStationList); }},
       {"correct_wifi_station_list_ssid",
-       [&] {
-         wifi_station_list* l = nullptr;
-         if (ja_wifi_rr_get_station_list(&l) == 0) correct_wifi_station_list_ssid(l);
-         std::free(l);
-       }},
+       [] { WithList(ja_wifi_rr_get_station_list, correct_wifi_station_list_ssid); }},
       {"print_wifi_station_list",
-       [&] {
-         wifi_station_list* l = nullptr;
-         if (ja_wifi_rr_get_station_list(&l) == 0) print_wifi_station_list(l);
-         std::free(l);
-       }},
+       [] { WithList(ja_wifi_rr_get_station_list, print_wifi_station_list); }},
       {"KVD_GetCurrentWifiConnectNum", [&] { KVD_GetCurrentWifiConnectNum(&n); }},
       {"KVD_GetMainSSIDMaxConnectDevice", [&] { KVD_GetMainSSIDMaxConnectDevice(&n); }},
       {"KVD_GetGuestSSIDMaxConnectDevice", [&] { KVD_GetGuestSSIDMaxConnectDevice(&n); }},
@@ -156,24 +155,10 @@ std::set<std::string> RunEveryWifiFunction() {
       {"KVD_SetMainGuestSSIDConnectDeviceNum", [&] { KVD_SetMainGuestSSIDConnectDeviceNum(3, 2); }},
       {"KVD_SetWifiMaxConnectDeviceNum", [&] { KVD_SetWifiMaxConnectDeviceNum(9); }},
       {"KVD_SetWifiBlackList", [&] { KVD_SetWifiBlackList("00:11"); }},
-      {"KVD_GetWifiBlackList",
-       [&] {
-         char* l = nullptr;
-         KVD_GetWifiBlackList(&l);
-         std::free(l);
-       }},
-      {"KVD_GetWifiBlackListAddHostname",
-       [&] {
-         wifi_black_list* l = nullptr;
-         KVD_GetWifiBlackListAddHostname(&l);
-         std::free(l);
-       }},
+      {"KVD_GetWifiBlackList", [] { WithList(KVD_GetWifiBlackList); }},
+      {"KVD_GetWifiBlackListAddHostname", [] { WithList(KVD_GetWifiBlackListAddHostname); }},
       {"print_wifi_black_list",
-       [&] {
-         wifi_black_list* l = nullptr;
-         if (KVD_GetWifiBlackListAddHostname(&l) == 0) print_wifi_black_list(l);
-         std::free(l);
-       }},
+       [] { WithList(KVD_GetWifiBlackListAddHostname, print_wifi_black_list); }},
       {"KVD_SetWPSEnble", [&] { KVD_SetWPSEnble(); }},
       {"KVD_SetGuestSSIDWPSEnble", [&] { KVD_SetGuestSSIDWPSEnble(); }},
       {"KVD_GetWPSState", [&] { KVD_GetWPSState(&n); }},
@@ -200,11 +185,7 @@ std::set<std::string> RunEveryWifiFunction() {
       {"KVD_GetMacList", [&] { KVD_GetMacList(text, sizeof text); }},
       {"KVD_GetSSIDDisplayState", [&] { KVD_GetSSIDDisplayState(&n); }},
       {"KVD_GetSSIDType", [&] { KVD_GetSSIDType(&n); }},
-      {"KVD_GetWifiAvailableNetList",
-       [&] {
-         void* l = nullptr;
-         KVD_GetWifiAvailableNetList(&l);
-       }},
+      {"KVD_GetWifiAvailableNetList", [] { WithList(KVD_GetWifiAvailableNetList); }},
       {"KVD_GetWifiBandAndWireMode",
        [&] {
          int mode = 0;
@@ -216,11 +197,7 @@ std::set<std::string> RunEveryWifiFunction() {
       {"KVD_GetWifiProfileNumber", [&] { KVD_GetWifiProfileNumber(&n); }},
       {"KVD_GetWifiRssi", [&] { KVD_GetWifiRssi(&n); }},
       {"KVD_GetWifiScanNetStatus", [&] { KVD_GetWifiScanNetStatus(&n); }},
-      {"KVD_GetWifiSpotList",
-       [&] {
-         void* l = nullptr;
-         KVD_GetWifiSpotList(&l);
-       }},
+      {"KVD_GetWifiSpotList", [] { WithList(KVD_GetWifiSpotList); }},
       {"KVD_GetWifiStaConnectionState", [&] { KVD_GetWifiStaConnectionState(&n); }},
       {"KVD_SetWifiCountryCode", [&] { KVD_SetWifiCountryCode("DE"); }},
       {"KVD_SetWifiMvxspotState", [&] { KVD_SetWifiMvxspotState(0); }},
