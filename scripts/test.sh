@@ -25,6 +25,6 @@ if [ "${1:-}" = coverage ]; then
   # The library's and the host platform's own code; branches the compiler
   # adds for exceptions and unreachable code are not counted.
   gcovr --root "$top" --object-directory "$dir" --filter "$top/src/" \
-    --exclude-throw-branches --exclude-unreachable-branches -j "$(nproc)" \
+    --exclude-throw-branches --exclude-unreachable-branches \
     --txt "$dir/coverage.txt" --print-summary
 fi
