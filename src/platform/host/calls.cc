@@ -35,23 +35,23 @@ constexpr PlatformCall kCalls[] = {
 };
 
 // The decimal in a result file, surrounding white space allowed.
-bool parse_result(const std::string& text, int* out) {
+bool ParseResult(const std::string& text, int* out) {
   std::optional<int32_t> v = kvd::ParseInt32(text.c_str(), kvd::Blanks::kAround);
   if (v) *out = *v;
   return v.has_value();
 }
 
-int platform_call(const char* name, std::initializer_list<int> args) {
+int PlatformCall(const char* name, std::initializer_list<int> args) {
   std::string line = name;
   for (int a : args) line += ' ' + std::to_string(a);
-  kivhost::log_call(line);
+  kivhost::LogCall(line);
 
   int result = 0;
   for (const auto& c : kCalls)
     if (std::string_view(c.name) == name) result = c.result;
-  if (auto text = kivhost::read_file(kivhost::root() + "/platform/" + name)) {
+  if (auto text = kivhost::ReadFile(kivhost::Root() + "/platform/" + name)) {
     int v;
-    if (parse_result(*text, &v)) result = v;
+    if (ParseResult(*text, &v)) result = v;
   }
   return result;
 }
@@ -59,13 +59,13 @@ int platform_call(const char* name, std::initializer_list<int> args) {
 }  // namespace
 
 // A call whose line cannot be recorded (memory ran out) gives -1.
-#define KIV_CALL0(fn)                                                    \
-  extern "C" int fn(void) {                                              \
-    return kivhost::Exported(-1, [] { return platform_call(#fn, {}); }); \
+#define KIV_CALL0(fn)                                                   \
+  extern "C" int fn(void) {                                             \
+    return kivhost::Exported(-1, [] { return PlatformCall(#fn, {}); }); \
   }
-#define KIV_CALL1(fn)                                                      \
-  extern "C" int fn(int a) {                                               \
-    return kivhost::Exported(-1, [a] { return platform_call(#fn, {a}); }); \
+#define KIV_CALL1(fn)                                                     \
+  extern "C" int fn(int a) {                                              \
+    return kivhost::Exported(-1, [a] { return PlatformCall(#fn, {a}); }); \
   }
 
 KIV_CALL1(kiv_lib_key_screen_shutdown_time)

@@ -31,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kBusyTimeoutMs = 5000;
 
-bool busy(int rc) {
+bool Busy(int rc) {
   rc &= 0xff;
   return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
 }
@@ -40,7 +40,7 @@ bool busy(int rc) {
 int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
 // "file:" URI of a path, for opening with URI parameters.
-std::string file_uri(const std::string& path) {
+std::string FileUri(const std::string& path) {
   std::string uri = "file:";
   for (char ch : path) {
     if (ch == '%' || ch == '?' || ch == '#') {
@@ -66,9 +66,9 @@ class Connection {
   Connection() = default;
   ~Connection() {
     if (pid_ == getpid())
-      close();
+      Close();
     else
-      leave_to_parent();
+      LeaveToParent();
   }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -78,9 +78,9 @@ class Connection {
   // False when the store cannot be opened.
   bool begin() {
     deadline_ = Clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
-    if (pid_ != getpid()) leave_to_parent();
-    std::string root = kivhost::root();
-    if (db_ && (root != root_ || !same_file() || (read_only_ && writable(root)))) close();
+    if (pid_ != getpid()) LeaveToParent();
+    std::string root = kivhost::Root();
+    if (db_ && (root != root_ || !SameFile() || (read_only_ && Writable(root)))) Close();
     if (!db_) open(root);
     return db_ != nullptr;
   }
@@ -88,21 +88,21 @@ class Connection {
   // Drops the connection after a statement failed for a reason other than
   // another connection's lock (the table is gone, the file is damaged), so
   // that the next begin() opens and sets up the store again.
-  void reset_after_error() { close(); }
+  void ResetAfterError() { Close(); }
 
   // Why the last begin() failed: SQLITE_NOMEM when memory ran out.
-  int open_failure() const { return open_rc_ == SQLITE_NOMEM ? SQLITE_NOMEM : SQLITE_CANTOPEN; }
+  int OpenFailure() const { return open_rc_ == SQLITE_NOMEM ? SQLITE_NOMEM : SQLITE_CANTOPEN; }
 
-  bool expired() const { return Clock::now() >= deadline_; }
+  bool Expired() const { return Clock::now() >= deadline_; }
   bool read_only() const { return read_only_; }
   sqlite3_stmt* read_stmt() const { return read_; }
   sqlite3_stmt* write_stmt() const { return write_; }
 
  private:
-  static bool writable(const std::string& dir) { return access(dir.c_str(), W_OK) == 0; }
+  static bool Writable(const std::string& dir) { return access(dir.c_str(), W_OK) == 0; }
 
   // Waits for another connection's lock until the call's deadline.
-  static int on_busy(void* self, int count) {
+  static int OnBusy(void* self, int count) {
     auto* c = static_cast<Connection*>(self);
     auto now = Clock::now();
     if (now >= c->deadline_) return 0;
@@ -125,26 +125,26 @@ class Connection {
     // writer can make them either.
     int rc;
     open_rc_ = SQLITE_CANTOPEN;
-    if (exists(root) && !writable(root)) {
+    if (exists(root) && !Writable(root)) {
       read_only_ = true;
-      std::string uri = file_uri(path_);
+      std::string uri = FileUri(path_);
       if (!exists(path_ + "-wal") || !exists(path_ + "-shm")) uri += "?immutable=1";
       rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     } else {
       read_only_ = false;
-      if (!kivhost::make_dirs(root)) return;
+      if (!kivhost::MakeDirs(root)) return;
       rc =
           sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     }
     if (rc != SQLITE_OK) {
       open_rc_ = rc;
-      close();
+      Close();
       return;
     }
-    sqlite3_busy_handler(db_, &Connection::on_busy, this);
-    if ((!read_only_ && !prepare_schema()) || !prepare_statements() || !remember_file()) {
+    sqlite3_busy_handler(db_, &Connection::OnBusy, this);
+    if ((!read_only_ && !PrepareSchema()) || !PrepareStatements() || !RememberFile()) {
       open_rc_ = sqlite3_errcode(db_);
-      close();
+      Close();
     }
   }
 
@@ -152,7 +152,7 @@ class Connection {
   // creates the table. The first and last steps may meet a concurrent
   // creator and report busy without calling the busy handler, so they are
   // retried until the call's deadline.
-  bool prepare_schema() {
+  bool PrepareSchema() {
     if (exec(db_, "PRAGMA synchronous=FULL") != SQLITE_OK) return false;
     for (;;) {
       bool wal = false;
@@ -172,12 +172,12 @@ class Connection {
                   "CREATE TABLE IF NOT EXISTS nvconfig ("
                   "name TEXT PRIMARY KEY, value TEXT NOT NULL)");
       if (rc == SQLITE_OK) return true;
-      if (!busy(rc) || expired()) return false;
+      if (!Busy(rc) || Expired()) return false;
       usleep(2000);
     }
   }
 
-  bool prepare_statements() {
+  bool PrepareStatements() {
     return sqlite3_prepare_v3(db_, "SELECT value FROM nvconfig WHERE name = ?1", -1,
                               SQLITE_PREPARE_PERSISTENT, &read_, nullptr) == SQLITE_OK &&
            sqlite3_prepare_v3(db_,
@@ -187,7 +187,7 @@ class Connection {
   }
 
   // The identity of the file the connection opened.
-  bool remember_file() {
+  bool RememberFile() {
     struct stat st;
     if (stat(path_.c_str(), &st) != 0) return false;
     dev_ = st.st_dev;
@@ -196,19 +196,19 @@ class Connection {
   }
 
   // True while the path still names the file the connection opened.
-  bool same_file() const {
+  bool SameFile() const {
     struct stat st;
     return stat(path_.c_str(), &st) == 0 && st.st_dev == dev_ && st.st_ino == ino_;
   }
 
-  void close() {
+  void Close() {
     sqlite3_finalize(read_);
     sqlite3_finalize(write_);
     sqlite3_close_v2(db_);
-    forget();
+    Forget();
   }
 
-  void forget() {
+  void Forget() {
     read_ = write_ = nullptr;
     db_ = nullptr;
     pid_ = getpid();
@@ -217,14 +217,14 @@ class Connection {
   // In a forked child: a connection of the parent process must be neither
   // used nor closed. It is kept aside, untouched, for the child's life (in
   // a list that is never freed, so that it is not taken for a leak either).
-  void leave_to_parent() {
+  void LeaveToParent() {
     if (db_) {
       static std::mutex mu;
       static auto* inherited = new std::vector<sqlite3*>;
       std::lock_guard<std::mutex> lock(mu);
       inherited->push_back(db_);
     }
-    forget();
+    Forget();
   }
 
   sqlite3* db_ = nullptr;
@@ -254,21 +254,21 @@ pthread_once_t g_connection_once = PTHREAD_ONCE_INIT;
 pthread_key_t g_connection_key;
 bool g_connection_key_made = false;
 
-void close_thread_connection(void* connection) {
+void CloseThreadConnection(void* connection) {
   t_connection = nullptr;
   t_connection_gone = true;
   delete static_cast<Connection*>(connection);
 }
 
-void make_connection_key() {
-  g_connection_key_made = pthread_key_create(&g_connection_key, close_thread_connection) == 0;
+void MakeConnectionKey() {
+  g_connection_key_made = pthread_key_create(&g_connection_key, CloseThreadConnection) == 0;
 }
 
 // The thread's own connection; null when it cannot be made (the call then
 // runs on a connection of its own).
-Connection* thread_connection() {
+Connection* ThreadConnection() {
   if (t_connection || t_connection_gone) return t_connection;
-  pthread_once(&g_connection_once, make_connection_key);
+  pthread_once(&g_connection_once, MakeConnectionKey);
   if (!g_connection_key_made) return nullptr;
   auto* connection = new (std::nothrow) Connection;
   if (connection && pthread_setspecific(g_connection_key, connection) != 0) {
@@ -284,34 +284,34 @@ Connection* thread_connection() {
 // the connection and runs the call once more on a fresh one, which sets the
 // store up again. Returns the last step's result.
 template <typename Bind, typename Row>
-int run_on(Connection& c, sqlite3_stmt* (Connection::*which)() const, Bind bind, Row row) {
+int RunOn(Connection& c, sqlite3_stmt* (Connection::*which)() const, Bind bind, Row row) {
   int rc = SQLITE_ERROR;
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (!c.begin()) return c.open_failure();
+    if (!c.begin()) return c.OpenFailure();
     sqlite3_stmt* st = (c.*which)();
     bind(st);
     rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) row(st);
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
-    if (rc == SQLITE_ROW || rc == SQLITE_DONE || busy(rc) || c.read_only()) return rc;
-    c.reset_after_error();
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE || Busy(rc) || c.read_only()) return rc;
+    c.ResetAfterError();
   }
   return rc;
 }
 
 template <typename Bind, typename Row>
 int run(sqlite3_stmt* (Connection::*which)() const, Bind bind, Row row) {
-  if (Connection* own = thread_connection()) return run_on(*own, which, bind, row);
+  if (Connection* own = ThreadConnection()) return RunOn(*own, which, bind, row);
   Connection once;
-  return run_on(once, which, bind, row);
+  return RunOn(once, which, bind, row);
 }
 
 // The result of a call that may run out of memory on the way: a thrown
 // allocation failure is SQLite's SQLITE_NOMEM; either sets errno to ENOMEM,
 // so that the caller can tell it from a missing item.
 template <typename Call>
-int guarded(Call call) {
+int Guarded(Call call) {
   int rc = kivhost::Exported(SQLITE_NOMEM, call);
   if ((rc & 0xff) == SQLITE_NOMEM) errno = ENOMEM;
   return rc;
@@ -321,7 +321,7 @@ int guarded(Call call) {
 
 extern "C" int kiv_nvconfig_read(const char* key, char* buf, int size) {
   if (!key || !buf) return 0;
-  int rc = guarded([&] {
+  int rc = Guarded([&] {
     return run(
         &Connection::read_stmt,
         [&](sqlite3_stmt* st) { sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC); },
@@ -341,7 +341,7 @@ extern "C" int kiv_nvconfig_write(const char* key, const char* value, int length
   if (!key || !value || length < 0) return 0;
   // The value ends at `length` bytes or at its first NUL, whichever is first.
   size_t n = strnlen(value, static_cast<size_t>(length));
-  int rc = guarded([&] {
+  int rc = Guarded([&] {
     return run(
         &Connection::write_stmt,
         [&](sqlite3_stmt* st) {
