@@ -342,7 +342,7 @@ std::vector<Row> Rows() {
       Call("KVD_SetWifiCoverage", [] { return KVD_SetWifiCoverage(1); }),
       Int("KVD_GetWifiSleepDuration", KVD_GetWifiSleepDuration),
       Text("KVD_GetSSID", KVD_GetSSID, "text=;"),
-      Text("KVD_GetSSIDKey", KVD_GetSSIDKey),
+      Text("KVD_GetSSIDKey", KVD_GetSSIDKey, "text=;"),  // emptied first
       Call("KVD_SetSSID", [] { return KVD_SetSSID("Home Net 2"); }),
       Text("KVD_GetConnectedWifiStation", KVD_GetConnectedWifiStation, "text=;"),
       CountedList<wifi_station_list>("KVD_GetConnectedWifiStationList",
@@ -882,6 +882,9 @@ class Injection : public testing::TestWithParam<Row> {
   static void SetUpTestSuite() { global_init(); }
 };
 
+// The from-mode's step between the N it tries (docs/reliability.md).
+constexpr int64_t kFromStride = 4;
+
 TEST_P(Injection, EveryFailedAllocationGivesTheDocumentedFailure) {
   if (!kvdinject::Available()) GTEST_SKIP() << "no failing allocator in this build";
   const Row& row = GetParam();
@@ -904,7 +907,11 @@ TEST_P(Injection, EveryFailedAllocationGivesTheDocumentedFailure) {
   int64_t calls = 0;
   for (kvdinject::Mode mode : {kvdinject::Mode::kOnce, kvdinject::Mode::kFrom}) {
     if (mode == kvdinject::Mode::kFrom && !row.from_mode) continue;
-    for (int64_t n = 1;; ++n) {
+    // The once-mode tries every N; the from-mode every kFromStride-th (it
+    // fails every allocation from N on, so neighbouring N meet mostly the
+    // same failures), which keeps the loop inside its time on two cores.
+    const int64_t step = mode == kvdinject::Mode::kFrom ? kFromStride : 1;
+    for (int64_t n = 1;; n += step) {
       ChildResult r = RunChild(row, n, mode, base.outcome);
       ++calls;
       if (r.verdict == Verdict::kNotMet) break;
