@@ -6,6 +6,7 @@
 
 #include "bindings/exchange.h"
 #include "common/body.h"
+#include "common/boundary.h"
 #include "common/json_answer.h"
 #include "common/words.h"
 #include "ja_json.h"
@@ -56,13 +57,15 @@ int ja_dev_request_modem_state(char* buffer, int size) {
 }
 
 int ja_dev_response_modem_state(int* state, const char* text) {
-  char word[50] = {0};
-  if (!kvd::JsonAnswer(text).Text("modem_main_state", word, sizeof word)) return JA_REFUSED;
-  // Prefix comparison, in table order, counted from 1; no match is 6.
-  std::optional<int> position =
-      kvd::FindPosition(polling_modem_main_state, word, kvd::Match::kPrefix);
-  if (state != nullptr) *state = position ? *position + 1 : POLLING_MODEM_MAIN_STATE_COUNT + 1;
-  return JA_OK;
+  return kvd::Boundary(JA_REFUSED, [&] {
+    char word[50] = {0};
+    if (!kvd::JsonAnswer(text).Text("modem_main_state", word, sizeof word)) return JA_REFUSED;
+    // Prefix comparison, in table order, counted from 1; no match is 6.
+    std::optional<int> position =
+        kvd::FindPosition(polling_modem_main_state, word, kvd::Match::kPrefix);
+    if (state != nullptr) *state = position ? *position + 1 : POLLING_MODEM_MAIN_STATE_COUNT + 1;
+    return JA_OK;
+  });
 }
 
 int ja_dev_rr_get_modem_main_state(int* state) {
@@ -77,7 +80,9 @@ int ja_dev_request_sim_state(char* buffer, int size) {
 }
 
 int ja_dev_response_sim_state(int* state, const char* text) {
-  return kvd::JsonAnswer(text).Number("devui_get_sim_info", state) ? JA_OK : JA_REFUSED;
+  return kvd::Boundary(JA_REFUSED, [&] {
+    return kvd::JsonAnswer(text).Number("devui_get_sim_info", state) ? JA_OK : JA_REFUSED;
+  });
 }
 
 int ja_dev_rr_get_sim_state(int* state) {
@@ -95,20 +100,22 @@ int ja_dev_request_pin_puk_status(char* buffer, int size) {
 }
 
 int ja_dev_response_pin_puk_status(int* pin_left, int* pin_state, int* puk_left, const char* text) {
-  kvd::JsonAnswer answer(text);
-  // Read into copies and handed out together, so that a read that fails
-  // for want of memory (it throws) leaves every output as it was.
-  int left = pin_left != nullptr ? *pin_left : 0;
-  int puk = puk_left != nullptr ? *puk_left : 0;
-  bool all = answer.Number("pinnumber", pin_left != nullptr ? &left : nullptr);
-  // The PIN state is always stored: a missing or empty member gives 0.
-  int state = 0;
-  all = answer.Number("pin_status", &state) && all;
-  all = answer.Number("puknumber", puk_left != nullptr ? &puk : nullptr) && all;
-  if (pin_left != nullptr) *pin_left = left;
-  if (pin_state != nullptr) *pin_state = state;
-  if (puk_left != nullptr) *puk_left = puk;
-  return all ? JA_OK : JA_REFUSED;
+  return kvd::Boundary(JA_REFUSED, [&] {
+    kvd::JsonAnswer answer(text);
+    // Read into copies and handed out together, so that a read that fails
+    // for want of memory (it throws) leaves every output as it was.
+    int left = pin_left != nullptr ? *pin_left : 0;
+    int puk = puk_left != nullptr ? *puk_left : 0;
+    bool all = answer.Number("pinnumber", pin_left != nullptr ? &left : nullptr);
+    // The PIN state is always stored: a missing or empty member gives 0.
+    int state = 0;
+    all = answer.Number("pin_status", &state) && all;
+    all = answer.Number("puknumber", puk_left != nullptr ? &puk : nullptr) && all;
+    if (pin_left != nullptr) *pin_left = left;
+    if (pin_state != nullptr) *pin_state = state;
+    if (puk_left != nullptr) *puk_left = puk;
+    return all ? JA_OK : JA_REFUSED;
+  });
 }
 
 int ja_dev_rr_get_pin_puk_info(int* pin_left, int* pin_state, int* puk_left) {
@@ -197,7 +204,7 @@ int ja_rr_set_language(const char* language) {
 
 int ja_request_get_language(char* buffer, int size) { return Build(kLanguage, buffer, size); }
 int ja_response_get_language(char* out, int size, const char* text) {
-  return Parse(kLanguage, out, size, text);
+  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kLanguage, out, size, text); });
 }
 int ja_rr_get_language(char* out, int size) { return kRead.Read(kLanguage, out, size); }
 
@@ -225,7 +232,7 @@ int ja_request_get_roam_setting_option(char* buffer, int size) {
   return Build(kRoamOption, buffer, size);
 }
 int ja_response_get_roam_setting_option(char* out, int size, const char* text) {
-  return Parse(kRoamOption, out, size, text);
+  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kRoamOption, out, size, text); });
 }
 int ja_rr_get_roam_setting_option(char* out, int size) {
   return kRead.Read(kRoamOption, out, size);

@@ -10,6 +10,7 @@
 
 #include "bindings/exchange.h"
 #include "common/body.h"
+#include "common/boundary.h"
 #include "common/json_answer.h"
 #include "common/lists.h"
 #include "common/numbers.h"
@@ -173,7 +174,7 @@ int ja_network_request_net_select_status(char* buffer, int size) {
   return Build(kSelectStatus, buffer, size);
 }
 int ja_network_response_net_select_status(int* status, const char* text) {
-  return Parse(kSelectStatus, status, text);
+  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kSelectStatus, status, text); });
 }
 int ja_net_rr_get_scan_network_status(int* status) { return kRead.Read(kSelectStatus, status); }
 
@@ -222,7 +223,7 @@ int ja_network_request_net_select_result(char* buffer, int size) {
   return Build(kSelectResult, buffer, size);
 }
 int ja_network_response_net_select_result(int* result, const char* text) {
-  return Parse(kSelectResult, result, text);
+  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kSelectResult, result, text); });
 }
 int ja_net_rr_set_network_result(int* result) { return kRead.Read(kSelectResult, result); }
 
@@ -246,7 +247,7 @@ int ja_network_request_get_network_mode(char* buffer, int size) {
   return Build(kPreference, buffer, size);
 }
 int ja_network_response_get_network_mode(int* preference, const char* text) {
-  return Parse(kPreference, preference, text);
+  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kPreference, preference, text); });
 }
 int ja_net_rr_get_network_mode(int* preference) { return kRead.Read(kPreference, preference); }
 
@@ -257,13 +258,15 @@ int ja_network_request_get_selection_mode(char* buffer, int size) {
 }
 
 int ja_network_response_get_selection_mode(int* mode, const char* text) {
-  char word[24] = {0};
-  if (!kvd::JsonAnswer(text).Text("net_select_mode", word, sizeof word)) return JA_REFUSED;
-  if (mode != nullptr) {
-    if (std::strcmp(word, "auto_select") == 0) *mode = NET_SELECTION_MODE_AUTO;
-    if (std::strcmp(word, "manual_select") == 0) *mode = NET_SELECTION_MODE_MANUAL;
-  }
-  return JA_OK;
+  return kvd::Boundary(JA_REFUSED, [&] {
+    char word[24] = {0};
+    if (!kvd::JsonAnswer(text).Text("net_select_mode", word, sizeof word)) return JA_REFUSED;
+    if (mode != nullptr) {
+      if (std::strcmp(word, "auto_select") == 0) *mode = NET_SELECTION_MODE_AUTO;
+      if (std::strcmp(word, "manual_select") == 0) *mode = NET_SELECTION_MODE_MANUAL;
+    }
+    return JA_OK;
+  });
 }
 
 int ja_net_rr_get_network_selection_mode(int* mode) {

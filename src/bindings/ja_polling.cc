@@ -9,6 +9,7 @@
 
 #include "bindings/exchange.h"
 #include "common/body.h"
+#include "common/boundary.h"
 #include "common/fields.h"
 #include "common/json_answer.h"
 #include "ja_json.h"
@@ -123,10 +124,12 @@ int ja_request_all_polling(char* buffer, int size) {
 }
 
 int ja_response_all_polling(ja_polling_info* info, const char* text) {
-  if (info == nullptr) return JA_REFUSED;
-  int result = kvd::ReadFields(kvd::JsonAnswer(text), info, kPollFields) ? JA_OK : JA_REFUSED;
-  info->rscp = Doubled(info->rscp);  // also when it was left unread
-  return result;
+  return kvd::Boundary(JA_REFUSED, [&] {
+    if (info == nullptr) return JA_REFUSED;
+    int result = kvd::ReadFields(kvd::JsonAnswer(text), info, kPollFields) ? JA_OK : JA_REFUSED;
+    info->rscp = Doubled(info->rscp);  // also when it was left unread
+    return result;
+  });
 }
 
 int ja_get_polling(ja_polling_info* info) {
@@ -141,8 +144,10 @@ int ja_request_network_basic_info(char* buffer, int size) {
 }
 
 int ja_response_network_basic_info(ja_network_basic_info* info, const char* text) {
-  if (info == nullptr) return JA_REFUSED;
-  return kvd::ReadFields(kvd::JsonAnswer(text), info, kBasicFields) ? JA_OK : JA_REFUSED;
+  return kvd::Boundary(JA_REFUSED, [&] {
+    if (info == nullptr) return JA_REFUSED;
+    return kvd::ReadFields(kvd::JsonAnswer(text), info, kBasicFields) ? JA_OK : JA_REFUSED;
+  });
 }
 
 int ja_get_network_basic_info(ja_network_basic_info* info) {
@@ -157,11 +162,13 @@ int ja_request_network_rssi_info(char* buffer, int size) {
 }
 
 int ja_response_network_rssi_info(ja_network_rssi_info* info, const char* text) {
-  if (info == nullptr) return JA_REFUSED;
-  int result = kvd::ReadFields(kvd::JsonAnswer(text), info, kRssiFields) ? JA_OK : JA_REFUSED;
-  // On LTE the screen shows the LTE signal.
-  if (std::strcmp(info->network_type, "LTE") == 0) info->display_rssi = info->lte_rssi;
-  return result;
+  return kvd::Boundary(JA_REFUSED, [&] {
+    if (info == nullptr) return JA_REFUSED;
+    int result = kvd::ReadFields(kvd::JsonAnswer(text), info, kRssiFields) ? JA_OK : JA_REFUSED;
+    // On LTE the screen shows the LTE signal.
+    if (std::strcmp(info->network_type, "LTE") == 0) info->display_rssi = info->lte_rssi;
+    return result;
+  });
 }
 
 int ja_get_network_rssi_info(ja_network_rssi_info* info) {

@@ -10,6 +10,7 @@
 
 #include "bindings/exchange.h"
 #include "common/body.h"
+#include "common/boundary.h"
 #include "common/fields.h"
 #include "common/json_answer.h"
 #include "common/lists.h"
@@ -125,29 +126,31 @@ int ja_file_list_request_get_shared_list(char* buffer, int size, const char* pat
 }
 
 int ja_file_list_response_read_data(file_list_node** list, int* total, const char* text) {
-  if (text == nullptr) return JA_REFUSED;
-  kvd::JsonAnswer answer(text);
-  if (NoCardOrFolder(text, answer)) return JA_REFUSED;
-  if (list != nullptr) *list = nullptr;
-  json_object* result = nullptr;
-  if (!answer.ok() || !json_object_object_get_ex(answer.root(), "result", &result) ||
-      result == nullptr)
-    return JA_REFUSED;
-  // A refusal names a word where the listing's object belongs.
-  if (!json_object_is_type(result, json_type_object)) return JA_REFUSED;
-  if (total != nullptr) *total = TotalRecord(result);
+  return kvd::Boundary(JA_REFUSED, [&] {
+    if (text == nullptr) return JA_REFUSED;
+    kvd::JsonAnswer answer(text);
+    if (NoCardOrFolder(text, answer)) return JA_REFUSED;
+    if (list != nullptr) *list = nullptr;
+    json_object* result = nullptr;
+    if (!answer.ok() || !json_object_object_get_ex(answer.root(), "result", &result) ||
+        result == nullptr)
+      return JA_REFUSED;
+    // A refusal names a word where the listing's object belongs.
+    if (!json_object_is_type(result, json_type_object)) return JA_REFUSED;
+    if (total != nullptr) *total = TotalRecord(result);
 
-  json_object* entries = nullptr;
-  if (list == nullptr || !json_object_object_get_ex(result, "fileInfo", &entries)) return JA_OK;
-  // Released whole when a node cannot be had.
-  kvd::NodeChain<file_list_node> chain(file_list_free);
-  bool built = kvd::AppendElements(chain, entries, [](json_object* entry, file_list_node* node) {
-    kvd::ReadFields(entry, node, kEntryFields);
-    return true;
+    json_object* entries = nullptr;
+    if (list == nullptr || !json_object_object_get_ex(result, "fileInfo", &entries)) return JA_OK;
+    // Released whole when a node cannot be had.
+    kvd::NodeChain<file_list_node> chain(file_list_free);
+    bool built = kvd::AppendElements(chain, entries, [](json_object* entry, file_list_node* node) {
+      kvd::ReadFields(entry, node, kEntryFields);
+      return true;
+    });
+    if (!built) return JA_REFUSED;
+    *list = chain.Take();
+    return JA_OK;
   });
-  if (!built) return JA_REFUSED;
-  *list = chain.Take();
-  return JA_OK;
 }
 
 int ja_rr_get_shared_document_list(const char* path, int page, int* total, file_list_node** list) {
@@ -203,10 +206,12 @@ int ja_request_set_http_share_check_file(char* buffer, int size, const char* pat
 }
 
 int ja_response_set_http_share_check_file(int* result, const char* text) {
-  char word[50] = {0};
-  bool found = kvd::JsonAnswer(text).Text("result", word, sizeof word) != 0;
-  if (result != nullptr) *result = found ? kvd::PositionOf(http_share_check_file_type, word) : 0;
-  return found ? JA_OK : JA_REFUSED;
+  return kvd::Boundary(JA_REFUSED, [&] {
+    char word[50] = {0};
+    bool found = kvd::JsonAnswer(text).Text("result", word, sizeof word) != 0;
+    if (result != nullptr) *result = found ? kvd::PositionOf(http_share_check_file_type, word) : 0;
+    return found ? JA_OK : JA_REFUSED;
+  });
 }
 
 int ja_rr_set_http_share_check_file(const char* path, int* result) {
@@ -238,11 +243,13 @@ int ja_request_get_SD_info(char* buffer, int size) {
 }
 
 int ja_response_SD_card_info(sd_card_info* info, const char* text) {
-  if (info == nullptr) return JA_REFUSED;
-  // The two share fields are written in every case: 0 when missing.
-  info->http_share_status = 0;
-  info->http_share_wr_auth = 0;
-  return kvd::ReadFields(kvd::JsonAnswer(text), info, kInfoFields) ? JA_OK : JA_REFUSED;
+  return kvd::Boundary(JA_REFUSED, [&] {
+    if (info == nullptr) return JA_REFUSED;
+    // The two share fields are written in every case: 0 when missing.
+    info->http_share_status = 0;
+    info->http_share_wr_auth = 0;
+    return kvd::ReadFields(kvd::JsonAnswer(text), info, kInfoFields) ? JA_OK : JA_REFUSED;
+  });
 }
 
 int ja_rr_get_SD_info(sd_card_info* info) {

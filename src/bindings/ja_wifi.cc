@@ -11,6 +11,7 @@
 
 #include "bindings/exchange.h"
 #include "common/body.h"
+#include "common/boundary.h"
 #include "common/fields.h"
 #include "common/json_answer.h"
 #include "common/lists.h"
@@ -297,7 +298,7 @@ int ja_wifi_request_get_wifi_state(char* buffer, int size) {
   return Build(kRadioOff, buffer, size);
 }
 int ja_wifi_response_get_wifi_state(int* state, const char* text) {
-  return Parse(kRadioOff, state, text);
+  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kRadioOff, state, text); });
 }
 int ja_wifi_rr_get_wifi_state(int* state) { return kRead.Read(kRadioOff, state); }
 
@@ -306,11 +307,13 @@ int ja_wifi_request_read_coverage(char* buffer, int size) {
 }
 
 int ja_wifi_response_read_coverage(int* coverage, const char* text) {
-  if (coverage == nullptr) return JA_REFUSED;
-  char word[50] = {0};
-  int found = kvd::JsonAnswer(text).Text("wifi_coverage", word, sizeof word);
-  *coverage = kvd::PositionOf(wifi_coverage_type, word);  // also when missing: 0
-  return found ? JA_OK : JA_REFUSED;
+  return kvd::Boundary(JA_REFUSED, [&] {
+    if (coverage == nullptr) return JA_REFUSED;
+    char word[50] = {0};
+    int found = kvd::JsonAnswer(text).Text("wifi_coverage", word, sizeof word);
+    *coverage = kvd::PositionOf(wifi_coverage_type, word);  // also when missing: 0
+    return found ? JA_OK : JA_REFUSED;
+  });
 }
 
 int ja_wifi_rr_read_coverage(int* coverage) {
@@ -322,7 +325,7 @@ int ja_wifi_request_read_sleep_duration(char* buffer, int size) {
   return Build(kSleepDuration, buffer, size);
 }
 int ja_wifi_response_read_sleep_duration(int* duration, const char* text) {
-  return Parse(kSleepDuration, duration, text);
+  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kSleepDuration, duration, text); });
 }
 int ja_wifi_rr_read_sleep_duration(int* duration) { return kRead.Read(kSleepDuration, duration); }
 
@@ -331,8 +334,10 @@ int ja_request_get_connected_wifi_station(char* buffer, int size) {
 }
 
 int ja_response_get_connected_wifi_station(char* out, const char* text) {
-  return kvd::JsonAnswer(text).Text("station_mac", out, JA_WIFI_STATION_MAC_SIZE) ? JA_OK
-                                                                                  : JA_REFUSED;
+  return kvd::Boundary(JA_REFUSED, [&] {
+    return kvd::JsonAnswer(text).Text("station_mac", out, JA_WIFI_STATION_MAC_SIZE) ? JA_OK
+                                                                                    : JA_REFUSED;
+  });
 }
 
 int ja_rr_get_connected_wifi_station(char* out) {
@@ -342,7 +347,7 @@ int ja_rr_get_connected_wifi_station(char* out) {
 
 int ja_request_get_wifi_wps_state(char* buffer, int size) { return Build(kWpsState, buffer, size); }
 int ja_wifi_response_wifi_wps_state(int* state, const char* text) {
-  return Parse(kWpsState, state, text);
+  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kWpsState, state, text); });
 }
 int ja_wifi_rr_get_wps_enable_state(int* state) { return kRead.Read(kWpsState, state); }
 
@@ -350,7 +355,7 @@ int ja_request_get_wifi_total_access_dev_num(char* buffer, int size) {
   return Build(kTotalLimit, buffer, size);
 }
 int ja_wifi_response_get_wifi_total_access_dev_num(int* limit, const char* text) {
-  return Parse(kTotalLimit, limit, text);
+  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kTotalLimit, limit, text); });
 }
 int ja_wifi_rr_get_total_access_device_num(int* limit) { return kRead.Read(kTotalLimit, limit); }
 
@@ -358,13 +363,13 @@ int ja_wifi_rr_get_total_access_device_num(int* limit) { return kRead.Read(kTota
 
 int ja_request_get_wifi_basic_params(char* buffer, int size) { return Build(kBasic, buffer, size); }
 int ja_response_get_wifi_basic_info(wifi_basic_info* info, const char* text) {
-  return Parse(kBasic, info, text);
+  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kBasic, info, text); });
 }
 int ja_rr_get_wifi_basic_info(wifi_basic_info* info) { return kRead.Read(kBasic, info); }
 
 int ja_request_get_wifi_black_list(char* buffer, int size) { return Build(kFilter, buffer, size); }
 int ja_wifi_response_get_wifi_black_list(wifi_mac_filter_info* info, const char* text) {
-  return Parse(kFilter, info, text);
+  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kFilter, info, text); });
 }
 int ja_wifi_rr_get_block_black_list(wifi_mac_filter_info* info) {
   return kRead.Read(kFilter, info);
@@ -374,7 +379,7 @@ int ja_request_get_wifi_advance_info(char* buffer, int size) {
   return Build(kAdvance, buffer, size);
 }
 int ja_response_get_wifi_advance_info(wifi_advance_info* info, const char* text) {
-  return Parse(kAdvance, info, text);
+  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kAdvance, info, text); });
 }
 int ja_rr_get_wifi_advance_info(wifi_advance_info* info) { return kRead.Read(kAdvance, info); }
 
@@ -387,10 +392,12 @@ int ja_request_get_wifi_black_list_add_hostname(char* buffer, int size) {
 }
 
 int ja_wifi_response_get_wifi_black_list_add_hostname(wifi_black_list** list, const char* text) {
-  if (list == nullptr) return JA_REFUSED;
-  kvd::JsonAnswer answer(text);
-  if (!answer.ok()) return JA_REFUSED;
-  return ParseList(list, answer, "BlackList", kBlackHostFields);
+  return kvd::Boundary(JA_REFUSED, [&] {
+    if (list == nullptr) return JA_REFUSED;
+    kvd::JsonAnswer answer(text);
+    if (!answer.ok()) return JA_REFUSED;
+    return ParseList(list, answer, "BlackList", kBlackHostFields);
+  });
 }
 
 int ja_wifi_rr_get_black_list_add_hostname(wifi_black_list** list) {
@@ -406,15 +413,17 @@ int ja_request_get_wifi_station_list(char* buffer, int size) {
 }
 
 int ja_wifi_response_get_station_list(wifi_station_list** list, const char* text) {
-  if (list == nullptr) return JA_REFUSED;
-  kvd::JsonAnswer answer(text);
-  if (!answer.ok()) return JA_REFUSED;
-  // The array is the answer's first member, under either name.
-  const char* member = nullptr;
-  for (const char* name : {"station_list_add_ssid", "station_list"})
-    if (check_json_array_name_equal(text, name) == 0) member = name;
-  if (member == nullptr) return JA_REFUSED;
-  return ParseList(list, answer, member, kStationFields);
+  return kvd::Boundary(JA_REFUSED, [&] {
+    if (list == nullptr) return JA_REFUSED;
+    kvd::JsonAnswer answer(text);
+    if (!answer.ok()) return JA_REFUSED;
+    // The array is the answer's first member, under either name.
+    const char* member = nullptr;
+    for (const char* name : {"station_list_add_ssid", "station_list"})
+      if (check_json_array_name_equal(text, name) == 0) member = name;
+    if (member == nullptr) return JA_REFUSED;
+    return ParseList(list, answer, member, kStationFields);
+  });
 }
 
 int ja_wifi_rr_get_station_list(wifi_station_list** list) {

@@ -12,6 +12,7 @@
 #include "bindings/exchange.h"
 #include "bindings/sms_api_json_internal.h"
 #include "common/body.h"
+#include "common/boundary.h"
 #include "common/fields.h"
 #include "common/json_answer.h"
 #include "common/numbers.h"
@@ -271,41 +272,45 @@ int _ja_link_sms_id(char* area, int size, const int32_t* ids, int count) {
 // ---- Parsers ---------------------------------------------------------------------
 
 int ja_sms_response_unread_sms_num(sms_unread_record* record, const char* text) {
-  return Parse(kUnread, record, text);
+  return kvd::Boundary(0, [&] { return Parse(kUnread, record, text); });
 }
 
 int ja_sms_response_sms_info(sms_parameter_record* record, const char* text) {
-  return Parse(kParameters, record, text);
+  return kvd::Boundary(0, [&] { return Parse(kParameters, record, text); });
 }
 
 int ja_sms_response_sms_capacity_info(sms_capacity_record* record, const char* text) {
-  return Parse(kCapacity, record, text);
+  return kvd::Boundary(0, [&] { return Parse(kCapacity, record, text); });
 }
 
 int ja_sms_response_sms_operate_status(int* status, const char* text) {
-  if (status == nullptr) return 0;
-  return kvd::JsonAnswer(text).Number("sms_cmd_status_result", status) ? 1 : 0;
+  return kvd::Boundary(0, [&] {
+    if (status == nullptr) return 0;
+    return kvd::JsonAnswer(text).Number("sms_cmd_status_result", status) ? 1 : 0;
+  });
 }
 
 int ja_sms_response_current_db_id(int32_t* ids, int* count, const char* text) {
-  if (ids == nullptr || count == nullptr) return 0;
-  char area[512] = {0};
-  if (!kvd::JsonAnswer(text).Text("sms_current_db_id", area, sizeof area)) return 0;
-  int pieces = 0;
-  const char* at = area;
-  // Each piece ends in ";"; text after the last one is ignored. The array
-  // has room for SMS_DB_ID_MAX identifiers, so no piece after that is read.
-  for (const char* end; pieces < SMS_DB_ID_MAX && (end = std::strchr(at, ';')) != nullptr;
-       at = end + 1) {
-    char piece[16] = {0};
-    size_t n = static_cast<size_t>(end - at);
-    std::memcpy(piece, at, n < sizeof piece - 1 ? n : sizeof piece - 1);
-    // "%d" of the piece, held inside the 32-bit range.
-    if (auto value = kvd::LeadingInt32(piece)) ids[pieces] = *value;
-    ++pieces;
-  }
-  *count = pieces;
-  return 1;
+  return kvd::Boundary(0, [&] {
+    if (ids == nullptr || count == nullptr) return 0;
+    char area[512] = {0};
+    if (!kvd::JsonAnswer(text).Text("sms_current_db_id", area, sizeof area)) return 0;
+    int pieces = 0;
+    const char* at = area;
+    // Each piece ends in ";"; text after the last one is ignored. The array
+    // has room for SMS_DB_ID_MAX identifiers, so no piece after that is read.
+    for (const char* end; pieces < SMS_DB_ID_MAX && (end = std::strchr(at, ';')) != nullptr;
+         at = end + 1) {
+      char piece[16] = {0};
+      size_t n = static_cast<size_t>(end - at);
+      std::memcpy(piece, at, n < sizeof piece - 1 ? n : sizeof piece - 1);
+      // "%d" of the piece, held inside the 32-bit range.
+      if (auto value = kvd::LeadingInt32(piece)) ids[pieces] = *value;
+      ++pieces;
+    }
+    *count = pieces;
+    return 1;
+  });
 }
 
 int ja_sms_response_delete_sms(const char* text) { return ja_get_return_code(text); }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "bindings/sms_api_json_internal.h"
+#include "common/boundary.h"
 #include "common/fields.h"
 #include "common/json_answer.h"
 #include "common/lists.h"
@@ -102,15 +103,21 @@ int ReadList(Node** list, int* count, const char* text, const char* key, ListLog
 extern "C" {
 
 int ja_sms_response_read_sms(sms_list_node** list, const char* text) {
-  return ReadList<sms_list_node, FillMessage>(list, nullptr, text, "messages", ListLog::kLines);
+  return kvd::Boundary(0, [&] {
+    return ReadList<sms_list_node, FillMessage>(list, nullptr, text, "messages", ListLog::kLines);
+  });
 }
 
 int ja_sms_response_read_sms_count(sms_list_node** list, int* count, const char* text) {
-  return ReadList<sms_list_node, FillMessage>(list, count, text, "messages", ListLog::kQuiet);
+  return kvd::Boundary(0, [&] {
+    return ReadList<sms_list_node, FillMessage>(list, count, text, "messages", ListLog::kQuiet);
+  });
 }
 
 int ja_sms_response_get_cell_broadcast_info(cb_list_node** list, const char* text) {
-  return ReadList<cb_list_node, FillBroadcast>(list, nullptr, text, "cb_msg", ListLog::kQuiet);
+  return kvd::Boundary(0, [&] {
+    return ReadList<cb_list_node, FillBroadcast>(list, nullptr, text, "cb_msg", ListLog::kQuiet);
+  });
 }
 
 void sms_list_free(sms_list_node* head) { kvd::FreeChain(head); }
