@@ -3,8 +3,11 @@
 #ifndef KIV_PLATFORM_HOST_H
 #define KIV_PLATFORM_HOST_H
 
+#include <pthread.h>
+
 #include <cerrno>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +52,45 @@ std::optional<std::string> ReadFile(const std::string& path);
 
 // The line "$KIV_ROOT/platform/calls.log" gets for each platform call.
 void LogCall(std::string_view line);
+
+// One object of type T per thread, made at the thread's first Get() and
+// destroyed when the thread ends. The thread-local pointer has no
+// destructor: registering one would allocate at the thread's first call
+// (and abort the process when that fails); a key's destructor, registered
+// once, destroys the object instead. The main thread's lives until the
+// process ends. Get() is null when the object cannot be made and once the
+// thread's object is gone (a destructor running later): the caller then
+// makes one for itself.
+template <typename T>
+class ThreadOwned {
+ public:
+  static T* Get() {
+    if (object_ || gone_) return object_;
+    pthread_once(&once_, MakeKey);
+    if (!key_made_) return nullptr;
+    T* made = new (std::nothrow) T;
+    if (made && pthread_setspecific(key_, made) != 0) {
+      delete made;
+      made = nullptr;
+    }
+    object_ = made;
+    return made;
+  }
+
+ private:
+  static void MakeKey() { key_made_ = pthread_key_create(&key_, Release) == 0; }
+  static void Release(void* object) {
+    object_ = nullptr;
+    gone_ = true;
+    delete static_cast<T*>(object);
+  }
+
+  static inline thread_local T* object_ = nullptr;
+  static inline thread_local bool gone_ = false;
+  static inline pthread_once_t once_ = PTHREAD_ONCE_INIT;
+  static inline pthread_key_t key_;
+  static inline bool key_made_ = false;
+};
 
 // A table of open descriptors with its lock, made at first use and never
 // destroyed: the library's threads run until the process ends, so they may

@@ -9,7 +9,6 @@
 // keeps it aside without using or closing it, as SQLite requires). Every call has one
 // deadline of kBusyTimeoutMs for all its waits on other connections' locks.
 #include <fcntl.h>
-#include <pthread.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,7 +17,6 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -240,45 +238,6 @@ class Connection {
   int open_rc_ = SQLITE_OK;
 };
 
-// Set when the thread's own connection has been destroyed (the thread is
-// ending); a call made after that, from a later destructor, runs on a
-// connection of its own.
-thread_local bool t_connection_gone = false;
-
-// The thread's own connection. The thread-local pointer has no destructor:
-// registering one would allocate at the thread's first call (and abort the
-// process when that fails). A key's destructor, registered once, closes it
-// when the thread ends; the main thread's stays open until the process ends.
-thread_local Connection* t_connection = nullptr;
-pthread_once_t g_connection_once = PTHREAD_ONCE_INIT;
-pthread_key_t g_connection_key;
-bool g_connection_key_made = false;
-
-void CloseThreadConnection(void* connection) {
-  t_connection = nullptr;
-  t_connection_gone = true;
-  delete static_cast<Connection*>(connection);
-}
-
-void MakeConnectionKey() {
-  g_connection_key_made = pthread_key_create(&g_connection_key, CloseThreadConnection) == 0;
-}
-
-// The thread's own connection; null when it cannot be made (the call then
-// runs on a connection of its own).
-Connection* ThreadConnection() {
-  if (t_connection || t_connection_gone) return t_connection;
-  pthread_once(&g_connection_once, MakeConnectionKey);
-  if (!g_connection_key_made) return nullptr;
-  auto* connection = new (std::nothrow) Connection;
-  if (connection && pthread_setspecific(g_connection_key, connection) != 0) {
-    delete connection;
-    connection = nullptr;
-  }
-  t_connection = connection;
-  return connection;
-}
-
 // Runs one statement of the connection (bound by `bind`) to its end or its
 // first row, handing the row to `row`. A failure other than a lock drops
 // the connection and runs the call once more on a fresh one, which sets the
@@ -302,7 +261,8 @@ int RunOn(Connection& c, sqlite3_stmt* (Connection::*which)() const, Bind bind, 
 
 template <typename Bind, typename Row>
 int run(sqlite3_stmt* (Connection::*which)() const, Bind bind, Row row) {
-  if (Connection* own = ThreadConnection()) return RunOn(*own, which, bind, row);
+  if (Connection* own = kivhost::ThreadOwned<Connection>::Get())
+    return RunOn(*own, which, bind, row);
   Connection once;
   return RunOn(once, which, bind, row);
 }

@@ -27,7 +27,6 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -335,44 +334,6 @@ class LogFiles {
   std::vector<File> files_;
 };
 
-// Set when the thread's own log files have been closed (the thread is
-// ending); a record written after that, from a later destructor, opens its
-// file for itself.
-thread_local bool t_files_gone = false;
-
-// The thread's own log files. The thread-local pointer has no destructor:
-// registering one would allocate at the thread's first record (and abort
-// the process when that fails). A key's destructor, registered once, closes
-// them when the thread ends; the main thread's stay open until the process
-// ends.
-thread_local LogFiles* t_files = nullptr;
-pthread_once_t g_files_once = PTHREAD_ONCE_INIT;
-pthread_key_t g_files_key;
-bool g_files_key_made = false;
-
-void CloseThreadFiles(void* files) {
-  t_files = nullptr;
-  t_files_gone = true;
-  delete static_cast<LogFiles*>(files);
-}
-
-void MakeFilesKey() { g_files_key_made = pthread_key_create(&g_files_key, CloseThreadFiles) == 0; }
-
-// The thread's own files; null when they cannot be made (the record then
-// opens its file for itself).
-LogFiles* ThreadFiles() {
-  if (t_files || t_files_gone) return t_files;
-  pthread_once(&g_files_once, MakeFilesKey);
-  if (!g_files_key_made) return nullptr;
-  auto* files = new (std::nothrow) LogFiles;
-  if (files && pthread_setspecific(g_files_key, files) != 0) {
-    delete files;
-    files = nullptr;
-  }
-  t_files = files;
-  return files;
-}
-
 // Builds and writes one record; a failed allocation on the way throws, and
 // the record is dropped.
 void WriteRecord(int level, const char* module, int line, const char* log_file, const char* format,
@@ -395,7 +356,7 @@ void WriteRecord(int level, const char* module, int line, const char* log_file, 
   }
   if (rec.back() != '\n') rec.append('\n');
 
-  if (LogFiles* own = ThreadFiles()) {
+  if (LogFiles* own = kivhost::ThreadOwned<LogFiles>::Get()) {
     own->append(log_file, rec.data(), rec.size());
   } else {
     LogFiles once;  // opened and closed for this record
