@@ -7,7 +7,7 @@
 int main(void) {
   char coded[64], plain[64];
   int length = 0;
-  char *url;
+  char* url;
   if (base64_encode(coded, (int)sizeof coded, "key:value") < 0) return 1;
   length = base64_decode(plain, (int)sizeof plain - 1, coded); /* raw bytes, not terminated */
   if (length < 0 || length >= (int)sizeof plain) return 1;

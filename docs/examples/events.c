@@ -3,7 +3,7 @@
 
 #include "Device_UI_SDK.h"
 
-static void on_event(int event, const char *value) {
+static void on_event(int event, const char* value) {
   /* Runs on the library's thread; value is valid only during the call. */
   if (event == UI_EVENT_BATTERY_PERCENT) printf("battery %s %%\n", value);
   if (event == UI_EVENT_PPP_STATE) printf("connection %s\n", value);

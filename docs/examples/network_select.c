@@ -8,7 +8,7 @@
 
 int main(void) {
   int status = KVD_SCAN_SELECTING, tries = 0;
-  struct net_list_node *head = NULL;
+  struct net_list_node* head = NULL;
   if (KVD_ScanNetwork() != 0) return 1;
   while (status == KVD_SCAN_SELECTING && tries++ < 60) {
     sleep(1);
@@ -16,7 +16,7 @@ int main(void) {
   }
   if (status != KVD_SCAN_SELECTED || KVD_GetScanNetworkList(&head) != 0) return 1;
   while (head != NULL) { /* the caller releases every node with free() */
-    struct net_list_node *next = head->next;
+    struct net_list_node* next = head->next;
     printf("%s\n", head->plmn);
     free(head);
     head = next;

@@ -8,7 +8,8 @@ int main(void) {
   int unread = 0;
   if (KVD_GetUreadSMSNum(SMS_MEM_STORE_DEVICE, &unread) == 0) printf("%d unread\n", unread);
   if (KVD_GetSMSList(SMS_MEM_STORE_DEVICE, &list, 0, 10) != 0) return 1;
-  for (node = list; node != NULL; node = node->next) printf("%d from %s\n", node->index, node->phonenumber);
+  for (node = list; node != NULL; node = node->next)
+    printf("%d from %s\n", node->index, node->phonenumber);
   /* Blocks while the web server deletes (up to about 51 seconds). */
   if (list != NULL) KVD_DeleteSMS(list->index);
   sms_list_free(list);

@@ -7,7 +7,7 @@
 
 int main(void) {
   char ssid[128];
-  struct wifi_station_list *stations = NULL;
+  struct wifi_station_list* stations = NULL;
   int i;
   if (KVD_GetSSID(ssid, (int)sizeof ssid) == 0) printf("SSID %s\n", ssid);
   /* One heap block (count, then the entries), released with free(). */
