@@ -1,4 +1,4 @@
-/*
+/** @file
  * Device and SIM bindings: the modem's main state, the SIM state, the PIN
  * and PUK counters and PIN operations, the web interface language, the
  * roaming option with the connection mode, the factory reset, and connecting
@@ -21,7 +21,7 @@
 #ifndef KVD_JA_DEV_H
 #define KVD_JA_DEV_H
 
-#include "ja_polling.h" /* polling_modem_main_state */
+#include "ja_polling.h" /**< polling_modem_main_state */
 
 #ifdef __cplusplus
 extern "C" {
@@ -60,7 +60,7 @@ int ja_dev_request_enter_puk(char *buffer, int size, const char *puk, const char
 int ja_dev_response_enter_puk(const char *text);
 int ja_dev_rr_enter_puk(const char *puk, const char *new_pin);
 
-/* The change is an "ENABLE_PIN" command carrying the old and the new PIN. */
+/** The change is an "ENABLE_PIN" command carrying the old and the new PIN. */
 int ja_dev_request_change_pin(char *buffer, int size, const char *old_pin, const char *new_pin);
 int ja_dev_response_change_pin(const char *text);
 int ja_dev_rr_change_pin(const char *old_pin, const char *new_pin);
@@ -78,7 +78,7 @@ int ja_request_set_language(char *buffer, int size, const char *language);
 int ja_response_set_language(const char *text);
 int ja_rr_set_language(const char *language);
 
-/* Member "Language" into (out, size): 0 found, else 1001. */
+/** Member "Language" into (out, size): 0 found, else 1001. */
 int ja_request_get_language(char *buffer, int size);
 int ja_response_get_language(char *out, int size, const char *text);
 int ja_rr_get_language(char *out, int size);
@@ -91,7 +91,7 @@ int ja_request_set_roam_setting_option(char *buffer, int size, const char *optio
 int ja_response_set_roam_setting_option(const char *text);
 int ja_rr_set_roam_setting_option(const char *option, const char *connection_mode);
 
-/* Member "roam_setting_option" into (out, size): 0 found, else 1001. */
+/** Member "roam_setting_option" into (out, size): 0 found, else 1001. */
 int ja_request_get_roam_setting_option(char *buffer, int size);
 int ja_response_get_roam_setting_option(char *out, int size, const char *text);
 int ja_rr_get_roam_setting_option(char *out, int size);
@@ -106,7 +106,7 @@ int ja_network_request_connect_network(char *buffer, int size);
 int ja_network_response_connect_network(const char *text);
 int ja_net_rr_connect_network(void);
 
-/* which = 1 disconnects ("DISCONNECT_NETWORK"); any other value cancels a
+/** which = 1 disconnects ("DISCONNECT_NETWORK"); any other value cancels a
  * connection attempt ("CANCEL_CONNECT_NETWORK"). */
 int ja_network_request_disconnect_network(char *buffer, int size, int which);
 int ja_network_response_disconnect_network(const char *text);
@@ -116,4 +116,4 @@ int ja_net_rr_disconnect_network(int which);
 }
 #endif
 
-#endif /* KVD_JA_DEV_H */
+#endif /**< KVD_JA_DEV_H */

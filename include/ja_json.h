@@ -1,4 +1,4 @@
-/*
+/** @file
  * JSON result helpers and the result codes of the web bindings.
  *
  * Binding result codes: 0 success; 1001 the web server refused or a wanted
@@ -34,17 +34,17 @@ int ja_get_value_by_key_from_complex_string(char *out, int size, const char *tex
                                             const char *array_key, int index, const char *key);
 int ja_get_array_size_from_complex_string(const char *text, const char *key);
 
-/* The outcome of a write answer: 0 when member "result" begins with
+/** The outcome of a write answer: 0 when member "result" begins with
  * "success", else 1001 (also for a NULL text). */
 int ja_get_return_code(const char *text);
 
-/* 1 when text parses as JSON, else 0. */
+/** 1 when text parses as JSON, else 0. */
 int checkJsonStr(const char *text);
 
-/* 1 when PostJson succeeded and the answer is JSON, else 0. */
+/** 1 when PostJson succeeded and the answer is JSON, else 0. */
 int PostJson_Check(const char *body, HttpResponse *response, int kind);
 
-/* The position of text in a table of count texts; 0 when absent (or when
+/** The position of text in a table of count texts; 0 when absent (or when
  * count < 1). */
 int _get_mode_index(const char *const *table, int count, const char *text);
 
@@ -52,4 +52,4 @@ int _get_mode_index(const char *const *table, int count, const char *text);
 }
 #endif
 
-#endif /* KVD_JA_JSON_H */
+#endif /**< KVD_JA_JSON_H */

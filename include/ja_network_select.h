@@ -1,4 +1,4 @@
-/*
+/** @file
  * Network selection bindings: start a scan for mobile networks, follow its
  * progress, fetch the networks it found, register on a chosen network, read
  * the registration's outcome, set and read the preferred radio technology
@@ -29,18 +29,18 @@ extern "C" {
 #define NET_SELECT_STATUS_COUNT 3
 #define NET_SELECT_RESULT_COUNT 3
 
-/* Technology preference: 0 "NETWORK_auto", 1 "GSM_preferred",
+/** Technology preference: 0 "NETWORK_auto", 1 "GSM_preferred",
  * 2 "WCDMA_preferred", 3 "Only_GSM", 4 "Only_WCDMA", 5 to 8 "" (empty),
  * 9 "Only_LTE". */
 extern const char *const network_mode[NETWORK_MODE_COUNT];
-/* Scan status: 0 "manual_selecting", 1 "manual_selected",
+/** Scan status: 0 "manual_selecting", 1 "manual_selected",
  * 2 "manual_search_fail". */
 extern const char *const net_select_status[NET_SELECT_STATUS_COUNT];
-/* Registration result: 0 "manual_registing", 1 "manual_success",
+/** Registration result: 0 "manual_registing", 1 "manual_success",
  * 2 "manual_fail". */
 extern const char *const net_select_result[NET_SELECT_RESULT_COUNT];
 
-/* Selection mode numbers ("auto_select", "manual_select"). */
+/** Selection mode numbers ("auto_select", "manual_select"). */
 #define NET_SELECTION_MODE_AUTO 0
 #define NET_SELECTION_MODE_MANUAL 5
 
@@ -49,20 +49,20 @@ extern const char *const net_select_result[NET_SELECT_RESULT_COUNT];
 #define NET_LIST_MCCMNC_SIZE 16
 #define NET_LIST_PLMN_SIZE 64
 
-/* One network found by a scan. Each node is a separate zero-filled
+/** One network found by a scan. Each node is a separate zero-filled
  * allocation from the C heap; the chain belongs to the caller, who releases
  * every node with free() (there is no release function of the library). */
 typedef struct net_list_node {
-  int32_t networkState;              /* first number of the entry, as sent */
-  int32_t networkType;               /* last number: the radio technology, as sent */
-  char mccmnc[NET_LIST_MCCMNC_SIZE]; /* network code, at most 15 characters */
-  char plmn[NET_LIST_PLMN_SIZE];     /* network name, at most 63 characters */
-  struct net_list_node *next;        /* NULL on the last node */
+  int32_t networkState;              /**< first number of the entry, as sent */
+  int32_t networkType;               /**< last number: the radio technology, as sent */
+  char mccmnc[NET_LIST_MCCMNC_SIZE]; /**< network code, at most 15 characters */
+  char plmn[NET_LIST_PLMN_SIZE];     /**< network name, at most 63 characters */
+  struct net_list_node *next;        /**< NULL on the last node */
 } net_list_node;
 
 #define NET_REGISTER_NUMBER_SIZE 16
 
-/* A manual registration: radio technology and network code (at most 15
+/** A manual registration: radio technology and network code (at most 15
  * characters; a longer or unterminated code is refused before sending). */
 typedef struct net_register_request {
   int32_t Rat;
@@ -76,7 +76,7 @@ int ja_network_request_scan_network(char *buffer, int size);
 int ja_network_response_scan_network(const char *text);
 int ja_net_rr_scan_network(void);
 
-/* Scan status: the position of "m_netselect_status" in net_select_status.
+/** Scan status: the position of "m_netselect_status" in net_select_status.
  * A position is always stored (0 for a missing or unknown word); the result
  * is 0 when the member was found, else 1001. */
 int ja_network_request_net_select_status(char *buffer, int size);
@@ -104,7 +104,7 @@ int ja_net_rr_get_scan_network_status(int *status);
 int ja_network_request_net_select_contents(char *buffer, int size);
 int ja_network_response_net_select_contents(net_list_node **head, const char *text);
 int ja_net_rr_scan_network_result(net_list_node **head);
-/* The same walk over a plain text (no length limit): 0 and a new chain in
+/** The same walk over a plain text (no length limit): 0 and a new chain in
  * *head, or 1001 for a NULL or empty text, a NULL head or an allocation
  * failure. */
 int _parse_net_list(const char *text, net_list_node **head);
@@ -117,7 +117,7 @@ int ja_network_request_set_network(char *buffer, int size, const net_register_re
 int ja_network_response_set_network(const char *text);
 int ja_net_rr_set_network(const net_register_request *request);
 
-/* Registration result: the position of "m_netselect_result" in
+/** Registration result: the position of "m_netselect_result" in
  * net_select_result, stored as for the scan status. */
 int ja_network_request_net_select_result(char *buffer, int size);
 int ja_network_response_net_select_result(int *result, const char *text);
@@ -131,7 +131,7 @@ int ja_network_request_set_network_mode(char *buffer, int size, int position);
 int ja_network_response_set_network_mode(const char *text);
 int ja_net_rr_set_network_mode(int position);
 
-/* The position of "net_select" in network_mode (an empty word gives 5, the
+/** The position of "net_select" in network_mode (an empty word gives 5, the
  * first empty entry), stored as for the scan status. */
 int ja_network_request_get_network_mode(char *buffer, int size);
 int ja_network_response_get_network_mode(int *preference, const char *text);
@@ -149,4 +149,4 @@ int ja_net_rr_get_network_selection_mode(int *mode);
 }
 #endif
 
-#endif /* KVD_JA_NETWORK_SELECT_H */
+#endif /**< KVD_JA_NETWORK_SELECT_H */

@@ -1,4 +1,4 @@
-/*
+/** @file
  * SD card and HTTP share bindings: list one page of a shared folder, delete
  * a file, check whether a path exists, set the share switch, authority and
  * folder, set the card's use mode (USB mass storage or network share), and
@@ -34,45 +34,45 @@ extern "C" {
 #define SD_MODE_COUNT 2
 #define HTTP_SHARE_CHECK_FILE_TYPE_COUNT 3
 
-/* Share switch: 0 "Disabled", 1 "Enabled". */
+/** Share switch: 0 "Disabled", 1 "Enabled". */
 extern const char *const http_share_status[HTTP_SHARE_STATUS_COUNT];
-/* Share authority: 0 "readOnly", 1 "readWrite". */
+/** Share authority: 0 "readOnly", 1 "readWrite". */
 extern const char *const http_share_WR_type[HTTP_SHARE_WR_TYPE_COUNT];
-/* Card use: 0 "usb_mode", 1 "http_share_mode". */
+/** Card use: 0 "usb_mode", 1 "http_share_mode". */
 extern const char *const SD_mode[SD_MODE_COUNT];
-/* Path check answer: 0 "no_sdcad" (written so), 1 "noexist", 2 "exist". */
+/** Path check answer: 0 "no_sdcad" (written so), 1 "noexist", 2 "exist". */
 extern const char *const http_share_check_file_type[HTTP_SHARE_CHECK_FILE_TYPE_COUNT];
 
 /* ---- Records ------------------------------------------------------------- */
 
 #define SD_SHARE_FILE_SIZE 128
 
-/* The card information. The two share fields are positions in their tables
+/** The card information. The two share fields are positions in their tables
  * (any word but "Enabled" / "readWrite", and a missing member, give 0). The
  * folder is the member's JSON text form (a "/" arrives as "\/"), at most 127
  * characters; a text that was cut keeps its opening double quote. */
 typedef struct sd_card_info {
-  int32_t sdcard_mode_option;               /* card use mode, the server's number */
-  int32_t sd_card_state;                    /* card state, the server's number */
-  int32_t http_share_status;                /* share switch, position in http_share_status */
-  int32_t http_share_wr_auth;               /* share authority, position in http_share_WR_type */
-  char http_share_file[SD_SHARE_FILE_SIZE]; /* shared folder */
+  int32_t sdcard_mode_option;               /**< card use mode, the server's number */
+  int32_t sd_card_state;                    /**< card state, the server's number */
+  int32_t http_share_status;                /**< share switch, position in http_share_status */
+  int32_t http_share_wr_auth;               /**< share authority, position in http_share_WR_type */
+  char http_share_file[SD_SHARE_FILE_SIZE]; /**< shared folder */
 } sd_card_info;
 
 #define FILE_LIST_TEXT_SIZE 64
 
-/* One file or folder of a listed page; a chain in the order of the answer.
+/** One file or folder of a listed page; a chain in the order of the answer.
  * Texts are the members' JSON text form, at most 63 characters. Release a
  * chain with file_list_free. */
 typedef struct file_list_node {
   char fileName[FILE_LIST_TEXT_SIZE];
-  char attribute[FILE_LIST_TEXT_SIZE]; /* the server's kind word */
-  int32_t size;                        /* held inside the 32-bit range */
+  char attribute[FILE_LIST_TEXT_SIZE]; /**< the server's kind word */
+  int32_t size;                        /**< held inside the 32-bit range */
   char lastUpdateTime[FILE_LIST_TEXT_SIZE];
   struct file_list_node *next;
 } file_list_node;
 
-/* Releases every node from `list` along the next links; NULL is accepted. */
+/** Releases every node from `list` along the next links; NULL is accepted. */
 void file_list_free(file_list_node *list);
 
 /* ---- Listing --------------------------------------------------------------
@@ -133,4 +133,4 @@ int ja_rr_get_SD_info(sd_card_info *info);
 }
 #endif
 
-#endif /* KVD_JA_SDCARD_H */
+#endif /**< KVD_JA_SDCARD_H */

@@ -1,4 +1,4 @@
-/*
+/** @file
  * Base64 and URL (form) coding.
  *
  * Stateless, reentrant, allocation-free except for php_url_encode's result.
@@ -13,7 +13,7 @@
 extern "C" {
 #endif
 
-/*
+/**
  * Encodes the NUL-terminated text `in` (standard alphabet, "=" padding) into
  * `out` and terminates it. Returns the number of characters written, or the
  * size the buffer needs (characters + 1) when `size` is too small, with
@@ -22,7 +22,7 @@ extern "C" {
  */
 int base64_encode(char *out, int size, const char *in);
 
-/*
+/**
  * Decodes the NUL-terminated text `in` into `out` (raw bytes, not
  * terminated). Leading tabs and spaces are skipped; trailing tabs, spaces,
  * line feeds, carriage returns and "-" are removed. Padding decodes as zero
@@ -33,7 +33,7 @@ int base64_encode(char *out, int size, const char *in);
  */
 int base64_decode(char *out, int size, const char *in);
 
-/*
+/**
  * URL-encodes `len` bytes of `s` (any values, zero included): letters,
  * digits, "-", "." and "_" are kept, a space becomes "+", every other byte
  * "%XX" in upper-case hexadecimal. Returns a new NUL-terminated text of
@@ -44,7 +44,7 @@ int base64_decode(char *out, int size, const char *in);
  */
 char *php_url_encode(const char *s, int len, int *new_length);
 
-/*
+/**
  * Decodes the first `len` bytes of `str` in place ("+" to space, "%XX" with
  * hexadecimal digits of either case to that byte, anything else copied) and
  * terminates the result; the buffer holds len + 1 bytes. Returns the decoded
@@ -56,4 +56,4 @@ int php_url_decode(char *str, int len);
 }
 #endif
 
-#endif /* KIV_BASE64_URL_H */
+#endif /**< KIV_BASE64_URL_H */

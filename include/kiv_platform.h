@@ -1,4 +1,4 @@
-/*
+/** @file
  * The device platform as the library sees it: configuration store, log sink,
  * message service, key/screen library, device management, time service,
  * modem relay and the kernel-I/O layer.
@@ -26,40 +26,40 @@ extern "C" {
 
 /* ---- Configuration store ------------------------------------------------ */
 
-/* Copies the value of item `key` into buf (at most size - 1 bytes, always
+/** Copies the value of item `key` into buf (at most size - 1 bytes, always
  * NUL-terminated when size >= 1). Returns exactly 1 when the item exists,
  * exactly 0 when it is missing or the store fails. size <= 0 writes nothing. */
 int kiv_nvconfig_read(const char *key, char *buf, int size);
 
-/* Stores the first `length` bytes of value (stopping early at a NUL) under
+/** Stores the first `length` bytes of value (stopping early at a NUL) under
  * `key`, creating the item when missing. Returns 1 on success, 0 on failure. */
 int kiv_nvconfig_write(const char *key, const char *value, int length);
 
-/* Makes the written items persistent. Returns 1. */
+/** Makes the written items persistent. Returns 1. */
 int kiv_nvconfig_save(void);
 
 /* ---- Log sink ----------------------------------------------------------- */
 
-/* Appends one record to the log file `log_file` (a plain file name). The
+/** Appends one record to the log file `log_file` (a plain file name). The
  * format follows the standard formatted-print rules. */
 void kiv_syslog_append(int level, const char *module, int line, const char *log_file,
                        const char *format, ...) KIV_PRINTF_LIKE(5, 6);
 
 /* ---- Message service ---------------------------------------------------- */
 
-/* Opens the endpoint `name`; stores its handle through `handle`.
+/** Opens the endpoint `name`; stores its handle through `handle`.
  * Returns 0 on success, -1 on failure. */
 int kiv_init_msg(const char *name, int *handle);
 
-/* Sends `length` bytes of buf as one message to endpoint `destination`.
+/** Sends `length` bytes of buf as one message to endpoint `destination`.
  * Returns 0 on success, -1 on failure. */
 int kiv_send_msg(const char *destination, const void *buf, int length, int message_id);
 
-/* Blocks for one message on `handle`, copies at most max_length bytes of it.
+/** Blocks for one message on `handle`, copies at most max_length bytes of it.
  * Returns the number of bytes copied, or -1 with errno set (EINTR included). */
 int kiv_recv_msg(int handle, void *buf, int max_length);
 
-/* Closes the endpoint and removes its name. */
+/** Closes the endpoint and removes its name. */
 void kiv_close_client_socket(int handle);
 
 /* ---- Key and screen library --------------------------------------------- */
@@ -83,7 +83,7 @@ int kiv_mc_relay_mdm_restore_modem_msg(int request);
 
 /* ---- Kernel-I/O layer --------------------------------------------------- */
 
-/* The library reaches device nodes and attribute files only through these
+/** The library reaches device nodes and attribute files only through these
  * calls. `flags` are the open(2) flags; the others behave like read(2),
  * ioctl(2) and close(2): -1 with errno set on failure. */
 int kiv_kio_open(const char *path, int flags);
@@ -95,4 +95,4 @@ int kiv_kio_close(int fd);
 }
 #endif
 
-#endif /* KIV_PLATFORM_H */
+#endif /**< KIV_PLATFORM_H */

@@ -1,4 +1,4 @@
-/*
+/** @file
  * SMS text coding: the GSM 7-bit fit test, hexadecimal UCS-2 in both
  * directions, packed GSM 7-bit septets, and the "+" replacement used for
  * phone numbers in form bodies.
@@ -20,27 +20,27 @@
 extern "C" {
 #endif
 
-/* Language codes of the fit test and the 7-bit encoder; any other value
+/** Language codes of the fit test and the 7-bit encoder; any other value
  * behaves as KIV_SMS_LANG_DEFAULT. */
 #define KIV_SMS_LANG_SPANISH 2
 #define KIV_SMS_LANG_DEFAULT 3
 #define KIV_SMS_LANG_TURKISH 4
 #define KIV_SMS_LANG_PORTUGUESE 5
 
-/* Most 7-bit septets ucs2_to_gsm7 produces for one text. */
+/** Most 7-bit septets ucs2_to_gsm7 produces for one text. */
 #define KIV_SMS_GSM7_MAX_SEPTETS 1024
-/* Largest digit count decode_ucs2 accepts. */
+/** Largest digit count decode_ucs2 accepts. */
 #define KIV_SMS_UCS2_MAX_DIGITS 4092
-/* Largest byte count DecodeUcs2 accepts. */
+/** Largest byte count DecodeUcs2 accepts. */
 #define KIV_SMS_UCS2_MAX_BYTES 8192
 
-/*
+/**
  * 1 when the first `len` characters of `text` can all be sent in GSM 7-bit
  * for language `lang`, else 0; 1 for a length below 1; -1 for a null text.
  */
 int ifUcs2IsSMS7(const wchar_t *text, int len, int lang);
 
-/*
+/**
  * Writes the first `len` characters of `text` as big-endian UCS-2 in
  * upper-case hexadecimal (the low 16 bits of each code point) and
  * terminates it. Returns 4 * len; 0 (empty output) for a length below 1;
@@ -48,7 +48,7 @@ int ifUcs2IsSMS7(const wchar_t *text, int len, int lang);
  */
 int encode_ucs2(const wchar_t *text, int len, char *out, int size);
 
-/*
+/**
  * Converts the first `len` characters of `text` into GSM 7-bit septets
  * (national single shift table for languages 2, 4 and 5, the default
  * extension table otherwise), packs them least significant bit first and
@@ -59,7 +59,7 @@ int encode_ucs2(const wchar_t *text, int len, char *out, int size);
  */
 int ucs2_to_gsm7(char *out, int size, const wchar_t *text, int len, int lang);
 
-/*
+/**
  * Decodes `count` hexadecimal digits of big-endian UCS-2 into the wide text
  * `out`, dropping zero code units, and terminates it; `out` must have room
  * for count / 4 + 1 characters. Returns the number of characters; -1 for a
@@ -67,7 +67,7 @@ int ucs2_to_gsm7(char *out, int size, const wchar_t *text, int len, int lang);
  */
 int decode_ucs2(const char *hex, wchar_t *out, int count);
 
-/*
+/**
  * Turns each pair of hexadecimal digits (either case) of the first `count`
  * characters of `hex` into one byte, first digit as high nibble. Writes and
  * returns count / 2 bytes (fewer when the text ends earlier); -1 for a null
@@ -75,7 +75,7 @@ int decode_ucs2(const char *hex, wchar_t *out, int count);
  */
 int String2Bytes(const char *hex, unsigned char *out, int count);
 
-/*
+/**
  * Forms one 16-bit code unit in host byte order from each pair of the first
  * `count` bytes (first byte high) and writes `count` bytes of these units to
  * `out` (for an odd count the last byte written is 0). Returns count / 2;
@@ -83,7 +83,7 @@ int String2Bytes(const char *hex, unsigned char *out, int count);
  */
 int DecodeUcs2(const unsigned char *bytes, uint16_t *out, int count);
 
-/*
+/**
  * Replaces every occurrence of `c` in the text (a buffer of `size` bytes) by
  * `replacement`, in place. The result is cut to 127 characters and to
  * size - 1, and the buffer's bytes after it are zeroed; a text without `c`
@@ -96,4 +96,4 @@ char *replaceCharacterWithStr(char *text, int size, char c, const char *replacem
 }
 #endif
 
-#endif /* KIV_SMS_CODING_H */
+#endif /**< KIV_SMS_CODING_H */

@@ -1,4 +1,4 @@
-/*
+/** @file
  * Event service: the status message record received by the message server,
  * its message types, and the handlers the dispatch hands records to.
  *
@@ -13,7 +13,7 @@
 extern "C" {
 #endif
 
-/* Message types of the device's services. */
+/** Message types of the device's services. */
 enum {
   KIV_LCD_LIB_MSG_POWER = 1,
   KIV_LCD_LIB_MSG_USB = 2,
@@ -45,7 +45,7 @@ enum {
   KIV_LCD_LIB_MSG_WIFI_DRIVER_STATUS = 35
 };
 
-/* Battery report codes (battery.type). */
+/** Battery report codes (battery.type). */
 enum {
   KIV_LCD_LIB_BATT_PERCENT = 2,
   KIV_LCD_LIB_BATT_LEVEL = 3,
@@ -54,7 +54,7 @@ enum {
   KIV_LCD_LIB_BATT_OVER_TEMP = 6
 };
 
-/* WAN status: 72 bytes. value is a text of at most 64 bytes that need not
+/** WAN status: 72 bytes. value is a text of at most 64 bytes that need not
  * be terminated inside the field. */
 typedef struct lcd_wan_msg {
   int32_t type;
@@ -62,7 +62,7 @@ typedef struct lcd_wan_msg {
   char value[64];
 } lcd_wan_msg;
 
-/* Two-word payloads (LAN, battery, key). */
+/** Two-word payloads (LAN, battery, key). */
 typedef struct lcd_type_value_msg {
   int32_t type;
   int32_t value;
@@ -75,7 +75,7 @@ typedef struct lcd_fota_touchui_msg {
   int32_t second;
 } lcd_fota_touchui_msg;
 
-/* The 312-byte status message record (little-endian, no padding). */
+/** The 312-byte status message record (little-endian, no padding). */
 typedef struct lcd_lib_msg {
   int32_t type;
   int32_t reserved;
@@ -122,7 +122,7 @@ typedef struct lcd_lib_msg {
 static_assert(sizeof(lcd_lib_msg) == 312, "lcd_lib_msg is 312 bytes");
 static_assert(sizeof(lcd_wan_msg) == 72, "lcd_wan_msg is 72 bytes");
 #else
-/* C99 has no static assertion: a negative array size fails the build. */
+/** C99 has no static assertion: a negative array size fails the build. */
 typedef char lcd_lib_msg_is_312_bytes[sizeof(lcd_lib_msg) == 312 ? 1 : -1];
 typedef char lcd_wan_msg_is_72_bytes[sizeof(lcd_wan_msg) == 72 ? 1 : -1];
 #endif
@@ -139,23 +139,23 @@ void kiv_mmi_msg_key_test_value(int test_value);
 void title_bar_wifi_signal(int level);
 
 /* ---- Event delivery ----------------------------------------------------- */
-/* The one way an event leaves the library: logs it, then calls the registered
+/** The one way an event leaves the library: logs it, then calls the registered
  * callback (if any) on the calling thread. `value` must stay valid for the
  * call only. */
 void UICallback(int event, const char *value);
 
 /* ---- Message server ----------------------------------------------------- */
-/* The server thread's body: opens "KIV_PROC_LCD" and dispatches every record
+/** The server thread's body: opens "KIV_PROC_LCD" and dispatches every record
  * received there, for ever. */
 void *kiv_lcd_socket_server_thread(void *arg);
-/* Dispatches one record by its type. */
+/** Dispatches one record by its type. */
 void kiv_lcd_parse_msg(const lcd_lib_msg *msg);
-/* Sets kiv_lcd_modem_sleep_flag: 1 for a non-zero mode, else 0. */
+/** Sets kiv_lcd_modem_sleep_flag: 1 for a non-zero mode, else 0. */
 void kiv_lcd_sleep(int mode);
-/* The last firmware-update status pair (fota_info_first, fota_info_second). */
+/** The last firmware-update status pair (fota_info_first, fota_info_second). */
 void kiv_mmi_get_fotainfo(int *first, int *second);
 
-/* One-event relays: raise their event with "%d" of the value. */
+/** One-event relays: raise their event with "%d" of the value. */
 void kiv_ssid_key_msg(int value);
 void kiv_mmi_datausgae_msg(int value);
 void kiv_mmi_datalimit_msg(int value);
@@ -164,7 +164,7 @@ void kiv_unlock_network_msg(int value);
 void kiv_plmn_mode_msg(int value);
 void kiv_usb_rndis_msg(int value);
 void kiv_wifi_driver_status_msg(int value);
-/* domain 1: circuit-switched (event 67), 2: packet-switched (event 68). */
+/** domain 1: circuit-switched (event 67), 2: packet-switched (event 68). */
 void kiv_reject_code_msg(int value, int domain);
 void kiv_mmi_fota_make_ready(int value);
 void kiv_mmi_msg_send_bkl_to_QT(void);
@@ -172,7 +172,7 @@ void kiv_mmi_msg_send_bkl_to_QT(void);
 /* ---- WAN status (type 6) ------------------------------------------------ */
 void kiv_lcd_wan_parse_cmd(const lcd_wan_msg *wan);
 void kiv_lcd_wan_nettype(const char *value);
-/* 0 connecting, 1 connected, 2 disconnecting, 3 disconnected. */
+/** 0 connecting, 1 connected, 2 disconnecting, 3 disconnected. */
 void kiv_lcd_ppp_state(int state);
 void kiv_lcd_net_time_disp(uint64_t seconds);
 void kiv_mmi_net_flow_disp(uint64_t bytes);
@@ -184,4 +184,4 @@ void kiv_lcd_provider_name(const char *name);
 }
 #endif
 
-#endif /* KVD_MMI_MESSAGE_H */
+#endif /**< KVD_MMI_MESSAGE_H */

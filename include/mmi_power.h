@@ -1,4 +1,4 @@
-/*
+/** @file
  * Event service: power, battery, charger, keys, display and the title bar.
  *
  * The state below is written by the message server's thread (and by the
@@ -13,7 +13,7 @@
 
 #include <stdint.h>
 
-#include "Device_UI_SDK.h" /* the exported screen-mode, charging and picture words */
+#include "Device_UI_SDK.h" /**< the exported screen-mode, charging and picture words */
 #include "mmi_message.h"
 
 #ifdef __cplusplus
@@ -22,7 +22,7 @@ extern "C" {
 
 /* ---- Screen mode and charging display ----------------------------------- */
 
-/* Values of IdleInit. */
+/** Values of IdleInit. */
 enum {
   KIV_LCD_IDLE_NONE = 0,
   KIV_LCD_POWERON = 1,
@@ -31,7 +31,7 @@ enum {
   KIV_LCD_IDLE_POWER_STATE_8 = 7
 };
 
-/* Power states acted on (module.power of a power message). */
+/** Power states acted on (module.power of a power message). */
 enum {
   KIV_LCD_POWER_ENTER_POWERON = 2,
   KIV_LCD_POWER_NO_CHANGE = 3,
@@ -39,10 +39,10 @@ enum {
   KIV_LCD_POWER_LEAVE_SCREENS = 6
 };
 
-/* USB operations (module.usb of a USB message). */
+/** USB operations (module.usb of a USB message). */
 enum { KIV_LCD_USB_IN = 1, KIV_LCD_USB_OUT = 2 };
 
-/* USB types reported with event 23 (and by get_charge_type). */
+/** USB types reported with event 23 (and by get_charge_type). */
 enum {
   KIV_USB_TYPE_NONE = 0,
   KIV_USB_TYPE_COMPUTER = 1,
@@ -61,14 +61,14 @@ void kiv_lcd_poff_batt_proc(lcd_batt_msg *battery);
 #define KIV_IOCTL_CHARGE_TYPE 0xEE06u
 #define KIV_IOCTL_BATTERY_OFF_CHARGING_START 0xEE0Bu
 
-/* Charger type codes of command 0xEE06. */
+/** Charger type codes of command 0xEE06. */
 enum { KIV_CHARGER_NONE = 0, KIV_CHARGER_COMPUTER = 1, KIV_CHARGER_AC = 16 };
 
-/* Reads the charger type; stores the USB type (0 none or unknown,
+/** Reads the charger type; stores the USB type (0 none or unknown,
  * 1 computer, 2 AC adaptor) through out and as the current USB type.
  * 0, or -1 when the node cannot be opened or read (nothing stored). */
 int get_charge_type(int *out);
-/* The battery level measured by the charger chip, or -1. */
+/** The battery level measured by the charger chip, or -1. */
 int kiv_lcd_mmi_get_batt_info(void);
 
 /* ---- Title-bar battery picture and notices ------------------------------ */
@@ -87,12 +87,12 @@ void kiv_mmi_msg_low_battery(void);
 #define KIV_IOCTL_LCD_OFF 0x4800u
 #define KIV_IOCTL_LCD_ON 0x4801u
 
-/* Switches the panel on (non-zero) or off (0). 1 on success, 0 on failure. */
+/** Switches the panel on (non-zero) or off (0). 1 on success, 0 on failure. */
 int kiv_mmi_setLcd_open_or_close(int on);
 
 /* ---- Keys, test and system notices -------------------------------------- */
 
-/* Key types (key.type of a key message). */
+/** Key types (key.type of a key message). */
 enum {
   KIV_KEY_POWER = 0,
   KIV_KEY_INFO = 1,
@@ -126,4 +126,4 @@ void NotifyMMI_CAPTIONBAR_FOTA_prepare_inatall(int value);
 }
 #endif
 
-#endif /* KVD_MMI_POWER_H */
+#endif /**< KVD_MMI_POWER_H */
