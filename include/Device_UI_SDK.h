@@ -28,7 +28,7 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-/** Everything declared here is exported (docs/abi.md). */
+/* Everything declared here is exported (docs/abi.md). */
 #pragma GCC visibility push(default)
 
 /* ==== Callback, start-up and logging ===================================== */
@@ -943,4 +943,4 @@ int KVD_TraffClearProc(void);
 }
 #endif
 
-#endif /**< DEVICE_UI_SDK_H */
+#endif /* DEVICE_UI_SDK_H */

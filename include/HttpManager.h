@@ -76,4 +76,4 @@ int IdleResume(void);
 }
 #endif
 
-#endif /**< KVD_HTTP_MANAGER_H */
+#endif /* KVD_HTTP_MANAGER_H */

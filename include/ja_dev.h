@@ -120,4 +120,4 @@ int ja_net_rr_disconnect_network(int which);
 }
 #endif
 
-#endif /**< KVD_JA_DEV_H */
+#endif /* KVD_JA_DEV_H */

@@ -56,4 +56,4 @@ int _get_mode_index(const char *const *table, int count, const char *text);
 }
 #endif
 
-#endif /**< KVD_JA_JSON_H */
+#endif /* KVD_JA_JSON_H */

@@ -153,4 +153,4 @@ int ja_net_rr_get_network_selection_mode(int *mode);
 }
 #endif
 
-#endif /**< KVD_JA_NETWORK_SELECT_H */
+#endif /* KVD_JA_NETWORK_SELECT_H */

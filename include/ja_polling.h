@@ -121,4 +121,4 @@ int ja_get_network_rssi_info(ja_network_rssi_info *info);
 }
 #endif
 
-#endif /**< KVD_JA_POLLING_H */
+#endif /* KVD_JA_POLLING_H */

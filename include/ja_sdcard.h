@@ -137,4 +137,4 @@ int ja_rr_get_SD_info(sd_card_info *info);
 }
 #endif
 
-#endif /**< KVD_JA_SDCARD_H */
+#endif /* KVD_JA_SDCARD_H */

@@ -259,4 +259,4 @@ int _get_wifi_mode_index(const char *const *table, int count, const char *text);
 }
 #endif
 
-#endif /**< KVD_JA_WIFI_H */
+#endif /* KVD_JA_WIFI_H */

@@ -60,4 +60,4 @@ int php_url_decode(char *str, int len);
 }
 #endif
 
-#endif /**< KIV_BASE64_URL_H */
+#endif /* KIV_BASE64_URL_H */

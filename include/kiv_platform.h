@@ -99,4 +99,4 @@ int kiv_kio_close(int fd);
 }
 #endif
 
-#endif /**< KIV_PLATFORM_H */
+#endif /* KIV_PLATFORM_H */

@@ -100,4 +100,4 @@ char *replaceCharacterWithStr(char *text, int size, char c, const char *replacem
 }
 #endif
 
-#endif /**< KIV_SMS_CODING_H */
+#endif /* KIV_SMS_CODING_H */

@@ -115,4 +115,4 @@ void kiv_mmi_msg_switch_multi_ssid(void);
 }
 #endif
 
-#endif /**< KVD_MMI_MAIN_H */
+#endif /* KVD_MMI_MAIN_H */

@@ -188,4 +188,4 @@ void kiv_lcd_provider_name(const char *name);
 }
 #endif
 
-#endif /**< KVD_MMI_MESSAGE_H */
+#endif /* KVD_MMI_MESSAGE_H */

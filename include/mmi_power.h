@@ -130,4 +130,4 @@ void NotifyMMI_CAPTIONBAR_FOTA_prepare_inatall(int value);
 }
 #endif
 
-#endif /**< KVD_MMI_POWER_H */
+#endif /* KVD_MMI_POWER_H */

@@ -43,7 +43,7 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-/** Everything declared here is exported (docs/abi.md). */
+/* Everything declared here is exported (docs/abi.md). */
 #pragma GCC visibility push(default)
 
 /* ---- Storage and box codes (as the web server takes them) ---------------- */
@@ -284,4 +284,4 @@ int ja_sms_rr_save_sms(const wchar_t *text, const wchar_t *const *recipients, co
 }
 #endif
 
-#endif /**< KVD_SMS_API_JSON_H */
+#endif /* KVD_SMS_API_JSON_H */

@@ -61,4 +61,4 @@ typedef struct sms_capacity_record {
 }
 #endif
 
-#endif /**< KVD_SMS_RECORDS_H */
+#endif /* KVD_SMS_RECORDS_H */
