@@ -22,6 +22,15 @@ extern "C" {
  * nothing written; -1 for a null or empty input, a null output that would be
  * large enough, or a result that no int-sized buffer could hold.
  */
+/**
+ * @param out  the caller's buffer for the encoded text; may be null only to
+ *             ask for the size needed
+ * @param size bytes of `out`, the terminator included
+ * @param in   the NUL-terminated text to encode
+ * @return the characters written (without the terminator); the size needed
+ *         (characters + 1) when `size` is too small, with nothing written;
+ *         -1 for invalid arguments. Never blocks; any thread.
+ */
 int base64_encode(char *out, int size, const char *in);
 
 /**
@@ -32,6 +41,14 @@ int base64_encode(char *out, int size, const char *in);
  * 3 * (strlen(in) / 4) + 1 when that many bytes do not fit into `size`, with
  * nothing written; -1 for malformed input or a null argument (a failure in
  * the middle of the text may leave the bytes of earlier groups written).
+ */
+/**
+ * @param out  the caller's buffer for the decoded bytes (not terminated)
+ * @param size bytes of `out`
+ * @param in   the NUL-terminated Base64 text
+ * @return the bytes written; 3 * (strlen(in) / 4) + 1 when they do not fit
+ *         into `size`, with nothing written; -1 for malformed input or a
+ *         null argument. Never blocks; any thread.
  */
 int base64_decode(char *out, int size, const char *in);
 
@@ -44,6 +61,14 @@ int base64_decode(char *out, int size, const char *in);
  * when the allocation fails, for a negative length, a null input with a
  * positive length, or an input whose encoded length could exceed INT_MAX.
  */
+/**
+ * @param s          the bytes to encode (need not be terminated)
+ * @param len        how many bytes of `s` to encode (0 or more)
+ * @param new_length receives the encoded length when not null
+ * @return a new NUL-terminated text owned by the caller (release it with
+ *         free()), or null (allocation failure or invalid arguments; then
+ *         *new_length is not written). Never blocks; any thread.
+ */
 char *php_url_encode(const char *s, int len, int *new_length);
 
 /**
@@ -51,6 +76,12 @@ char *php_url_encode(const char *s, int len, int *new_length);
  * hexadecimal digits of either case to that byte, anything else copied) and
  * terminates the result; the buffer holds len + 1 bytes. Returns the decoded
  * length; -1 for a null text or a negative length, with nothing written.
+ */
+/**
+ * @param str the text to decode in place; it must hold len + 1 bytes
+ * @param len how many bytes of `str` to decode
+ * @return the decoded length; -1 for a null text or a negative length.
+ *         Never blocks; any thread.
  */
 int php_url_decode(char *str, int len);
 
