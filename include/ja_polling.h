@@ -134,8 +134,9 @@ int ja_response_all_polling(ja_polling_info *info, const char *text);
  *         failed or the answer is not JSON; the record untouched). */
 int ja_get_polling(ja_polling_info *info);
 
-/** Builds "cmd=signalbar,wan_csq,network_type,network_provider,domain_stat,
- * simcard_roam&multi_data=1".
+/** Builds the read body: "cmd=" and the members "signalbar", "wan_csq",
+ * "network_type", "network_provider", "domain_stat", "simcard_roam" joined
+ * by ",", then "&multi_data=1".
  * @param buffer the caller's buffer of @p size bytes.
  * @param size the buffer's size in bytes.
  * @return the whole body's length. */
@@ -154,9 +155,10 @@ int ja_response_network_basic_info(ja_network_basic_info *info, const char *text
  * @return 0, 1001 (found fields filled) or 9999 (record untouched). */
 int ja_get_network_basic_info(ja_network_basic_info *info);
 
-/** Builds "cmd=signalbar,wan_csq,network_type,rssi,rscp,ecio,lte_rssi,
- * lte_rsrq,lte_rsrp,lte_snr&multi_data=1" ("wan_csq" is asked for but not
- * read).
+/** Builds the read body: "cmd=" and the members "signalbar", "wan_csq",
+ * "network_type", "rssi", "rscp", "ecio", "lte_rssi", "lte_rsrq", "lte_rsrp",
+ * "lte_snr" joined by ",", then "&multi_data=1" ("wan_csq" is asked for but
+ * not read).
  * @param buffer the caller's buffer of @p size bytes.
  * @param size the buffer's size in bytes.
  * @return the whole body's length. */

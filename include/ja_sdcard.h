@@ -237,8 +237,9 @@ int ja_rr_set_SD_mode(int mode);
 
 /* ---- Card information ---------------------------------------------------------- */
 
-/** Builds "cmd=sdcard_mode_option,sd_card_state,HTTP_SHARE_STATUS,
- * HTTP_SHARE_WR_AUTH,HTTP_SHARE_FILE&multi_data=1".
+/** Builds the read body: "cmd=" and the members "sdcard_mode_option",
+ * "sd_card_state", "HTTP_SHARE_STATUS", "HTTP_SHARE_WR_AUTH",
+ * "HTTP_SHARE_FILE" joined by ",", then "&multi_data=1".
  * @param buffer the caller's buffer of @p size bytes (cut at @p size - 1
  *        characters, always terminated).
  * @param size the buffer's size in bytes.
