@@ -52,7 +52,8 @@ int ja_get_value_by_key_from_simple_string(char *out, int size, const char *text
 /** Parses @p text and reads its member @p key as a decimal number: a JSON
  * number and a string holding a decimal number are both accepted (the
  * member's text, at most 49 characters, is converted from its leading
- * number: optional sign and digits; no digits give 0).
+ * number: leading blanks, an optional sign and digits, held in the 32-bit
+ * range; no digits give 0).
  * @param out the caller's integer; untouched on failure and when the member
  *        is the empty string.
  * @param text the answer, NUL-terminated.

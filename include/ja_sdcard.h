@@ -129,8 +129,8 @@ int ja_rr_get_shared_document_list(const char *path, int page, int *total, file_
 
 /* ---- Delete ----------------------------------------------------------------- */
 
-/** Builds "goformId=HTTPSHARE_DEL&path_SD_CARD=" + @p path + "&name_SD_CARD="
- * + @p name (both percent-encoded).
+/** Builds "goformId=HTTPSHARE_DEL&path_SD_CARD=" + @p path + "&name_SD_CARD=" +
+ * @p name (both percent-encoded).
  * @param buffer the caller's buffer of @p size bytes (cut at @p size - 1
  *        characters, always terminated).
  * @param size the buffer's size in bytes.
@@ -154,8 +154,8 @@ int ja_rr_delete_document(const char *path, const char *name);
 
 /* ---- Share switch, authority and folder ------------------------------------- */
 
-/** Builds "goformId=HTTPSHARE_AUTH_SET&HTTP_SHARE_STATUS=" + the switch word
- * + "&HTTP_SHARE_WR_AUTH=" + the authority word + "&HTTP_SHARE_FILE=" +
+/** Builds "goformId=HTTPSHARE_AUTH_SET&HTTP_SHARE_STATUS=" + the switch word +
+ * "&HTTP_SHARE_WR_AUTH=" + the authority word + "&HTTP_SHARE_FILE=" +
  * @p folder (percent-encoded).
  * @param buffer the caller's buffer of @p size bytes (cut at @p size - 1
  *        characters, always terminated).

@@ -347,10 +347,10 @@ int ja_sms_request_set_sms_readed(char *buffer, int size, const int32_t *ids, in
  * @return the whole body's length (the formatted-print result). */
 int ja_sms_request_sms_delete_cell_broadcast_info(char *buffer, int size, const int32_t *ids,
                                                   int count);
-/** Builds "goformId=SET_MESSAGE_CENTER&save_time=" + the sms_save_time word
- * + "&MessageCenter=" + the service-centre number (percent-encoded, at most
- * 20 characters) + "&status_save=" + the status report + "&save_location="
- * + the sms_save_location word.
+/** Builds "goformId=SET_MESSAGE_CENTER&save_time=" + the sms_save_time word +
+ * "&MessageCenter=" + the service-centre number (percent-encoded, at most
+ * 20 characters) + "&status_save=" + the status report + "&save_location=" +
+ * the sms_save_location word.
  * @param buffer the caller's buffer of @p size bytes (cut at @p size - 1
  *        characters, always terminated; nothing written when @p size <= 0).
  * @param size the buffer's size in bytes.
@@ -359,8 +359,8 @@ int ja_sms_request_sms_delete_cell_broadcast_info(char *buffer, int size, const 
  * @return the whole body's length; -1 when refused (the buffer left empty). */
 int ja_sms_request_set_sms_config(char *buffer, int size, sms_parameter_record record);
 /** Builds "goformId=SEND_SMS&Number=" + recipients + "&sms_time=" + the seven
- * time values joined by ";" + "&MessageBody=" + body + "&ID=-1&encode_type="
- * + the encoding word + "&save_flag=0". The record's number and body go out
+ * time values joined by ";" + "&MessageBody=" + body + "&ID=-1&encode_type=" +
+ * the encoding word + "&save_flag=0". The record's number and body go out
  * as they are (already encoded) once checked.
  * @param buffer the caller's buffer of @p size bytes (cut at @p size - 1
  *        characters, always terminated; nothing written when @p size <= 0).
