@@ -20,6 +20,8 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* Everything declared here is exported (docs/abi.md). */
+#pragma GCC visibility push(default)
 
 /** Size of the answer text of a response record: at most 327,679 answer bytes
  * and the terminator. */
@@ -146,6 +148,8 @@ int IdlePause(void);
 /** Placeholder kept for callers: does nothing.
  * @return 0 */
 int IdleResume(void);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

@@ -28,6 +28,8 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* Everything declared here is exported (docs/abi.md). */
+#pragma GCC visibility push(default)
 
 /* ---- Modem main state ---------------------------------------------------- */
 
@@ -350,6 +352,8 @@ int ja_network_response_disconnect_network(const char *text);
  *        a connection attempt ("CANCEL_CONNECT_NETWORK").
  * @return 0 accepted, 1001 refused, 9999 post failed or not JSON. */
 int ja_net_rr_disconnect_network(int which);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

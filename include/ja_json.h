@@ -19,6 +19,8 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* Everything declared here is exported (docs/abi.md). */
+#pragma GCC visibility push(default)
 
 #define JA_OK 0         /**< success: the answer says success, or every wanted member was found */
 #define JA_REFUSED 1001 /**< the web server refused, or a wanted member is missing */
@@ -113,6 +115,8 @@ int PostJson_Check(const char *body, HttpResponse *response, int kind);
  * @return the position; 0 when the text is in no entry, the same as the
  *         first entry. */
 int _get_mode_index(const char *const *table, int count, const char *text);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

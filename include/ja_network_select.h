@@ -23,6 +23,8 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* Everything declared here is exported (docs/abi.md). */
+#pragma GCC visibility push(default)
 
 /* ---- Word tables (positions count from 0) -------------------------------- */
 
@@ -276,6 +278,8 @@ int ja_network_response_get_selection_mode(int *mode, const char *text);
  * @return 0, 1001 (member missing) or 9999; mode is untouched after a
  *         failure. */
 int ja_net_rr_get_network_selection_mode(int *mode);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

@@ -21,6 +21,8 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* Everything declared here is exported (docs/abi.md). */
+#pragma GCC visibility push(default)
 
 /* ---- Word tables (positions count from 0) -------------------------------- */
 
@@ -178,6 +180,8 @@ int ja_response_network_rssi_info(ja_network_rssi_info *info, const char *text);
  * @param info the caller's zeroed record.
  * @return 0, 1001 (found fields filled) or 9999 (record untouched). */
 int ja_get_network_rssi_info(ja_network_rssi_info *info);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

@@ -27,6 +27,8 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* Everything declared here is exported (docs/abi.md). */
+#pragma GCC visibility push(default)
 
 /* ---- Word tables (indexed by the API's numbers) -------------------------- */
 
@@ -261,6 +263,8 @@ int ja_response_SD_card_info(sd_card_info *info, const char *text);
  * @return 0; 1001 (a member missing, the found fields filled); 9999 (post
  *         failed or not JSON; the record untouched). */
 int ja_rr_get_SD_info(sd_card_info *info);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

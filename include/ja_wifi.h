@@ -35,6 +35,8 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* Everything declared here is exported (docs/abi.md). */
+#pragma GCC visibility push(default)
 
 /* ---- Word table ----------------------------------------------------------- */
 
@@ -118,8 +120,8 @@ typedef struct wifi_black_list {
   wifi_black_list_host entries[]; /**< count entries, in the answer's order */
 } wifi_black_list;
 
-/* ---- Write commands (set endpoint); the answer is judged by
- * ja_get_return_code (ja_json.h) ---------------------------------------- */
+/* ---- Write commands (set endpoint); each answer parser is
+ * ja_get_return_code (ja_json.h) under the command's own name ------------ */
 
 /** Builds "goformId=SET_WIFI_SLEEP_INFO&sysIdleTimeToSleep=" + @p duration.
  * @param buffer the caller's buffer of @p size bytes (cut at @p size - 1
@@ -128,6 +130,11 @@ typedef struct wifi_black_list {
  * @param duration the sleep time, the web server's number, in decimal.
  * @return the whole body's length (the formatted-print result). */
 int ja_wifi_request_set_sleep_duration(char *buffer, int size, int duration);
+/** The outcome of the sleep-time command's answer: ja_get_return_code() under
+ * this command's name (the same function).
+ * @param text the answer, NUL-terminated (NULL gives 1001).
+ * @return 0 when "result" begins with "success", else 1001. */
+int ja_wifi_response_duration(const char *text);
 /** Sets the Wi-Fi sleep time: one exchange, at most 10 seconds.
  * @param duration the web server's number.
  * @return 0 accepted, 1001 refused, 9999 post failed or not JSON. */
@@ -141,6 +148,11 @@ int ja_wifi_rr_set_sleep_duration(int duration);
  *        refused.
  * @return the whole body's length; -1 when refused (the buffer left empty). */
 int ja_wifi_request_set_coverage(char *buffer, int size, int coverage);
+/** The outcome of the coverage command's answer: ja_get_return_code() under
+ * this command's name (the same function).
+ * @param text the answer, NUL-terminated (NULL gives 1001).
+ * @return 0 when "result" begins with "success", else 1001. */
+int ja_wifi_response_coverage(const char *text);
 /** Sets the radio's coverage: one exchange, at most 10 seconds.
  * @param coverage 0 short, 1 medium, 2 long.
  * @return 0 accepted; 1001 refused, or a coverage outside 0 to 2 (nothing
@@ -154,6 +166,11 @@ int ja_wifi_rr_set_coverage(int coverage);
  * @param state the radio switch, in decimal (1 on, 0 off).
  * @return the whole body's length. */
 int ja_wifi_request_set_wifi_state(char *buffer, int size, int state);
+/** The outcome of the radio switch's answer: ja_get_return_code() under
+ * this command's name (the same function).
+ * @param text the answer, NUL-terminated (NULL gives 1001).
+ * @return 0 when "result" begins with "success", else 1001. */
+int ja_wifi_response_set_wifi_state(const char *text);
 /** Switches the Wi-Fi radio: one exchange, at most 10 seconds.
  * @param state 1 on, 0 off (sent as given).
  * @return 0 accepted, 1001 refused, 9999 post failed or not JSON. */
@@ -166,6 +183,11 @@ int ja_wifi_rr_set_wifi_state(int state);
  * @param state the guest network switch, in decimal (1 on, 0 off).
  * @return the whole body's length. */
 int ja_request_set_wifi_multi_ssid_state(char *buffer, int size, int state);
+/** The outcome of the guest switch's answer: ja_get_return_code() under
+ * this command's name (the same function).
+ * @param text the answer, NUL-terminated (NULL gives 1001).
+ * @return 0 when "result" begins with "success", else 1001. */
+int ja_wifi_response_multi_ssid_state(const char *text);
 /** Switches the guest network (multi-SSID): one exchange, at most 10
  * seconds.
  * @param state 1 on, 0 off (sent as given).
@@ -190,6 +212,11 @@ int ja_wifi_request_set_SSID1_Max_Device(char *buffer, int size, const char *ssi
  * @param limit the guest SSID's client limit.
  * @return the whole body's length. */
 int ja_wifi_request_set_SSID2_Max_Device(char *buffer, int size, const char *ssid, int limit);
+/** The outcome of either SSID limit command's answer: ja_get_return_code() under
+ * this command's name (the same function).
+ * @param text the answer, NUL-terminated (NULL gives 1001).
+ * @return 0 when "result" begins with "success", else 1001. */
+int ja_wifi_response_set_ssid_max_device(const char *text);
 /** Sets the main SSID's client limit (resending its SSID): one exchange, at
  * most 10 seconds.
  * @param ssid the main SSID, NUL-terminated (NULL: 1001, nothing sent).
@@ -214,6 +241,11 @@ int ja_wifi_rr_set_ssid2_max_connect_device(const char *ssid, int limit);
  *        hexadecimal digits), is refused.
  * @return the whole body's length; -1 when refused (the buffer left empty). */
 int ja_wifi_request_set_wps_pbc_enable(char *buffer, int size, const char *encoded_ssid);
+/** The outcome of the WPS command's answer: ja_get_return_code() under
+ * this command's name (the same function).
+ * @param text the answer, NUL-terminated (NULL gives 1001).
+ * @return 0 when "result" begins with "success", else 1001. */
+int ja_wifi_response_set_wps_pbc(const char *text);
 /** Starts WPS push-button pairing on an SSID: one exchange, at most 10
  * seconds.
  * @param encoded_ssid the SSID, already URL-encoded (php_url_encode()).
@@ -230,6 +262,11 @@ int ja_wifi_rr_set_wps_pbc_enable(const char *encoded_ssid);
  *        sends it empty.
  * @return the whole body's length. */
 int ja_wifi_request_set_black_list(char *buffer, int size, const char *black_list);
+/** The outcome of the black-list command's answer: ja_get_return_code() under
+ * this command's name (the same function).
+ * @param text the answer, NUL-terminated (NULL gives 1001).
+ * @return 0 when "result" begins with "success", else 1001. */
+int ja_wifi_response_set_black_list(const char *text);
 /** Replaces the MAC black list (filtering mode 2, empty white list): one
  * exchange, at most 10 seconds.
  * @param black_list the whole list in the server's format (NULL: 1001,
@@ -247,6 +284,11 @@ int ja_wifi_rr_set_block_black_list(const char *black_list);
  * @return the whole body's length. */
 int ja_wifi_request_set_main_guest_ssid_access_device_num(char *buffer, int size, int main_limit,
                                                           int guest_limit);
+/** The outcome of the two-limit command's answer: ja_get_return_code() under
+ * this command's name (the same function).
+ * @param text the answer, NUL-terminated (NULL gives 1001).
+ * @return 0 when "result" begins with "success", else 1001. */
+int ja_wifi_response_set_main_guest_ssid_connect_device_num(const char *text);
 /** Sets the client limits of both SSIDs: one exchange, at most 10 seconds.
  * @param main_limit the main SSID's client limit.
  * @param guest_limit the guest SSID's client limit.
@@ -261,6 +303,11 @@ int ja_wifi_rr_set_main_guest_ssid_connect_device_num(int main_limit, int guest_
  * @param total_limit the access point's total client limit.
  * @return the whole body's length. */
 int ja_wifi_request_set_wifi_max_access_device_num(char *buffer, int size, int total_limit);
+/** The outcome of the total-limit command's answer: ja_get_return_code() under
+ * this command's name (the same function).
+ * @param text the answer, NUL-terminated (NULL gives 1001).
+ * @return 0 when "result" begins with "success", else 1001. */
+int ja_wifi_response_set_wifi_max_access_device_num(const char *text);
 /** Sets the access point's total client limit: one exchange, at most 10
  * seconds.
  * @param total_limit the total client limit.
@@ -274,6 +321,11 @@ int ja_wifi_rr_set_max_connect_device_num(int total_limit);
  * @param band the band text (a single letter); NULL sends it empty.
  * @return the whole body's length. */
 int ja_wifi_request_set_wifi_band(char *buffer, int size, const char *band);
+/** The outcome of the band command's answer: ja_get_return_code() under
+ * this command's name (the same function).
+ * @param text the answer, NUL-terminated (NULL gives 1001).
+ * @return 0 when "result" begins with "success", else 1001. */
+int ja_wifi_response_set_wifi_band(const char *text);
 /** Sets the radio band: one exchange, at most 10 seconds.
  * @param band the band text (NULL: 1001, nothing sent).
  * @return 0 accepted, 1001 refused, 9999 post failed or not JSON. */
@@ -524,6 +576,8 @@ int check_json_array_name_equal(const char *text, const char *name);
  * @param text the word to look up.
  * @return the position of the first equal entry, 0 when none is equal. */
 int _get_wifi_mode_index(const char *const *table, int count, const char *text);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

@@ -41,9 +41,13 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "sms_records.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* Everything declared here is exported (docs/abi.md). */
+#pragma GCC visibility push(default)
 
 /* ---- Storage and box codes (as the web server takes them) ---------------- */
 
@@ -76,46 +80,17 @@ extern const char *sms_encode_type[SMS_ENCODE_TYPE_COUNT];
 
 /* ---- Sizes ---------------------------------------------------------------- */
 
-#define SMS_CONTENT_UNITS 4096     /**< code units of sms_list_node.content */
-#define SMS_CONTENT_MAX_UNITS 2047 /**< most units filled from an answer */
-#define SMS_PHONENUMBER_SIZE 41    /**< bytes of sms_list_node.phonenumber, with the terminator */
-#define SMS_CB_CONTENT_SIZE 8192   /**< bytes of cb_list_node.content, with the terminator */
-#define SMS_SCA_SIZE 20            /**< bytes of sms_parameter_record.sms_para_sca */
-#define SMS_SEND_NUMBER_SIZE 256   /**< recipient list of a sent message */
-#define SMS_SAVE_NUMBER_SIZE 40    /**< recipient list of a saved message */
-#define SMS_BODY_SIZE 8192         /**< hexadecimal UCS-2 body */
-#define SMS_DB_ID_MAX 255          /**< identifiers ja_sms_rr_sms_current_db_id gives */
-#define SMS_LIST_MAX 500           /**< messages of the sent, draft and unread requests */
+#define SMS_CB_CONTENT_SIZE 8192 /**< bytes of cb_list_node.content, with the terminator */
+#define SMS_SCA_SIZE 20          /**< bytes of sms_parameter_record.sms_para_sca */
+#define SMS_SEND_NUMBER_SIZE 256 /**< recipient list of a sent message */
+#define SMS_SAVE_NUMBER_SIZE 40  /**< recipient list of a saved message */
+#define SMS_BODY_SIZE 8192       /**< hexadecimal UCS-2 body */
+#define SMS_DB_ID_MAX 255        /**< identifiers ja_sms_rr_sms_current_db_id gives */
+#define SMS_LIST_MAX 500         /**< messages of the sent, draft and unread requests */
 
 /* ---- Records -------------------------------------------------------------- */
 
-/** One message of a list, a separate zeroed heap node filled from one
- * element of the answer's "messages" array. Numbers whose member is absent
- * stay 0 (class_type 4). Release the chain with sms_list_free(). */
-typedef struct sms_list_node {
-  int32_t index;     /**< "id" (at most 7 digits): the message's identifier */
-  int32_t reserved1; /**< never filled: 0 */
-  int32_t reserved2; /**< never filled: 0 */
-  int32_t tag;       /**< "tag": the box or read state, the server's number */
-  /** "content": hexadecimal UCS-2 as host-order code units, at most
-   * SMS_CONTENT_MAX_UNITS of them; always zero-terminated. */
-  uint16_t content[SMS_CONTENT_UNITS];
-  char phonenumber[SMS_PHONENUMBER_SIZE]; /**< "number": the sender or recipient (at most 40) */
-  int32_t isfull;                         /**< "received_all_concat_sms" (at most 4 digits) */
-  int32_t total;                          /**< "concat_sms_total": parts of a long message */
-  int32_t received;                       /**< "concat_sms_received": parts received */
-  int32_t class_type;                     /**< "sms_class"; 4 when absent */
-  /** "date" scanned as "%d,%d,%d,%d,%d,%d,%d"; year has 2000 added. Values
-   * the scan does not reach stay 0. */
-  int32_t year;
-  int32_t month;              /**< second value of "date" */
-  int32_t day;                /**< third value of "date" */
-  int32_t hour;               /**< fourth value of "date" */
-  int32_t minutes;            /**< fifth value of "date" */
-  int32_t seconds;            /**< sixth value of "date" */
-  int32_t timezone;           /**< seventh value of "date", the server's zone number */
-  struct sms_list_node *next; /**< null in the last node */
-} sms_list_node;
+/* sms_list_node and sms_capacity_record: sms_records.h. */
 
 /** One cell-broadcast message, a separate zeroed heap node. Release the
  * chain with broadcast_list_free(). */
@@ -136,19 +111,6 @@ typedef struct sms_parameter_record {
   int32_t sms_para_status_report;   /**< status report, the server's number */
   int32_t sms_para_mem_store;       /**< storage */
 } sms_parameter_record;
-
-/** The storage capacity ("nv": the device's store, "sim": the SIM card),
- * each field the member of its name. */
-typedef struct sms_capacity_record {
-  int32_t sms_nv_total;           /**< messages the device's store holds */
-  int32_t sms_sim_total;          /**< messages the SIM card holds */
-  int32_t sms_nv_rev_total;       /**< received messages in the device's store */
-  int32_t sms_nv_send_total;      /**< sent messages in the device's store */
-  int32_t sms_nv_draftbox_total;  /**< drafts in the device's store */
-  int32_t sms_sim_rev_total;      /**< received messages on the SIM card */
-  int32_t sms_sim_send_total;     /**< sent messages on the SIM card */
-  int32_t sms_sim_draftbox_total; /**< drafts on the SIM card */
-} sms_capacity_record;
 
 /** The unread counters, each field the member of its name. */
 typedef struct sms_unread_record {
@@ -641,6 +603,8 @@ int ja_sms_rr_send_sms(const wchar_t *text, const wchar_t *const *recipients, co
  *         ja_sms_rr_send_sms()), 9999 post failed or not JSON. */
 int ja_sms_rr_save_sms(const wchar_t *text, const wchar_t *const *recipients, const char *date,
                        int index, int recipient_count, int location, int tags);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }
