@@ -28,7 +28,7 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-/* Everything declared here is exported (docs/abi.md). */
+/** Everything declared here is exported (docs/abi.md). */
 #pragma GCC visibility push(default)
 
 /* ==== Callback, start-up and logging ===================================== */

@@ -2,6 +2,7 @@
 #include <stdio.h>
 
 #include "Device_UI_SDK.h"
+#include "sms_api_json.h" /* sms_list_free, SMS_MEM_STORE_DEVICE */
 
 int main(void) {
   sms_list_node *list = NULL, *node;
