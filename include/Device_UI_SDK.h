@@ -15,11 +15,11 @@
 #ifndef DEVICE_UI_SDK_H
 #define DEVICE_UI_SDK_H
 
-/** The library's version (the build takes its project version from here). */
-#define KVD_VERSION_MAJOR 0
-#define KVD_VERSION_MINOR 1
-#define KVD_VERSION_PATCH 0
-#define KVD_VERSION_TEXT "0.1.0"
+/* The library's version (the build takes its project version from here). */
+#define KVD_VERSION_MAJOR 0      /**< major version number */
+#define KVD_VERSION_MINOR 1      /**< minor version number */
+#define KVD_VERSION_PATCH 0      /**< patch version number */
+#define KVD_VERSION_TEXT "0.1.0" /**< the version as "major.minor.patch" */
 
 #include <stdint.h>
 
@@ -28,7 +28,7 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-/** Everything declared here is exported (docs/abi.md). */
+/* Everything declared here is exported (docs/abi.md). */
 #pragma GCC visibility push(default)
 
 /* ==== Callback, start-up and logging ===================================== */
@@ -46,21 +46,34 @@ extern KVD_Callback gCallback;
 /** Stores the callback (every call replaces the previous one, null included).
  * The first call also starts the event service: it blocks until the device's
  * message daemon has answered the start-up handshake and the message server
- * thread has been created. Always returns 0. */
+ * thread has been created (no time limit: it waits as long as the daemon
+ * does not answer). Later calls only replace the callback. Any thread.
+ * @param callback the function events are passed to, on the message-server
+ *        thread; NULL stops the delivery of events (they are dropped).
+ * @return 0 always. */
 int KVD_RegCallback(KVD_Callback callback);
 
 /** Writes the text (its first 1,000 characters) as one line of the library
- * log, literally. Always returns 0. */
+ * log, literally.
+ * @param text the line; NULL writes nothing.
+ * @return 0 always. */
 int KVD_Log(const char *text);
 
-/** Writes "KVD_OutputUIlog: <text>" to the library log. */
+/** Writes "KVD_OutputUIlog: <text>" to the library log.
+ * @param text the text; NULL writes nothing. */
 void KVD_OutputUIlog(const char *text);
 
-/** Does nothing; returns 0. */
+/** Does nothing.
+ * @return 0 always. */
 int KVD_cfg_get(void);
 
-/** Reads configuration item `key` into buffer (size bytes): 0 when the item
- * was read, 1 otherwise. */
+/** Reads configuration item `key` from the store into the caller's buffer
+ * (no network wait). The arguments are passed to the store unchanged.
+ * @param key the item's name.
+ * @param buffer receives the item's text, terminated inside the buffer.
+ * @param size the buffer's size in bytes.
+ * @return 0 when the item was read, 1 otherwise (buffer as the store left
+ *         it, normally untouched). */
 int KVD_read_nv_item(const char *key, char *buffer, int size);
 
 /* ==== Event numbers ======================================================= */
@@ -129,16 +142,21 @@ enum {
 /* ==== Exported display state ============================================== */
 
 /* What the idle screen shows, kept by the event service and read directly by
- * the user interface without a lock. Every 32-bit word and pointer is written
- * in one untorn store (read them with __atomic_load_n, or as plain loads on
- * the device). Texts are NUL-terminated inside their areas. */
+ * the user interface without a lock. The library's message-server thread
+ * writes these variables while it handles device messages (the few a KVD_
+ * call writes say so); the user interface only reads them. Every 32-bit word
+ * and pointer is written in one untorn store: read them with
+ * __atomic_load_n(&name, __ATOMIC_ACQUIRE) (plain loads suffice on the
+ * device). Texts are NUL-terminated inside their areas but may change while
+ * they are read: copy one before showing it. */
 
 /** Main state: one of KIV_MAIN_NETWORK_NAME (0), KIV_MAIN_SIM_STATE (1),
  * KIV_MAIN_NO_SERVICE (3), KIV_MAIN_PPP_CONNECTING (5), KIV_MAIN_WPS_STATE (7)
- * (see mmi_main.h), and the state it replaced. */
+ * (see mmi_main.h); 0 before the first message. */
 extern int32_t main_state;
+/** The main state that main_state last replaced (0 before any change). */
 extern int32_t pre_main_state;
-/** 1 when a SIM is present (also when locked). */
+/** 1 when a SIM is present (also when locked), else 0. */
 extern unsigned char sim_card_valid;
 
 /** Title-bar picture values, indexed by KIV_PICINFO_. */
@@ -153,10 +171,18 @@ enum {
   KIV_PICINFO_FOTA_READY = 7,
   KIV_PICINFO_COUNT = 8
 };
+/** The title bar's picture values, one per KIV_PICINFO_ entry (signal bars,
+ * network type, roaming, SMS, Wi-Fi clients, battery, Wi-Fi signal, update
+ * ready); all 0 at start. */
 extern int32_t cap_hardware_picinfo[KIV_PICINFO_COUNT];
-/** Values copied into entries 0-2 for the normal display. */
+/** Signal bars last reported; copied into cap_hardware_picinfo entry
+ * KIV_PICINFO_SIGNAL for the normal display. */
 extern int32_t cur_signal;
+/** Network type last reported (as UI_EVENT_NETWORK_TYPE); copied into entry
+ * KIV_PICINFO_NET_TYPE for the normal display. */
 extern int32_t cur_net_type;
+/** Roaming type last reported (as UI_EVENT_ROAM); copied into entry
+ * KIV_PICINFO_ROAM for the normal display. */
 extern int32_t cur_roam;
 
 /** Idle-screen texts (128-byte areas). */
@@ -165,61 +191,101 @@ extern char wps_string[128];        /**< "WPS Active Waiting", "WPS Active", ...
 extern char conntcting_string[128]; /**< "Connecting..." */
 extern char ppp_state_str[128];     /**< "Disconnected", "Connected" or " " */
 extern char power_off_str[128];     /**< "Power Off..." */
-extern char no_service_string[128];
-extern char null_string[128]; /**< the blank text " " */
+extern char no_service_string[128]; /**< no-service text; " " until set */
+extern char null_string[128];       /**< the blank text " " */
 
 /** Display records initialised by the library and left to the user
  * interface. */
 typedef struct kiv_app_static_info {
-  int32_t type;  /**< 2 */
-  char name[40]; /**< "IDLE" */
-  int32_t mode;  /**< 2 */
-  char reserved[16];
+  int32_t type;      /**< 2 */
+  char name[40];     /**< "IDLE" (NUL-terminated) */
+  int32_t mode;      /**< 2 */
+  char reserved[16]; /**< all zero */
 } kiv_app_static_info;
+/** The idle application's record (type 2, "IDLE", mode 2); the library
+ * never changes it after start-up. */
 extern kiv_app_static_info app_static_info;
+/** Picture values left to the user interface (all 0; the library never
+ * writes them). */
 extern int32_t current_real_picinfo[8];
+/** Text-area number of the connecting text, left to the user interface
+ * (0; never written by the library). */
 extern int32_t connecting_strinfo_array;
+/** Text-area number of the no-service text, left to the user interface (0). */
 extern int32_t no_service_strinfo_array;
+/** Text-area number of the SIM text, left to the user interface (0). */
 extern int32_t pin_strinfo_array;
+/** Text-area number of the power-off text, left to the user interface (0). */
 extern int32_t poweroff_strinfo_array;
+/** Text-area number of the data-connection text, left to the user interface
+ * (0). */
 extern int32_t ppp_strinfo_array;
+/** Text-area number of the WPS text, left to the user interface (0). */
 extern int32_t wps_strinfo_array;
+/** Backlight level, left to the user interface (0; never written by the
+ * library). */
 extern int32_t lcd_level;
 
 /** Mobile network and data connection. */
 extern int32_t current_nettype;   /**< 0, 2, 3, 4, 8 or 9 (as UI_EVENT_NETWORK_TYPE) */
 extern int32_t ppp_connect_state; /**< 0 disconnected, 1 connecting, 2 connected */
-/** Connect time and traffic: the blank texts while not connected, the live
+/* Connect time and traffic: the blank texts while not connected, the live
  * ones while connected. Entry 1 of hardware_strinfo_array points at the
  * connect-time text to show, entry 2 at the traffic text (entry 0 unused). */
+/** Connect-time text shown while not connected (blank). */
 extern char Hardware_Net_Time[128];
+/** Traffic text shown while not connected (blank). */
 extern char Hardware_Net_Traffic[128];
+/** Live connect-time text, as last reported while connected. */
 extern char cur_Hardware_Net_Time[128];
+/** Live traffic text, as last reported while connected. */
 extern char cur_Hardware_Net_Traffic[128];
+/** The texts to show: entry 1 points at Hardware_Net_Time or
+ * cur_Hardware_Net_Time, entry 2 at Hardware_Net_Traffic or
+ * cur_Hardware_Net_Traffic; entry 0 is unused (NULL). NULL until the first
+ * report. Load the pointer atomically, then copy the text. */
 extern char *hardware_strinfo_array[3];
 extern char Hardware_Operator[128]; /**< operator name last set */
 
-/** Device status kept by the message server. */
-extern int32_t kiv_lcd_modem_sleep_flag; /**< 1 while the device sleeps */
-extern int32_t net_wifi_flag;            /**< Wi-Fi WAN: 1 connected, 2 not */
-extern int32_t fota_info_first;          /**< last firmware-update status pair */
+/* Device status kept by the message server. */
+/** 1 while the device sleeps, else 0 (also written by KVD_SetLCDSleep on
+ * the caller's thread). */
+extern int32_t kiv_lcd_modem_sleep_flag;
+extern int32_t net_wifi_flag; /**< Wi-Fi WAN: 1 connected, 2 not */
+/** First value of the last firmware-update status pair (0 before any;
+ * KVD_GetInfoFota reads the pair). */
+extern int32_t fota_info_first;
+/** Second value of the last firmware-update status pair (0 before any). */
 extern int32_t fota_info_second;
 
-/** Credential and version pages. */
+/* Credential and version pages (on an SSID and key display request). The
+ * texts hold the Wi-Fi key in the clear for the screen; the library never
+ * logs them. */
 extern int32_t ssid_state;    /**< 0 none, 1 main SSID, 2 second SSID, 3 web address */
 extern int32_t version_state; /**< 1 while the version page is shown */
 extern int32_t mssid_enable;  /**< multi-SSID switch as last read */
+/** SSID line of the page: "<caption>:<SSID>", or "WEB UI URL"; empty while
+ * no page is shown. */
 extern char ssid_string[256];
+/** Key line of the page: "KEY:<key>" (the key in the clear, or "No
+ * Encryption Key"), or "http://<address>"; empty while no page is shown. */
 extern char key_string[256];
+/** Security line of the page; empty while no page is shown. */
 extern char sec_string[256];
+/** Version page caption: "VERSION" while shown, else empty. */
 extern char version_0_string[128];
+/** Version page text: the software version while shown, else empty. */
 extern char version_1_string[128];
+/** SSID text area, left to the user interface (" "). */
 extern char Hardware_Wifi_Ssid[128];
+/** Key text area, left to the user interface (" "). */
 extern char Hardware_Wifi_Key[128];
 
-/** Screen mode and battery pictures (power and key handling). */
+/* Screen mode and battery pictures (power and key handling). */
 extern int32_t IdleInit; /**< 0 none, 1 power-on screen, 3 power-off charging */
+/** The last power state reported (4 after a power-key power-off). */
 extern int32_t poweroff_battery_picinfo;
+/** 1 while the power-on screen shows the charging animation, else 0. */
 extern int32_t on_battery_charging;
 extern int32_t off_battery_charging;  /**< power-off charging screen flag */
 extern int32_t idle_hardware_picinfo; /**< dial-mode or firmware-update picture */

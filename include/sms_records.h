@@ -16,10 +16,12 @@ extern "C" {
 
 #define SMS_CONTENT_UNITS 4096     /**< code units of sms_list_node.content */
 #define SMS_CONTENT_MAX_UNITS 2047 /**< most units filled from an answer */
-#define SMS_PHONENUMBER_SIZE 41
+#define SMS_PHONENUMBER_SIZE 41    /**< bytes of sms_list_node.phonenumber, terminator included */
 
 /** One message of a list, filled from one element of the answer's
- * "messages" array. Numbers whose member is absent stay 0 (class_type 4). */
+ * "messages" array. Numbers whose member is absent stay 0 (class_type 4).
+ * A list is a chain of heap nodes linked by next; the function that hands it
+ * out says how it is released (sms_list_free releases every node). */
 typedef struct sms_list_node {
   int32_t index;     /**< "id" (at most 7 digits) */
   int32_t reserved1; /**< never filled: 0 */
@@ -33,28 +35,30 @@ typedef struct sms_list_node {
   int32_t total;                          /**< "concat_sms_total" */
   int32_t received;                       /**< "concat_sms_received" */
   int32_t class_type;                     /**< "sms_class"; 4 when absent */
-  /** "date" scanned as "%d,%d,%d,%d,%d,%d,%d"; year has 2000 added. Values
-   * the scan does not reach stay 0. */
+  /** "date" scanned as "%d,%d,%d,%d,%d,%d,%d" into year to timezone; year
+   * has 2000 added. Values the scan does not reach stay 0. */
   int32_t year;
-  int32_t month;
-  int32_t day;
-  int32_t hour;
-  int32_t minutes;
-  int32_t seconds;
-  int32_t timezone;
+  int32_t month;              /**< month of "date", 1 to 12 */
+  int32_t day;                /**< day of the month of "date" */
+  int32_t hour;               /**< hour of "date" */
+  int32_t minutes;            /**< minutes of "date" */
+  int32_t seconds;            /**< seconds of "date" */
+  int32_t timezone;           /**< time zone of "date", as the answer gives it */
   struct sms_list_node *next; /**< null in the last node */
 } sms_list_node;
 
-/** The storage capacity ("nv": the device's store, "sim": the SIM card). */
+/** The storage capacity ("nv": the device's store, "sim": the SIM card),
+ * each field filled from the answer's member of the same name (message
+ * counts). */
 typedef struct sms_capacity_record {
-  int32_t sms_nv_total;
-  int32_t sms_sim_total;
-  int32_t sms_nv_rev_total;
-  int32_t sms_nv_send_total;
-  int32_t sms_nv_draftbox_total;
-  int32_t sms_sim_rev_total;
-  int32_t sms_sim_send_total;
-  int32_t sms_sim_draftbox_total;
+  int32_t sms_nv_total;           /**< messages the device's store can hold */
+  int32_t sms_sim_total;          /**< messages the SIM card can hold */
+  int32_t sms_nv_rev_total;       /**< received messages in the device's store */
+  int32_t sms_nv_send_total;      /**< sent messages in the device's store */
+  int32_t sms_nv_draftbox_total;  /**< drafts in the device's store */
+  int32_t sms_sim_rev_total;      /**< received messages on the SIM card */
+  int32_t sms_sim_send_total;     /**< sent messages on the SIM card */
+  int32_t sms_sim_draftbox_total; /**< drafts on the SIM card */
 } sms_capacity_record;
 
 #ifdef __cplusplus
