@@ -292,75 +292,167 @@ extern int32_t idle_hardware_picinfo; /**< dial-mode or firmware-update picture 
 
 /* ==== SIM and PIN ========================================================= */
 
+/* Each function here is one exchange with the web server (at most 10
+ * seconds; KVD_VerifyPin at most 20). A NULL output gives 1 and sends
+ * nothing. PINs and PUKs never reach the log. */
+
 /** SIM state, converted from the web server's raw number by
  * _convert_ja_to_kiv_sdk_sim_state: raw 0..8 give 1 0 3 4 5 6 7 7 8, any
- * other raw value 9 (state 2 is never reported). */
+ * other raw value 9 (state 2 is never reported; an answer without the
+ * number gives 0).
+ * @param state receives the SIM state (as UI_EVENT_SIM_STATE).
+ * @return 0 success; 1 failure (state untouched). */
 int KVD_GetSimSate(int *state);
+/** Converts the web server's raw SIM number to the SIM state (table above).
+ * @param raw the raw number.
+ * @return the SIM state, 0 to 9 (9 for a raw value outside 0..8). */
 int _convert_ja_to_kiv_sdk_sim_state(int raw);
 
-/** PIN state (the web server's "pin_status", unchanged) and the attempts
- * left. After a failed read the output is 0 or the partly read value. */
+/* PIN state and attempt counters: the three come from the same PIN and PUK
+ * information. After a failed exchange the output is still written: 0, or
+ * the value read before the failure. */
+
+/** PIN state (the web server's "pin_status", unchanged).
+ * @param state receives the PIN state.
+ * @return 0 success, 1 failure (state then 0 or partly read). */
 int KVD_GetPinEnableSate(int *state);
+/** PIN attempts left.
+ * @param count receives the number of attempts.
+ * @return 0 success, 1 failure (count then 0 or partly read). */
 int KVD_GetPinLeftTimes(int *count);
+/** PUK attempts left.
+ * @param count receives the number of attempts.
+ * @return 0 success, 1 failure (count then 0 or partly read). */
 int KVD_GetPukLeftTimes(int *count);
 
-/** PIN dialogues. NULL or empty texts give 1 before anything is sent. A
+/* PIN dialogues. NULL or empty texts give 1 before anything is sent. A
  * wrong PIN and an unreachable server both give 1; read the attempt
- * counters again to tell. KVD_VerifyPin waits up to 20 seconds. PINs and
- * PUKs never reach the log. */
+ * counters again to tell. */
+
+/** Enters the PIN; waits up to 20 seconds for the answer.
+ * @param pin the PIN (never logged).
+ * @return 0 accepted, 1 refused, no answer, or a NULL or empty PIN. */
 int KVD_VerifyPin(const char *pin);
+/** Unblocks the SIM with the PUK and sets a new PIN.
+ * @param puk the PUK (never logged).
+ * @param new_pin the new PIN (never logged).
+ * @return 0 accepted, 1 refused, no answer, or a NULL or empty text. */
 int KVD_UnblockPin(const char *puk, const char *new_pin);
+/** Changes the PIN.
+ * @param old_pin the current PIN (never logged).
+ * @param new_pin the new PIN (never logged).
+ * @return 0 accepted, 1 refused, no answer, or a NULL or empty text. */
 int KVD_ChangePin(const char *old_pin, const char *new_pin);
-/** mode 1 switches the PIN request on, any other mode off. */
+/** Switches the PIN request on or off.
+ * @param mode 1 switches the PIN request on, any other mode off.
+ * @param pin the current PIN (never logged).
+ * @return 0 accepted, 1 refused, no answer, or a NULL or empty PIN. */
 int KVD_ChangePinMode(int mode, const char *pin);
-/** Has no effect; returns 0. */
+/** Has no effect.
+ * @return 0 always. */
 int KVD_GetPinProc(void);
 
 /* ==== Network status and connection ======================================= */
 
-/** Network type: 2 2G (EDGE, GPRS, GSM), 3 3G (UMTS, HSDPA, HSUPA, HSPA,
- * HSPA+, DC-HSPA+), 4 LTE, 5 CDMA, 6 HDR, 7 CDMA_HDR, 8 limited service,
- * 9 no service, 0 anything else (letter case ignored). */
+/* The word converters are pure functions (no exchange); they log the word.
+ * The getters of the web server's network information are one exchange
+ * each (at most 10 seconds); a NULL output gives 1 and sends nothing, and a
+ * failure leaves every output untouched. Text outputs take at most size - 1
+ * characters and are always terminated; size 0 writes nothing. */
+
+/** Network type of a web-server word: 2 2G (EDGE, GPRS, GSM), 3 3G (UMTS,
+ * HSDPA, HSUPA, HSPA, HSPA+, DC-HSPA+), 4 LTE, 5 CDMA, 6 HDR, 7 CDMA_HDR,
+ * 8 limited service, 9 no service, 0 anything else (letter case ignored).
+ * @param text the word; NULL gives 0.
+ * @return the network type. */
 int _Get_NetworkType(const char *text);
-/** Roaming type: 1 "Home", 2 "Internal", 3 "International", 0 anything else
- * (letter case matters). */
+/** Roaming type of a word: 1 "Home", 2 "Internal", 3 "International",
+ * 0 anything else (letter case matters).
+ * @param text the word; NULL gives 0.
+ * @return the roaming type. */
 int _Get_RoamType(const char *text);
-/** Domain type: 0 "CS_PS", 1 "CS_ONLY", 2 "PS_ONLY", 3 anything else. */
+/** Domain type of a word: 0 "CS_PS", 1 "CS_ONLY", 2 "PS_ONLY", 3 anything
+ * else.
+ * @param text the word; NULL gives 3.
+ * @return the domain type. */
 int _Get_Domain_Type(const char *text);
 
-/** The mobile network as the web server reports it. Text outputs take at
- * most size - 1 characters and are always terminated; size 0 writes
- * nothing. */
+/** The mobile network's type, registration domain and roaming type.
+ * @param type receives the network type (as _Get_NetworkType).
+ * @param domain receives the domain type (as _Get_Domain_Type).
+ * @param roam receives the roaming type (as _Get_RoamType).
+ * @return 0 success, 1 failure (outputs untouched). */
 int KVD_GetNetworkStatus(int *type, int *domain, int *roam);
-int KVD_GetNetworkType(char *buffer, int size); /**< the word, e.g. "LTE" */
+/** The network type word as the web server gives it, e.g. "LTE".
+ * @param buffer receives the word.
+ * @param size the buffer's size in bytes.
+ * @return 0 success, 1 failure (buffer untouched). */
+int KVD_GetNetworkType(char *buffer, int size);
+/** The network type word and the roaming type.
+ * @param buffer receives the network type word.
+ * @param size the buffer's size in bytes.
+ * @param roam receives the roaming type (as _Get_RoamType).
+ * @return 0 success, 1 failure (outputs untouched). */
 int KVD_GetNetworkOriginalStatus(char *buffer, int size, int *roam);
+/** The network provider's name.
+ * @param buffer receives the name.
+ * @param size the buffer's size in bytes.
+ * @return 0 success, 1 failure (buffer untouched). */
 int KVD_GetWanProvider(char *buffer, int size);
+/** The signal bars.
+ * @param bars receives the number of bars.
+ * @return 0 success, 1 failure (bars untouched). */
 int KVD_GetWanSignal(int *bars);
-/** rssi, or the LTE rssi on LTE. */
+/** The signal strength: the rssi, or the LTE rssi on LTE.
+ * @param rssi receives the strength the web server displays.
+ * @return 0 success, 1 failure (rssi untouched). */
 int KVD_GetSignalStrength(int *rssi);
 
-/** The web interface's language code. */
+/** Sets the web interface's language code (one exchange).
+ * @param language the code, sent unchanged; NULL gives 1, nothing sent.
+ * @return 0 success, 1 failure. */
 int KVD_SetLanguage(const char *language);
+/** The web interface's language code (one exchange).
+ * @param buffer receives the code (NULL gives 1, nothing sent).
+ * @param size the buffer's size in bytes.
+ * @return 0 success, 1 failure (the buffer then holds no reliable text). */
 int KVD_GetLanguage(char *buffer, int size);
 
-/** International roaming: state non-zero switches it on. The command carries
- * the current dial mode; the switch is read back from the store (1 "on",
- * 0 "off"; any other word leaves the output as it was). */
+/** Switches international roaming; the command carries the current dial
+ * mode read from the store (sent without one when it cannot be read). One
+ * exchange.
+ * @param state non-zero switches it on, 0 off.
+ * @return 0 success, 1 failure. */
 int KVD_SetInternationalRoamEnable(int state);
+/** The international roaming switch from the store ("roam_setting_option";
+ * no network wait).
+ * @param state receives 1 for "on", 0 for "off"; any other word leaves it as
+ *        it was. NULL gives 1.
+ * @return 0 when the item was read, 1 otherwise (state untouched). */
 int KVD_GetInternationalRoamEnable(int *state);
 
-/** Dial state: 1 connected (IPv4, IPv6 or both), 0 connecting,
- * 2 disconnecting, 3 disconnected, 5 unknown. */
+/** The dial state from the store ("ppp_status"; no network wait).
+ * @param state receives 1 connected (IPv4, IPv6 or both), 0 connecting,
+ *        2 disconnecting, 3 disconnected, 5 unknown. NULL gives 1.
+ * @return 0 when the item was read, 1 otherwise (state untouched). */
 int KVD_GetDialStatus(int *state);
-/** Dial mode: 1 automatic, 2 manual, 0 unknown. */
+/** The dial mode from the store ("dial_mode"; no network wait).
+ * @param mode receives 1 automatic, 2 manual, 0 unknown. NULL gives 1.
+ * @return 0 when the item was read, 1 otherwise (mode untouched). */
 int KVD_GetDialMode(int *mode);
 
-/** Connect or disconnect the data call; they return once the web server has
- * accepted or refused the command (progress shows in the dial state). */
+/** Connects the data call. Returns once the web server has accepted or
+ * refused the command (one exchange); progress shows in the dial state.
+ * @return 0 accepted, 1 refused or no answer. */
 int KVD_Connect(void);
+/** Disconnects the data call (one exchange); progress shows in the dial
+ * state.
+ * @return 0 accepted, 1 refused or no answer. */
 int KVD_Disconnect(void);
 
-/** Not supported: always returns 1 and leaves the output alone. */
+/** Not supported.
+ * @param state not written.
+ * @return 1 always. */
 int KVD_GetModemMainState(int *state);
 
 /* ==== Network selection and registration ================================== */
