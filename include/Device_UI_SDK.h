@@ -468,51 +468,107 @@ int KVD_GetModemMainState(int *state);
 struct net_list_node;
 
 /** Scan status (positions in net_select_status; an unknown word gives 0). */
-enum { KVD_SCAN_SELECTING = 0, KVD_SCAN_SELECTED = 1, KVD_SCAN_FAILED = 2 };
+enum {
+  KVD_SCAN_SELECTING = 0, /**< the scan is running */
+  KVD_SCAN_SELECTED = 1,  /**< the scan is done: fetch the list */
+  KVD_SCAN_FAILED = 2     /**< the scan failed */
+};
 /** Registration result (positions in net_select_result). */
-enum { KVD_REGISTRATION_PENDING = 0, KVD_REGISTRATION_SUCCESS = 1, KVD_REGISTRATION_FAILED = 2 };
+enum {
+  KVD_REGISTRATION_PENDING = 0, /**< the registration is running */
+  KVD_REGISTRATION_SUCCESS = 1, /**< registered */
+  KVD_REGISTRATION_FAILED = 2   /**< the registration failed */
+};
 /** Registration modes of KVD_SetNetworkRegistrationMode. */
-enum { KVD_REGISTRATION_AUTOMATIC = 0, KVD_REGISTRATION_MANUAL = 1 };
+enum {
+  KVD_REGISTRATION_AUTOMATIC = 0, /**< automatic network selection */
+  KVD_REGISTRATION_MANUAL = 1     /**< register on a given network */
+};
 
+/** Starts a network scan in the web server.
+ * @return 0 started, 1 refused or no answer. */
 int KVD_ScanNetwork(void);
-/** status: as above; stored even when the member is missing (0), then the
- * result is 1. */
+/** The scan's status.
+ * @param status receives a KVD_SCAN_ value; stored even when the answer
+ *        lacks the member (0, and the result is 1). NULL gives 1, nothing
+ *        sent.
+ * @return 0 success, 1 failure. */
 int KVD_GetScanNetworkStatus(int *status);
-/** *head receives the chain of networks found (net_list_node, see
- * ja_network_select.h): the caller releases every node with free(). An
- * empty or missing list gives 1 and leaves *head as it was. The list is
- * also written to the log (print_network_list). */
+/** The networks found by the last scan. The list is also written to the log
+ * (print_network_list).
+ * @param head receives the chain of networks (net_list_node, see
+ *        ja_network_select.h); the caller releases every node with free().
+ *        NULL gives 1, nothing sent.
+ * @return 0 success; 1 for an empty or missing list or a failed exchange
+ *         (*head as it was). */
 int KVD_GetScanNetworkList(struct net_list_node **head);
-/** Mode 0 (automatic) sends the preference "NETWORK_auto" (code and AcT
- * unused); mode 1 (manual) registers on network `code` (at most 15
- * characters) with radio technology `act`. A NULL code, a longer code or any
- * other mode gives 1 and sends nothing. `status` is only logged. */
+/** Chooses automatic selection or registers on one network.
+ * @param mode KVD_REGISTRATION_AUTOMATIC sends the preference
+ *        "NETWORK_auto" (code and act unused); KVD_REGISTRATION_MANUAL
+ *        registers on network `code`. Any other mode gives 1, nothing sent.
+ * @param code the network's code (MCC and MNC digits, at most 15
+ *        characters); NULL or a longer code gives 1, nothing sent (also in
+ *        automatic mode, for NULL).
+ * @param status only logged.
+ * @param act the radio technology to register with (manual mode).
+ * @return 0 accepted, 1 failure. */
 int KVD_SetNetworkRegistrationMode(int mode, const char *code, int status, int act);
+/** The outcome of the last registration.
+ * @param result receives a KVD_REGISTRATION_ value. NULL gives 1, nothing
+ *        sent.
+ * @return 0 success, 1 failure. */
 int KVD_GetNetworkRegistrationResult(int *result);
-/** Technology preference: position in network_mode, 0 to 9 (5 to 8 send an
- * empty word; any other value gives 1 and sends nothing). */
+/** Sets the radio technology preference.
+ * @param preference position in network_mode, 0 to 9 (5 to 8 send an empty
+ *        word); any other value gives 1 and sends nothing.
+ * @return 0 accepted, 1 failure. */
 int KVD_SetNetworkPreference(int preference);
-/** An unknown word gives 0, an empty one 5; stored even when the member is
- * missing (0, result 1). */
+/** The radio technology preference.
+ * @param preference receives the position in network_mode: an unknown word
+ *        gives 0, an empty one 5; stored even when the answer lacks the
+ *        member (0, and the result is 1). NULL gives 1, nothing sent.
+ * @return 0 success, 1 failure. */
 int KVD_GetNetworkPreference(int *preference);
-/** Selection mode: 0 automatic, 5 manual; any other word leaves *mode as it
- * was. */
+/** The network selection mode.
+ * @param mode receives 0 automatic, 5 manual; any other word leaves it as
+ *        it was. NULL gives 1, nothing sent.
+ * @return 0 success, 1 failure. */
 int KVD_GetNetworkSelectionMode(int *mode);
 
-/** From the store. Reject codes: an empty item stores 0, otherwise the
- * item's leading decimal number (a text without one leaves the output
- * alone). */
+/* Store reads (no network wait): a NULL output gives 1; a missing item
+ * gives 1 with the output untouched. */
+
+/** The circuit-switched registration reject code ("reject_code").
+ * @param code receives 0 for an empty item, otherwise the item's leading
+ *        decimal number (a text without one leaves it alone).
+ * @return 0 when the item was read, 1 otherwise. */
 int KVD_GetNetworkRejectCode(int *code);
+/** The packet-switched registration reject code ("ps_reject_code").
+ * @param code receives 0 for an empty item, otherwise the item's leading
+ *        decimal number (a text without one leaves it alone).
+ * @return 0 when the item was read, 1 otherwise. */
 int KVD_GetNetworkPSRejectCode(int *code);
-/** The current network's country and network codes into the two buffers
- * (each at least 1 byte). */
+/** The current network's country and network codes ("rmcc", "rmnc").
+ * @param mcc receives the country code (NULL gives 1).
+ * @param mcc_size mcc's size in bytes, at least 1.
+ * @param mnc receives the network code (NULL gives 1).
+ * @param mnc_size mnc's size in bytes, at least 1.
+ * @return 0 when both were read; 1 otherwise (a buffer whose read failed is
+ *         as it was; mcc may already be written when mnc fails). */
 int KVD_GetRmccRmncCode(char *mcc, int mcc_size, char *mnc, int mnc_size);
-/** The item's leading decimal number; an empty item or one without a number
- * leaves the output alone. */
+/** The network unlock attempts left ("unlock_nck_time").
+ * @param count receives the item's leading decimal number; an empty item or
+ *        one without a number leaves it alone.
+ * @return 0 when the item was read, 1 otherwise. */
 int KVD_GetNetworkUnlockLeftTimes(int *count);
+/** The PLMN mode bit of the SIM ("csp_plmn_mode_bit").
+ * @param bit receives the item's leading decimal number; an empty item or
+ *        one without a number leaves it alone.
+ * @return 0 when the item was read, 1 otherwise. */
 int KVD_GetPLMNModeBit(int *bit);
 
-/** Writes the list to the log, six lines per network. NULL logs nothing. */
+/** Writes the list to the log, six lines per network.
+ * @param head the first node; NULL logs nothing. */
 void print_network_list(const struct net_list_node *head);
 
 /* ==== SD card and HTTP share ============================================== */
