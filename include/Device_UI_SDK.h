@@ -581,10 +581,10 @@ void print_network_list(const struct net_list_node *head);
 
 /** One entry of a listed page (the fields of file_list_node, ja_sdcard.h). */
 typedef struct shared_document {
-  char fileName[64];
-  char attribute[64]; /**< the web server's kind word for the entry */
-  int32_t size;
-  char lastUpdateTime[64];
+  char fileName[64];       /**< the entry's name, at most 63 bytes, terminated */
+  char attribute[64];      /**< the web server's kind word for the entry */
+  int32_t size;            /**< the entry's size, as the web server gives it */
+  char lastUpdateTime[64]; /**< time of the last change, as the web server gives it */
 } shared_document;
 
 /** The largest page KVD_GetSharedDocumentList writes: the caller's array
@@ -592,46 +592,99 @@ typedef struct shared_document {
  * written (the count says how many were). */
 #define KVD_SHARED_DOCUMENT_PAGE_MAX 100
 
-/** Share switch, share authority, card use mode and path check values. */
-enum { KVD_SHARE_DISABLED = 0, KVD_SHARE_ENABLED = 1 };
-enum { KVD_SHARE_READ_ONLY = 0, KVD_SHARE_READ_WRITE = 1 };
-enum { KVD_TCARD_USB_MODE = 0, KVD_TCARD_HTTP_SHARE_MODE = 1 };
-enum { KVD_SHARE_PATH_NO_CARD = 0, KVD_SHARE_PATH_MISSING = 1, KVD_SHARE_PATH_EXISTS = 2 };
+/** Share switch values. */
+enum {
+  KVD_SHARE_DISABLED = 0, /**< the share is off */
+  KVD_SHARE_ENABLED = 1   /**< the share is on */
+};
+/** Share authority values. */
+enum {
+  KVD_SHARE_READ_ONLY = 0, /**< the share can only be read */
+  KVD_SHARE_READ_WRITE = 1 /**< the share can be read and written */
+};
+/** Card use modes. */
+enum {
+  KVD_TCARD_USB_MODE = 0,       /**< USB mass-storage device */
+  KVD_TCARD_HTTP_SHARE_MODE = 1 /**< network share of the web server */
+};
+/** Path check results (KVD_CheckHttpShareExist). */
+enum {
+  KVD_SHARE_PATH_NO_CARD = 0, /**< no card (or an unknown answer word) */
+  KVD_SHARE_PATH_MISSING = 1, /**< the card has no such folder */
+  KVD_SHARE_PATH_EXISTS = 2   /**< the folder exists */
+};
 
-/** One page (`page`, as the web server counts pages) of folder `path`:
- * *total receives the number of entries of the whole folder, *count the
- * number written to documents (at most KVD_SHARED_DOCUMENT_PAGE_MAX), in
- * the answer's order. An empty page gives 0 with count 0. No card, no such
- * folder, a refused or malformed answer or no answer give 1 with total and
- * count 0 and documents untouched. NULL arguments give 1 and send nothing. */
+/** One page of a folder of the card, in the answer's order.
+ * @param path the folder (NULL gives 1, nothing sent).
+ * @param page the page number, as the web server counts pages.
+ * @param total receives the number of entries of the whole folder (NULL
+ *        gives 1).
+ * @param count receives the number of entries written to documents, at most
+ *        KVD_SHARED_DOCUMENT_PAGE_MAX (NULL gives 1).
+ * @param documents the caller's array of KVD_SHARED_DOCUMENT_PAGE_MAX
+ *        entries (NULL gives 1).
+ * @return 0 success (an empty page: count 0); 1 for no card, no such
+ *         folder, a refused or malformed answer or no answer (total and
+ *         count 0, documents untouched). */
 int KVD_GetSharedDocumentList(const char *path, int page, int *total, int *count,
                               shared_document *documents);
-/** Deletes entry `name` of folder `path`. A name that is empty, holds "/"
- * or is "." or ".." gives 1 and sends nothing. */
+/** Deletes one entry of a folder of the card.
+ * @param path the folder (NULL gives 1, nothing sent).
+ * @param name the entry; NULL, empty, one holding "/", "." or ".." gives 1
+ *        and sends nothing.
+ * @return 0 deleted, 1 failure. */
 int KVD_DeleteDocument(const char *path, const char *name);
-/** Share switch (0/1), authority (0/1) and folder in one command; other
- * values or a NULL folder give 1 and send nothing. */
+/** Sets the share switch, authority and folder in one command.
+ * @param share_switch KVD_SHARE_DISABLED or KVD_SHARE_ENABLED.
+ * @param authority KVD_SHARE_READ_ONLY or KVD_SHARE_READ_WRITE.
+ * @param folder the shared folder (NULL gives 1).
+ * @return 0 accepted; 1 failure (other values or NULL: nothing sent). */
 int KVD_SetHttpShareAuth(int share_switch, int authority, const char *folder);
-/** *result: KVD_SHARE_PATH_ as above (any other answer word gives 0); it is
- * written whenever the web server answered in JSON. */
+/** Checks whether a folder exists on the card.
+ * @param path the folder (NULL gives 1, nothing sent).
+ * @param result receives a KVD_SHARE_PATH_ value (any other answer word
+ *        gives 0); written whenever the web server answered in JSON (NULL
+ *        gives 1).
+ * @return 0 success, 1 failure. */
 int KVD_CheckHttpShareExist(const char *path, int *result);
-/** The card information's share switch, authority, use mode (the web
- * server's "sdcard_mode_option") and card state ("sd_card_state"). */
+/** The card information's share switch.
+ * @param share_switch receives KVD_SHARE_DISABLED or KVD_SHARE_ENABLED.
+ * @return 0 success, 1 failure or NULL (output untouched). */
 int KVD_GetTcardSharedEnable(int *share_switch);
+/** The card information's share authority.
+ * @param authority receives KVD_SHARE_READ_ONLY or KVD_SHARE_READ_WRITE.
+ * @return 0 success, 1 failure or NULL (output untouched). */
 int KVD_GetTcardSharedAuthority(int *authority);
+/** The card's use mode (the web server's "sdcard_mode_option").
+ * @param mode receives KVD_TCARD_USB_MODE or KVD_TCARD_HTTP_SHARE_MODE.
+ * @return 0 success, 1 failure or NULL (output untouched). */
 int KVD_GetTcardUsedMode(int *mode);
+/** The card state (the web server's "sd_card_state", unchanged).
+ * @param state receives the state.
+ * @return 0 success, 1 failure or NULL (output untouched). */
 int KVD_GetSDCardStates(int *state);
-/** Switches sharing (0/1) and sends back the current authority and folder
- * (the folder as the web server holds it, JSON escapes resolved). A folder
- * that could not be read whole gives 1 and sends nothing. */
+/** Switches sharing and sends back the current authority and folder (the
+ * folder as the web server holds it, JSON escapes resolved). Two exchanges
+ * (at most 20 seconds).
+ * @param share_switch KVD_SHARE_DISABLED or KVD_SHARE_ENABLED; other values
+ *        give 1, nothing sent.
+ * @return 0 accepted; 1 failure (a folder that could not be read whole:
+ *         nothing sent). */
 int KVD_SetTcardSharedEnable(int share_switch);
-/** KVD_TCARD_USB_MODE or KVD_TCARD_HTTP_SHARE_MODE; other values give 1. */
+/** Sets the card's use mode.
+ * @param mode KVD_TCARD_USB_MODE or KVD_TCARD_HTTP_SHARE_MODE; other values
+ *        give 1, nothing sent.
+ * @return 0 accepted, 1 failure. */
 int KVD_SetTcardUsedMode(int mode);
 
-/** Copies a chain into consecutive records, at most
- * KVD_SHARED_DOCUMENT_PAGE_MAX of them, and stores how many it copied in
- * *count (0 for a NULL list). A NULL documents array does nothing at all. */
+/** A node of the web server's file list (ja_sdcard.h). */
 struct file_list_node;
+/** Copies a chain into consecutive records, at most
+ * KVD_SHARED_DOCUMENT_PAGE_MAX of them (no exchange).
+ * @param list the first node; NULL copies nothing.
+ * @param count receives how many records were copied (0 for a NULL list);
+ *        NULL is skipped.
+ * @param documents the records; NULL does nothing at all (count untouched). */
 void _KVD_ParseFileList(const struct file_list_node *list, int *count, shared_document *documents);
 
 /* ==== Wi-Fi =============================================================== */
