@@ -689,157 +689,391 @@ void _KVD_ParseFileList(const struct file_list_node *list, int *count, shared_do
 
 /* ==== Wi-Fi =============================================================== */
 
-/** Records and lists (wifi_station_list, wifi_black_list, ...) are declared
- * in ja_wifi.h. Getters read the configuration store; setters send one
- * command to the web server and never write the store themselves. SSIDs and
- * keys are handed to the screen as the store holds them and never reach the
- * log. */
+/* Records and lists (wifi_station_list, wifi_black_list, ...) are declared
+ * in ja_wifi.h. Getters read the configuration store (no network wait); a
+ * NULL output gives 1, and a missing item gives 1 with the output untouched
+ * unless stated. Setters send one command to the web server (one exchange,
+ * at most 10 seconds) and never write the store themselves (the display
+ * flags excepted: they are store items). SSIDs and keys are handed to the
+ * screen as the store holds them and never reach the log. */
+
+/** The list of connected clients (ja_wifi.h). */
 struct wifi_station_list;
+/** The list of black-listed hosts (ja_wifi.h). */
 struct wifi_black_list;
 
 /* -- Radio -- */
 
 /** Wi-Fi driver load state: positions in wifi_driver_load_flag. */
 enum {
-  WIFI_DRIVER_LOADING = 0,
-  WIFI_DRIVER_ENABLED = 1,
-  WIFI_DRIVER_UNLOADING = 2,
-  WIFI_DRIVER_DISABLED = 3
+  WIFI_DRIVER_LOADING = 0,   /**< "loading" */
+  WIFI_DRIVER_ENABLED = 1,   /**< "enabled" */
+  WIFI_DRIVER_UNLOADING = 2, /**< "unloading" */
+  WIFI_DRIVER_DISABLED = 3   /**< "disabled" */
 };
-#define WIFI_DRIVER_LOAD_FLAG_COUNT 4
-/** "loading", "enabled", "unloading", "disabled" */
+#define WIFI_DRIVER_LOAD_FLAG_COUNT 4 /**< entries of wifi_driver_load_flag */
+/** The driver state words of the store by WIFI_DRIVER_ value: "loading",
+ * "enabled", "unloading", "disabled" (constant). */
 extern const char *const wifi_driver_load_flag[WIFI_DRIVER_LOAD_FLAG_COUNT];
 
-/** Coverage 0 short, 1 medium, 2 long range (a stored word of no row reads
- * as 2); other numbers give 1 before anything is sent. */
+/** Sets the Wi-Fi coverage.
+ * @param coverage 0 short, 1 medium, 2 long range; other numbers give 1
+ *        before anything is sent.
+ * @return 0 accepted, 1 failure. */
 int KVD_SetWifiCoverage(int coverage);
+/** The Wi-Fi coverage ("wifi_coverage").
+ * @param coverage receives 0 short, 1 medium, 2 long range (a stored word
+ *        of no row reads as 2).
+ * @return 0 when the item was read, 1 otherwise. */
 int KVD_GetWifiCoverage(int *coverage);
-/** Idle time after which Wi-Fi sleeps, in the web server's unit. */
+/** Sets the idle time after which Wi-Fi sleeps.
+ * @param duration the time, in the web server's unit, sent unchecked.
+ * @return 0 accepted, 1 failure. */
 int KVD_SetWifiSleepDuration(int duration);
+/** The idle time after which Wi-Fi sleeps ("sysIdleTimeToSleep").
+ * @param duration receives the item's leading number (a text without one
+ *        leaves it alone).
+ * @return 0 when the item was read, 1 otherwise. */
 int KVD_GetWifiSleepDuration(int *duration);
-/** state 1 switches Wi-Fi on, 0 off (other values give 1). The getter hands
- * out the store's "RadioOff" number unchanged; an empty item gives 0 and 1. */
+/** Switches Wi-Fi on or off.
+ * @param state 1 on, 0 off; other values give 1, nothing sent.
+ * @return 0 accepted, 1 failure. */
 int KVD_SetWifiState(int state);
+/** The store's "RadioOff" number, unchanged.
+ * @param state receives the number (a text without one gives 0).
+ * @return 0 when read; 1 for a missing item (state untouched) or an empty
+ *         one (state 0). */
 int KVD_GetWifiState(int *state);
+/** The same reading as KVD_GetWifiState, with fewer log lines.
+ * @param state receives the "RadioOff" number.
+ * @return 0 when read; 1 for a missing item (state untouched) or an empty
+ *         one (state 0). */
 int _get_wifi_state(int *state);
-/** Driver state as above; a word not in the table gives 1, output untouched. */
+/** The driver state ("wifi_driver_reload_flag").
+ * @param state receives a WIFI_DRIVER_ value.
+ * @return 0 when read; 1 for a missing item or a word not in
+ *         wifi_driver_load_flag (state untouched). */
 int KVD_GetWifiDriverState(int *state);
-/** The same reading with defaults for WPS: an unknown word is "enabled". */
+/** The driver state with the defaults used before WPS: an unknown word reads
+ * as WIFI_DRIVER_ENABLED.
+ * @param state receives a WIFI_DRIVER_ value.
+ * @return 0 when read, 1 for a missing item (state untouched). */
 int _get_wifi_driver_states(int *state);
-/** Band 0 "b", 1 "a"; the getter gives -1 for any other stored text. */
+/** Sets the Wi-Fi band.
+ * @param band 0 "b", 1 "a"; other values give 1, nothing sent.
+ * @return 0 accepted, 1 failure. */
 int KVD_SetWifiBand(int band);
+/** The Wi-Fi band ("wifi_band").
+ * @param band receives 0 "b", 1 "a", -1 for any other stored text.
+ * @return 0 when the item was read, 1 otherwise. */
 int KVD_GetWifiBand(int *band);
-/** The device-wide client limit (set with KVD_SetWifiMaxConnectDeviceNum);
- * an empty item gives 0 and 1. */
+/** The device-wide client limit ("WiFi_MAX_Access_Num"; set with
+ * KVD_SetWifiMaxConnectDeviceNum).
+ * @param limit receives the limit (a text without a number gives 0).
+ * @return 0 when read; 1 for a missing item (limit untouched) or an empty
+ *         one (limit 0). */
 int KVD_GetMaxConnectNum(int *limit);
-/** The device identifier, at most size - 1 characters. */
+/** The device identifier ("DeviceId").
+ * @param buffer receives the identifier, at most size - 1 characters (NULL
+ *        gives 1).
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 when the item was read, 1 otherwise (buffer untouched). */
 int KVD_GetDeviceId(char *buffer, int size);
 
-/** Not supported: always 1, arguments unread. */
+/* Not supported: the following always return 1 and read no argument. */
+
+/** Not supported.
+ * @param buffer not written.
+ * @param size unused.
+ * @return 1 always. */
 int KVD_GetWifiMAC(char *buffer, int size);
+/** Not supported.
+ * @param buffer not written.
+ * @param size unused.
+ * @return 1 always. */
 int KVD_GetWifiCountryCode(char *buffer, int size);
+/** Not supported.
+ * @param band not written.
+ * @param mode not written.
+ * @return 1 always. */
 int KVD_GetWifiBandAndWireMode(int *band, int *mode);
+/** Not supported.
+ * @param code unused.
+ * @return 1 always. */
 int KVD_SetWifiCountryCode(const char *code);
+/** Not supported.
+ * @param mode unused.
+ * @return 1 always. */
 int KVD_SetWifiWirelessMode(int mode);
+/** Not supported.
+ * @param state not written.
+ * @return 1 always. */
 int KVD_GetWifiStaConnectionState(int *state);
+/** Not supported.
+ * @param state unused.
+ * @return 1 always. */
 int KVD_SetWifiStaConnectionState(int state);
+/** Not supported.
+ * @param state not written.
+ * @return 1 always. */
 int KVD_GetWifiMvxspotState(int *state);
+/** Not supported.
+ * @param state unused.
+ * @return 1 always. */
 int KVD_SetWifiMvxspotState(int state);
+/** Not supported.
+ * @param ssid unused.
+ * @param key unused.
+ * @return 1 always. */
 int KVD_SetWifiStaCon(const char *ssid, const char *key);
+/** Not supported.
+ * @param rssi not written.
+ * @return 1 always. */
 int KVD_GetWifiRssi(int *rssi);
+/** Not supported.
+ * @param count not written.
+ * @return 1 always. */
 int KVD_GetWifiProfileNumber(int *count);
+/** Not supported.
+ * @param list not written.
+ * @return 1 always. */
 int KVD_GetWifiSpotList(void **list);
+/** Not supported.
+ * @param profile unused.
+ * @return 1 always. */
 int KVD_AddWlanSpotProfile(const void *profile);
+/** Not supported.
+ * @param state not written.
+ * @return 1 always. */
 int KVD_GetWifiScanNetStatus(int *state);
+/** Not supported.
+ * @param list not written.
+ * @return 1 always. */
 int KVD_GetWifiAvailableNetList(void **list);
+/** Not supported.
+ * @param buffer not written.
+ * @param size unused.
+ * @return 1 always. */
 int KVD_GetMacList(char *buffer, int size);
+/** Not supported.
+ * @param buffer not written.
+ * @param size unused.
+ * @return 1 always. */
 int KVD_GetLastClearTimeRecord(char *buffer, int size);
 
 /* -- SSIDs and keys -- */
 
-/** WEP key item names by key index 0..3, main and guest SSID. */
-#define WIFI_WEP_KEY_COUNT 4
-extern const char *const key_str[WIFI_WEP_KEY_COUNT];   /**< "Key1Str1" .. "Key4Str1" */
-extern const char *const m_key_str[WIFI_WEP_KEY_COUNT]; /**< "m_Key1Str1" .. "m_Key4Str1" */
+#define WIFI_WEP_KEY_COUNT 4 /**< WEP keys per SSID (key index 0..3) */
+/** The main SSID's WEP key item names by key index, "Key1Str1" to
+ * "Key4Str1" (constant). */
+extern const char *const key_str[WIFI_WEP_KEY_COUNT];
+/** The guest SSID's WEP key item names by key index, "m_Key1Str1" to
+ * "m_Key4Str1" (constant). */
+extern const char *const m_key_str[WIFI_WEP_KEY_COUNT];
 
-/** The main and the guest SSID (at most size - 1 characters; KVD_GetSSID
- * needs size >= 2). The guest SSID is handed out also while the guest
- * network is off. */
+/** The main SSID ("SSID1").
+ * @param buffer receives the SSID, at most size - 1 characters (NULL gives
+ *        1).
+ * @param size the buffer's size in bytes, at least 2.
+ * @return 0 when read, 1 otherwise (buffer untouched). */
 int KVD_GetSSID(char *buffer, int size);
+/** The guest SSID ("m_SSID"), handed out also while the guest network is
+ * off.
+ * @param buffer receives the SSID, at most size - 1 characters (NULL gives
+ *        1).
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 when read, 1 otherwise (buffer untouched). */
 int KVD_GetGuestSSID(char *buffer, int size);
-/** The key the security settings call for: the default WEP key for shared
- * authentication or WEP encryption, "" for OPEN, the pre-shared key for
- * WPAPSK / WPA2PSK / WPAPSKWPA2PSK (letter case ignored); any other mode
- * gives 1. At most size - 1 characters. */
+/** The main SSID's key, the one its security settings call for: the default
+ * WEP key for shared authentication or WEP encryption, "" for OPEN, the
+ * pre-shared key for WPAPSK / WPA2PSK / WPAPSKWPA2PSK (letter case
+ * ignored). The key is never logged.
+ * @param buffer receives the key, at most size - 1 characters (NULL gives
+ *        1).
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 success; 1 for an unreadable security setting, another mode or
+ *         a WEP key index outside 0..3 (buffer untouched), or an unreadable
+ *         key (buffer emptied). */
 int KVD_GetSSIDKey(char *buffer, int size);
+/** The guest SSID's key, chosen as for KVD_GetSSIDKey; the guest switch
+ * item must be readable. The key is never logged.
+ * @param buffer receives the key, at most size - 1 characters (NULL gives
+ *        1).
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 success, 1 failure (as KVD_GetSSIDKey). */
 int KVD_GetGuestSSIDKey(char *buffer, int size);
-/** Guest network switch: 0 off, 1 on (an empty item reads as on). */
+/** The guest network switch ("m_ssid_enable").
+ * @param state receives 0 off, 1 on (an empty item reads as on).
+ * @return 0 when the item was read, 1 otherwise. */
 int KVD_GetGuestSSIDEnableState(int *state);
+/** Switches the guest network.
+ * @param state 0 off, 1 on; other values give 1, nothing sent.
+ * @return 0 accepted, 1 failure. */
 int KVD_SetGuestSSIDEnableState(int state);
-/** Whether the screen may show the main SSID, the guest SSID, the key: the
- * text "0" or "1" (an empty item reads as "1"). Setters take exactly "0" or
- * "1" and write the store. */
+
+/* Whether the screen may show the main SSID, the guest SSID, the key: the
+ * text "0" or "1" of a store item (an empty item reads as "1"). Setters take
+ * exactly "0" or "1" and write and save the store item. */
+
+/** Whether the screen may show the main SSID ("display_ssid_on_touchUI").
+ * @param buffer receives "0" or "1" (NULL gives 1).
+ * @param size the buffer's size in bytes, at least 2.
+ * @return 0 when read, 1 otherwise (buffer untouched). */
 int KVD_IfDisplaySSID(char *buffer, int size);
+/** Whether the screen may show the guest SSID ("display_ssid2_on_touchUI").
+ * @param buffer receives "0" or "1" (NULL gives 1).
+ * @param size the buffer's size in bytes, at least 2.
+ * @return 0 when read, 1 otherwise (buffer untouched). */
 int KVD_IfDisplayGuestSSID(char *buffer, int size);
+/** Whether the screen may show the key ("display_wifi_pwd_on_touchUI").
+ * @param buffer receives "0" or "1" (NULL gives 1).
+ * @param size the buffer's size in bytes, at least 2.
+ * @return 0 when read, 1 otherwise (buffer untouched). */
 int KVD_IfDisplaySSIDKey(char *buffer, int size);
+/** Sets whether the screen may show the main SSID.
+ * @param flag "0" or "1"; anything else or NULL gives 1.
+ * @return 0 written, 1 failure. */
 int KVD_SetDisplaySSID(const char *flag);
+/** Sets whether the screen may show the guest SSID.
+ * @param flag "0" or "1"; anything else or NULL gives 1.
+ * @return 0 written, 1 failure. */
 int KVD_SetDisplayGuestSSID(const char *flag);
+/** Sets whether the screen may show the key.
+ * @param flag "0" or "1"; anything else or NULL gives 1.
+ * @return 0 written, 1 failure. */
 int KVD_SetDisplaySSIDKey(const char *flag);
-/** Whether the web interface shows the key ("wifikey_display_enable"); -1
- * and 1 when unreadable. */
+/** Whether the web interface shows the key ("wifikey_display_enable").
+ * @param state receives the item's number (a text without one leaves it
+ *        alone); -1 for a missing item.
+ * @return 0 when read, 1 otherwise. */
 int KVD_GetSSIDWebKeyShownState(int *state);
-/** Not supported (SSIDs and keys change only through the web interface):
+
+/* Not supported (SSIDs and keys change only through the web interface):
  * always 1, arguments unread. */
+
+/** Not supported.
+ * @param ssid unused.
+ * @return 1 always. */
 int KVD_SetSSID(const char *ssid);
+/** Not supported.
+ * @param key unused.
+ * @return 1 always. */
 int KVD_SetSSIDKey(const char *key);
+/** Not supported.
+ * @param type not written.
+ * @return 1 always. */
 int KVD_GetSSIDType(int *type);
+/** Not supported.
+ * @param state not written.
+ * @return 1 always. */
 int KVD_GetSSIDDisplayState(int *state);
 
 /* -- Clients, limits, black list, WPS -- */
 
-/** MAC text of the connected clients as the web server gives it. */
+/** The MAC text of the connected clients as the web server gives it (one
+ * exchange).
+ * @param buffer receives the text, at most size - 1 characters; written
+ *        also after a failed exchange (then normally empty). NULL gives 1,
+ *        nothing sent.
+ * @param size the buffer's size in bytes; 0 writes nothing.
+ * @return 0 success, 1 failure. */
 int KVD_GetConnectedWifiStation(char *buffer, int size);
-/** The connected clients, one heap block the caller releases with free();
- * each entry's ssid is the device's own name of the SSID it uses. *list is
- * set only on success (NULL when the server listed no array); set it to
- * NULL first. */
+/** The connected clients (one exchange); each entry's ssid is the device's
+ * own name of the SSID it uses (corrected from the store). The list is also
+ * logged (names and addresses, no keys).
+ * @param list receives one heap block the caller releases with free(); set
+ *        only on success (NULL when the server listed no array): set it to
+ *        NULL first. NULL gives 1, nothing sent.
+ * @return 0 success, 1 failure (*list untouched). */
 int KVD_GetConnectedWifiStationList(struct wifi_station_list **list);
+/** The number of connected clients (one exchange).
+ * @param count receives the number (0 when the server listed no array);
+ *        written only on success. NULL gives 1, nothing sent.
+ * @return 0 success, 1 failure. */
 int KVD_GetCurrentWifiConnectNum(int *count);
-/** Steps of the list function, exported: the SSID correction from the store
- * and the log listing. NULL lists are ignored. */
+/** Replaces each entry's ssid by the store's name of the SSID it uses
+ * ("ssid1": main, "ssid2": guest); a store that cannot be read leaves the
+ * list as it was. A step of KVD_GetConnectedWifiStationList.
+ * @param list the list; NULL is ignored. */
 void correct_wifi_station_list_ssid(struct wifi_station_list *list);
+/** Writes the list to the log, five lines per client.
+ * @param list the list; NULL is ignored. */
 void print_wifi_station_list(const struct wifi_station_list *list);
 
-/** Client limits of the main and the guest SSID (the setters name the SSID,
- * read from the web server first), both at once, and the device-wide limit. */
+/** The main SSID's client limit ("MAX_Access_num").
+ * @param limit receives the item's number (a text without one leaves it
+ *        alone).
+ * @return 0 when read, 1 otherwise. */
 int KVD_GetMainSSIDMaxConnectDevice(int *limit);
+/** The guest SSID's client limit ("m_MAX_Access_num").
+ * @param limit receives the item's number (a text without one leaves it
+ *        alone).
+ * @return 0 when read, 1 otherwise. */
 int KVD_GetGuestSSIDMaxConnectDevice(int *limit);
+/** Sets the main SSID's client limit; the command names the SSID, read from
+ * the web server first (two exchanges, at most 20 seconds).
+ * @param limit the number of clients, sent unchecked.
+ * @return 0 accepted; 1 failure (an SSID not read whole: nothing sent). */
 int KVD_SetMainSSIDMaxConnectDevice(int limit);
+/** Sets the guest SSID's client limit, as KVD_SetMainSSIDMaxConnectDevice
+ * (two exchanges).
+ * @param limit the number of clients, sent unchecked.
+ * @return 0 accepted; 1 failure (an SSID not read whole: nothing sent). */
 int KVD_SetGuestSSIDMaxConnectDevice(int limit);
+/** Sets both SSIDs' client limits in one command.
+ * @param main_limit the main SSID's limit, sent unchecked.
+ * @param guest_limit the guest SSID's limit, sent unchecked.
+ * @return 0 accepted, 1 failure. */
 int KVD_SetMainGuestSSIDConnectDeviceNum(int main_limit, int guest_limit);
+/** Sets the device-wide client limit.
+ * @param total_limit the number of clients, sent unchecked.
+ * @return 0 accepted, 1 failure. */
 int KVD_SetWifiMaxConnectDeviceNum(int total_limit);
 
-/** The MAC black list as one text in the web server's list format: the
- * setter replaces the whole list (filtering mode 2, empty white list); the
- * getter hands out a heap copy the caller releases with free(). */
+/** Replaces the whole MAC black list (filtering mode 2, empty white list).
+ * @param black_list the list as one text in the web server's list format;
+ *        NULL gives 1, nothing sent.
+ * @return 0 accepted, 1 failure. */
 int KVD_SetWifiBlackList(const char *black_list);
+/** The MAC black list as one text in the web server's list format (one
+ * exchange).
+ * @param black_list receives a heap copy the caller releases with free();
+ *        set only on success. NULL gives 1, nothing sent.
+ * @return 0 success, 1 failure or no memory (*black_list untouched). */
 int KVD_GetWifiBlackList(char **black_list);
-/** The black-listed hosts with their names, one heap block (free()); *list
- * is set only on success (NULL when the server listed no array). */
+/** The black-listed hosts with their names (one exchange); the list is also
+ * logged.
+ * @param list receives one heap block the caller releases with free(); set
+ *        only on success (NULL when the server listed no array). NULL gives
+ *        1, nothing sent.
+ * @return 0 success, 1 failure (*list untouched). */
 int KVD_GetWifiBlackListAddHostname(struct wifi_black_list **list);
+/** Writes the list to the log, three lines per host.
+ * @param list the list; NULL is ignored. */
 void print_wifi_black_list(const struct wifi_black_list *list);
 
-/** WPS push-button pairing on the main or the guest SSID. Refused (1, nothing
+/* WPS push-button pairing on the main or the guest SSID. Refused (1, nothing
  * sent) unless the driver is enabled, the security is not WEP-based, the
  * SSID is visible and, for the guest SSID, the guest network is on. 0 means
- * the web server accepted the start; the progress is the WPS state. */
+ * the web server accepted the start; the progress is the WPS state. Two
+ * exchanges (the Wi-Fi settings, then the start: at most 20 seconds). */
+
+/** Starts WPS pairing on the main SSID (conditions above).
+ * @return 0 accepted, 1 refused or failed. */
 int KVD_SetWPSEnble(void);
+/** Starts WPS pairing on the guest SSID (conditions above).
+ * @return 0 accepted, 1 refused or failed. */
 int KVD_SetGuestSSIDWPSEnble(void);
-/** WPS state, the web server's number ("WscModeOption"); both read the same
- * item. */
+/** The WPS state, the web server's number ("WscModeOption").
+ * @param state receives the number (a text without one gives 0).
+ * @return 0 when read, 1 otherwise. */
 int KVD_GetWPSState(int *state);
+/** The guest SSID's WPS state: the same item as KVD_GetWPSState.
+ * @param state receives the number (a text without one gives 0).
+ * @return 0 when read, 1 otherwise. */
 int KVD_GetGuestSSIDWPSState(int *state);
-/** Not supported: always 1. */
+/** Not supported.
+ * @return 1 always. */
 int KVD_WPSPairSSID(void);
 
 /* ==== SMS ================================================================= */
