@@ -1078,8 +1078,9 @@ int KVD_WPSPairSSID(void);
 
 /* ==== SMS ================================================================= */
 
-/** Messages of the device's store and the SIM card through the web server;
- * the records and lists are those of sms_records.h.
+/* Messages of the device's store and the SIM card through the web server;
+ * the records and lists are those of sms_records.h. A NULL output gives 1
+ * and sends nothing. A read is one exchange (at most 10 seconds).
  *
  * Storage type: 1 the device's own store; 0 and 3 the SIM card; any other
  * value asks for nothing. Pages count from 0; page and count per page go to
@@ -1088,49 +1089,97 @@ int KVD_WPSPairSSID(void);
  * Lists are chains of sms_list_node handed out through *list only on
  * success (a failed exchange leaves *list as the caller set it); the caller
  * releases them with sms_list_free or _free_sms_list_memory. Identifiers are
- * the nodes' index values.
+ * the nodes' index values. Message texts never reach the log.
  *
  * Deleting and marking as read are carried out by the web server in the
  * background: the function posts the command, then follows the operation
  * (one status query a second, at most 51) and blocks until it is done,
- * about 51 seconds at most. While one is followed, isOperatingSMS is 1 and
- * a further delete or mark-as-read gives 1 at once and sends nothing; the
- * flag is not a lock, so callers on several threads must not rely on it to
- * exclude each other. Read it with an atomic load; storing 0 into it (with
- * an atomic store) ends a running follow-up, which then counts as failed. */
+ * about 51 seconds at most beyond the command's own exchange. */
+
+/** 1 while a delete or mark-as-read is followed, else 0. Written by the
+ * thread that runs the follow-up. While it is 1 a further delete or
+ * mark-as-read gives 1 at once and sends nothing; the flag is not a lock, so
+ * callers on several threads must not rely on it to exclude each other.
+ * Read it with __atomic_load_n; storing 0 into it (with __atomic_store_n)
+ * ends a running follow-up, which then counts as failed. */
 extern unsigned char isOperatingSMS;
 
-/** One page of the inbox of the storage; another storage type gives 0 and a
- * null list without a request. */
+/** One page of the storage's inbox.
+ * @param storage the storage type; another type gives 0 and a NULL list
+ *        without a request.
+ * @param list receives the chain (NULL when the page is empty); the caller
+ *        releases it with sms_list_free.
+ * @param page the page, from 0.
+ * @param count messages per page.
+ * @return 0 success, 1 failure (*list untouched). */
 int KVD_GetSMSList(int storage, sms_list_node **list, int page, int count);
-/** One page of class-0 (flash) messages; the list is also logged. */
+/** One page of class-0 (flash) messages; the list's numbers are also logged.
+ * @param list receives the chain (NULL when the page is empty); the caller
+ *        releases it with sms_list_free.
+ * @param page the page, from 0.
+ * @param count messages per page.
+ * @return 0 success, 1 failure (*list untouched). */
 int KVD_GetClass0SMSList(sms_list_node **list, int page, int count);
-/** The unread messages of the storage (at most 500). */
+/** The unread messages of the storage (at most 500).
+ * @param storage the storage type; another type gives 0 and a NULL list
+ *        without a request.
+ * @param list receives the chain (NULL when there is none); the caller
+ *        releases it with sms_list_free.
+ * @return 0 success, 1 failure (*list untouched). */
 int KVD_GetUreadSMSList(int storage, sms_list_node **list);
-/** The number of unread messages: for the device the store item
- * "sms_nvunread_count" (1 when it is missing, empty or not a number), for
- * the SIM the web server's count; another storage type gives 1. */
+/** The number of unread messages. One exchange (the web server's counts),
+ * then for the device the store item "sms_nvunread_count".
+ * @param storage the storage type.
+ * @param number receives the count: for the device the store item, for the
+ *        SIM the web server's count.
+ * @return 0 success; 1 for a failed exchange, another storage type (after
+ *         the exchange), or a device item that is missing, empty or not a
+ *         number (number untouched). */
 int KVD_GetUreadSMSNum(int storage, int *number);
-/** Used (received + sent + drafts) and total counts; outputs written only on
- * success; any null output gives 1 without a request. */
+/** Used (received + sent + drafts) and total message counts of the device's
+ * store and the SIM card; any NULL output gives 1 without a request.
+ * @param device_used receives the device store's used count.
+ * @param device_total receives the device store's capacity.
+ * @param sim_used receives the SIM card's used count.
+ * @param sim_total receives the SIM card's capacity.
+ * @return 0 success, 1 failure (outputs untouched). */
 int KVD_GetSMSCount(int *device_used, int *device_total, int *sim_used, int *sim_total);
-/** The eight capacity counters; the record is untouched on failure. */
+/** The eight capacity counters.
+ * @param record receives the counters.
+ * @return 0 success, 1 failure (record untouched). */
 int KVD_GetSMSCapacityInfo(sms_capacity_record *record);
-/** Deletes one or several messages (count >= 1), or marks one as read, and
- * waits for the outcome: 0 only when the web server reports it done. */
+/** Deletes one message and waits for the outcome (up to about 51 seconds
+ * after the command).
+ * @param id the message's index.
+ * @return 0 only when the web server reports it done; 1 when refused, busy
+ *         (isOperatingSMS), not done in time or ended. */
 int KVD_DeleteSMS(int id);
+/** Deletes several messages in one command and waits for the outcome (up to
+ * about 51 seconds after the command).
+ * @param ids the messages' indexes (NULL gives 1, nothing sent).
+ * @param count the number of indexes, at least 1 (else 1, nothing sent).
+ * @return 0 only when the web server reports it done; 1 otherwise. */
 int KVD_DeleteSMSList(const int32_t *ids, int count);
+/** Marks one message as read and waits for the outcome (up to about 51
+ * seconds after the command).
+ * @param id the message's index (NULL gives 1, nothing sent).
+ * @return 0 only when the web server reports it done; 1 otherwise. */
 int KVD_ModifySMSStatus(const int32_t *id);
 
 /** The follow-up: sets isOperatingSMS, queries the status of `command`
- * (6 delete, 7 mark as read) every second up to 51 times while it answers 1
- * (running), stores the last status (2 when none was read, 3 done) into
- * *status and clears the flag. */
+ * every second up to 51 times while it answers 1 (running) and
+ * isOperatingSMS stays 1, then clears the flag. Blocks about 51 seconds at
+ * most.
+ * @param command 6 delete, 7 mark as read.
+ * @param status receives the last status read (2 when none was read, 3
+ *        done); NULL is skipped. */
 void _KVD_CheckSMSoperationResult(int command, int *status);
 /** Writes each node's numbers and phone number to the library log (not the
- * message text); a null list writes nothing. */
+ * message text).
+ * @param list the first node; NULL writes nothing. */
 void print_sms_list(const sms_list_node *list);
-/** The same as sms_list_free. */
+/** Releases a list, as sms_list_free.
+ * @param list the first node; NULL does nothing. */
 void _free_sms_list_memory(sms_list_node *list);
 
 /* ==== Device information ================================================== */
