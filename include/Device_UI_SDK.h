@@ -1184,36 +1184,115 @@ void _free_sms_list_memory(sms_list_node *list);
 
 /* ==== Device information ================================================== */
 
-/** Identity texts read from the configuration store into the caller's buffer
- * (size bytes). 0 when the item was read; 1 for a null buffer, a size below
- * 1, or a missing item (the buffer is then as the store left it, normally
- * untouched). The functions marked "size - 1" never use the buffer's last
- * byte: a 15-digit IMEI needs a 17-byte buffer. KVD_GetWebUILoginKey hands
- * the whole key to the caller; the log shows it only as "*" characters. */
-int KVD_GetPhoneNum(char *buffer, int size);          /**< "msisdn", size - 1 */
-int KVD_GetSpnName(char *buffer, int size);           /**< "spn_name_data" */
-int KVD_GetWebUrl(char *buffer, int size);            /**< "LocalDomain" */
-int KVD_GetWebUILoginKey(char *buffer, int size);     /**< "admin_Password" */
-int KVD_GetIccid(char *buffer, int size);             /**< "sim_iccid", size - 1 */
-int KVD_GetImei(char *buffer, int size);              /**< "imei", size - 1 */
-int KVD_GetModemSerialNumber(char *buffer, int size); /**< "modem_msn", size - 1 */
-int KVD_GetHardwareVersion(char *buffer, int size);   /**< "hardware_version", size - 1 */
-int KVD_GetDeviceName(char *buffer, int size);        /**< "model_name", size - 1 */
-int KVD_GetSWversion(char *buffer, int size);         /**< "wa_inner_version" */
-int KVD_GetMeid(char *buffer, int size);              /**< "meid" */
+/* Identity texts read from the configuration store into the caller's buffer
+ * (no network wait). 0 when the item was read; 1 for a NULL buffer, a size
+ * below 1, or a missing item (the buffer is then as the store left it,
+ * normally untouched). The functions marked "size - 1" never use the
+ * buffer's last byte (their size must be at least 2): a 15-digit IMEI needs
+ * a 17-byte buffer. */
+/** The phone number ("msisdn").
+ * @param buffer receives the text, at most size - 2 characters; the last
+ *        byte is never written.
+ * @param size the buffer's size in bytes, at least 2.
+ * @return 0 read, 1 failure (buffer untouched). */
+int KVD_GetPhoneNum(char *buffer, int size);
+/** The service provider name ("spn_name_data").
+ * @param buffer receives the text, at most size - 1 characters.
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 read, 1 failure (buffer untouched). */
+int KVD_GetSpnName(char *buffer, int size);
+/** The web interface's address ("LocalDomain").
+ * @param buffer receives the text, at most size - 1 characters.
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 read, 1 failure (buffer untouched). */
+int KVD_GetWebUrl(char *buffer, int size);
+/** The web interface's login key ("admin_Password"), whole; the log shows it
+ * only as "*" characters.
+ * @param buffer receives the text, at most size - 1 characters.
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 read, 1 failure (buffer untouched). */
+int KVD_GetWebUILoginKey(char *buffer, int size);
+/** The SIM card's ICCID ("sim_iccid").
+ * @param buffer receives the text, at most size - 2 characters; the last
+ *        byte is never written.
+ * @param size the buffer's size in bytes, at least 2.
+ * @return 0 read, 1 failure (buffer untouched). */
+int KVD_GetIccid(char *buffer, int size);
+/** The IMEI ("imei").
+ * @param buffer receives the text, at most size - 2 characters; the last
+ *        byte is never written.
+ * @param size the buffer's size in bytes, at least 2.
+ * @return 0 read, 1 failure (buffer untouched). */
+int KVD_GetImei(char *buffer, int size);
+/** The modem's serial number ("modem_msn").
+ * @param buffer receives the text, at most size - 2 characters; the last
+ *        byte is never written.
+ * @param size the buffer's size in bytes, at least 2.
+ * @return 0 read, 1 failure (buffer untouched). */
+int KVD_GetModemSerialNumber(char *buffer, int size);
+/** The hardware version ("hardware_version").
+ * @param buffer receives the text, at most size - 2 characters; the last
+ *        byte is never written.
+ * @param size the buffer's size in bytes, at least 2.
+ * @return 0 read, 1 failure (buffer untouched). */
+int KVD_GetHardwareVersion(char *buffer, int size);
+/** The device's model name ("model_name").
+ * @param buffer receives the text, at most size - 2 characters; the last
+ *        byte is never written.
+ * @param size the buffer's size in bytes, at least 2.
+ * @return 0 read, 1 failure (buffer untouched). */
+int KVD_GetDeviceName(char *buffer, int size);
+/** The software version ("wa_inner_version").
+ * @param buffer receives the text, at most size - 1 characters.
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 read, 1 failure (buffer untouched). */
+int KVD_GetSWversion(char *buffer, int size);
+/** The MEID ("meid").
+ * @param buffer receives the text, at most size - 1 characters.
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 read, 1 failure (buffer untouched). */
+int KVD_GetMeid(char *buffer, int size);
 
-/** The device's alive value ("wan_ef_gd1_value") as a number. A text
- * without a number leaves value as it was; a missing item sets it to 0 and
- * gives 1. */
+/** The device's alive value ("wan_ef_gd1_value") as a number (store read).
+ * @param value receives the item's leading number; a text without a number
+ *        leaves it as it was; a missing item sets it to 0. NULL gives 1.
+ * @return 0 read, 1 missing item or NULL. */
 int KVD_GetDeviceAliveState(int *value);
 
-/** Not supported: always 1, outputs untouched. */
+/* Not supported: always 1, outputs untouched. */
+
+/** Not supported.
+ * @param type not written.
+ * @return 1 always. */
 int KVD_GetMVXVersionType(int *type);
+/** Not supported.
+ * @param state not written.
+ * @return 1 always. */
 int KVD_GetHasNewSoftWareVersion(int *state);
+/** Not supported.
+ * @param buffer not written.
+ * @param size unused.
+ * @return 1 always. */
 int KVD_GetMainPhoneNum(char *buffer, int size);
+/** Not supported.
+ * @param buffer not written.
+ * @param size unused.
+ * @return 1 always. */
 int KVD_GetSubPhoneNum(char *buffer, int size);
+/** Not supported.
+ * @param buffer not written.
+ * @param size unused.
+ * @return 1 always. */
 int KVD_GetMdn(char *buffer, int size);
+/** Not supported.
+ * @param buffer not written.
+ * @param size unused.
+ * @return 1 always. */
 int KVD_GetPriVersion(char *buffer, int size);
+/** Not supported.
+ * @param buffer not written.
+ * @param size unused.
+ * @return 1 always. */
 int KVD_GetPrlVersion(char *buffer, int size);
 
 /* ==== Display, lock and login ============================================= */
