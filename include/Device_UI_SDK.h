@@ -1187,9 +1187,10 @@ void _free_sms_list_memory(sms_list_node *list);
 /* Identity texts read from the configuration store into the caller's buffer
  * (no network wait). 0 when the item was read; 1 for a NULL buffer, a size
  * below 1, or a missing item (the buffer is then as the store left it,
- * normally untouched). The functions marked "size - 1" never use the
- * buffer's last byte (their size must be at least 2): a 15-digit IMEI needs
- * a 17-byte buffer. */
+ * normally untouched). The phone number, ICCID, IMEI, serial number,
+ * hardware version and model name never use the buffer's last byte (their
+ * size must be at least 2): a 15-digit IMEI needs a 17-byte buffer. */
+
 /** The phone number ("msisdn").
  * @param buffer receives the text, at most size - 2 characters; the last
  *        byte is never written.
