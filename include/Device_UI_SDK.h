@@ -1298,36 +1298,71 @@ int KVD_GetPrlVersion(char *buffer, int size);
 
 /* ==== Display, lock and login ============================================= */
 
-/** The screen-off delay and the brightness are applied through the key
- * library (the caller's value unchanged, also when the store write then
- * fails) and remembered in the store ("lcd_display_time", "lcd_brightness";
- * the brightness text is cut to 7 characters). The getters give 1 for a
- * missing item (output untouched) and for an empty one (output 0 for the
- * delay, 3 for the brightness). */
+/* Store reads and writes, and calls into the key library: no network wait.
+ * Setters that write the store also save it. A NULL output gives 1. */
+
+/** Sets the screen-off delay: applied through the key library (the value
+ * unchanged, also when the store write then fails) and remembered in
+ * "lcd_display_time".
+ * @param seconds the delay in seconds, unchecked.
+ * @return 0 written, 1 store write failed. */
 int KVD_SetLcdSleepTime(int seconds);
+/** The remembered screen-off delay ("lcd_display_time").
+ * @param seconds receives the delay (a text without a number leaves it
+ *        alone).
+ * @return 0 read; 1 for a missing item (untouched) or an empty one (0). */
 int KVD_GetLcdSleepTime(int *seconds);
+/** Sets the brightness: applied through the key library (the value
+ * unchanged, also when the store write then fails) and remembered in
+ * "lcd_brightness" (the text cut to 7 characters).
+ * @param level the brightness level, unchecked.
+ * @return 0 written, 1 store write failed. */
 int KVD_SetLcdBrightness(int level);
+/** The remembered brightness ("lcd_brightness").
+ * @param level receives the level (a text without a number leaves it
+ *        alone).
+ * @return 0 read; 1 for a missing item (untouched) or an empty one (3). */
 int KVD_GetLcdBrightness(int *level);
 
-/** Screen on or off (value passed to the key library) and a touch report;
- * both always 0. */
+/** Switches the screen on or off through the key library.
+ * @param value the screen state, passed to the key library unchanged.
+ * @return 0 always. */
 int KVD_SetLcdOpenOrClose(int value);
+/** Reports a touch to the key library (which restarts its screen-off
+ * timer).
+ * @param value only logged.
+ * @return 0 always. */
 int KVD_SetLcdTouchStatus(int value);
-/** Sets kiv_lcd_modem_sleep_flag: 1 when the low eight bits of value are
- * not all zero (so 256 gives 0), else 0. Always 0. */
+/** Sets kiv_lcd_modem_sleep_flag (on the caller's thread).
+ * @param value 1 results when its low eight bits are not all zero (so 256
+ *        gives 0), else 0.
+ * @return 0 always. */
 int KVD_SetLCDSleep(int value);
-/** Not supported: always 1. */
+/** Not supported.
+ * @return 1 always. */
 int KVD_SendReadytoSleep(void);
 
-/** The lock-screen PIN switch ("Lock_Screen_PIN_Enable_State"); a stored
- * text without a number reads as 0. */
+/** Sets the lock-screen PIN switch ("Lock_Screen_PIN_Enable_State", written
+ * as "%d").
+ * @param value the switch, unchecked.
+ * @return 0 written, 1 store write failed. */
 int KVD_SetLcdLockStatus(int value);
+/** The lock-screen PIN switch ("Lock_Screen_PIN_Enable_State").
+ * @param value receives the number (a stored text without one reads as 0).
+ * @return 0 read, 1 missing item (value untouched). */
 int KVD_GetLcdLockStatus(int *value);
 
-/** The lock-screen PIN ("Lock_Screen_PIN_Value"): stored and handed back
- * whole; the user interface checks it. It never reaches the log in the
- * clear. 1 for a null text or buffer, a size below 1, or a missing item. */
+/** Stores the lock-screen PIN ("Lock_Screen_PIN_Value") whole; the user
+ * interface checks it. It never reaches the log.
+ * @param pin the PIN; NULL gives 1.
+ * @return 0 written, 1 failure. */
 int KVD_SetLockPinValue(const char *pin);
+/** The lock-screen PIN ("Lock_Screen_PIN_Value"), whole; the log shows it
+ * only as "*" characters.
+ * @param buffer receives the PIN, at most size - 1 characters (NULL gives
+ *        1).
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 read, 1 failure (buffer untouched). */
 int KVD_GetLockPinValue(char *buffer, int size);
 
 /** Lock types of KVD_GetLockEnableState and their store items. */
@@ -1339,15 +1374,21 @@ enum {
   KVD_LOCK_INTERNET_WIFI_PARAM = 5, /**< "Internet_WIFI_Param_Lock_State" */
   KVD_LOCK_MORVANTA_WIFI = 6        /**< "Morvanta_WIFI_Lock_State" */
 };
-/** The lock item's number (at most four characters are read; empty reads as
- * 0). 1 for a type outside 1..6 or a missing item. */
+/** The state of one operator lock: its item's number.
+ * @param type a KVD_LOCK_ value, 1 to 6.
+ * @param state receives the number (at most four characters are read; empty
+ *        or without a number reads as 0).
+ * @return 0 read; 1 for a type outside 1..6, a missing item or NULL (state
+ *         untouched). */
 int KVD_GetLockEnableState(int type, int *state);
 
-/** 1 while a user is logged in to the web interface ("loginfo" is "ok"),
- * else 0. 1 only when the item is missing. */
+/** Whether a user is logged in to the web interface ("loginfo" is "ok").
+ * @param state receives 1 logged in, else 0.
+ * @return 0 read, 1 only when the item is missing (state untouched). */
 int KVD_GetWebUILoginState(int *state);
-/** Records the touch interface's login: "ok" in "lcd_loginfo" for state 1,
- * the empty text for any other state (not saved). */
+/** Records the touch interface's login in "lcd_loginfo" (not saved).
+ * @param state 1 writes "ok", any other state the empty text.
+ * @return 0 written, 1 store write failed. */
 int KVD_SetTouchUILoginState(int state);
 
 /* ==== Battery, charger, USB and power ===================================== */
