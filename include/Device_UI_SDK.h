@@ -1393,50 +1393,99 @@ int KVD_SetTouchUILoginState(int state);
 
 /* ==== Battery, charger, USB and power ===================================== */
 
+/* Kernel attribute files, the charger node and the store: no network wait.
+ * A NULL output gives 1 (except GetBatteryChargeStatus). */
+
 /** Charger status (KVD_GetChargeStatus, GetBatteryChargeStatus). */
 enum {
-  KVD_CHARGE_NO_BATTERY = 0,
-  KVD_CHARGE_NO_CHARGER = 1,
-  KVD_CHARGE_OVER_TEMPERATURE = 2,
-  KVD_CHARGE_OVER_TIME = 3,
-  KVD_CHARGE_CHARGING = 4 /**< charging, discharging, or an unknown word */
+  KVD_CHARGE_NO_BATTERY = 0,       /**< "no battery" */
+  KVD_CHARGE_NO_CHARGER = 1,       /**< "no charger" */
+  KVD_CHARGE_OVER_TEMPERATURE = 2, /**< "over temperature" */
+  KVD_CHARGE_OVER_TIME = 3,        /**< "over time" */
+  KVD_CHARGE_CHARGING = 4          /**< charging, discharging, or an unknown word */
 };
 
 /** Supply type (KVD_GetChargeType). */
-enum { KVD_SUPPLY_NONE = 0, KVD_SUPPLY_COMPUTER = 1, KVD_SUPPLY_AC = 2 };
+enum {
+  KVD_SUPPLY_NONE = 0,     /**< no supply plugged in */
+  KVD_SUPPLY_COMPUTER = 1, /**< a computer's USB port */
+  KVD_SUPPLY_AC = 2        /**< an AC adaptor */
+};
 
 /** USB plug state (KVD_GetUsbPlugState). */
-enum { KVD_USB_UNPLUGGED = 1, KVD_USB_PLUGGED = 2 };
+enum {
+  KVD_USB_UNPLUGGED = 1, /**< no USB supply */
+  KVD_USB_PLUGGED = 2    /**< a computer or an AC adaptor is plugged in */
+};
 
 /** USB network function state (KVD_GetUsbRndisState, _get_usb_rndis_state). */
-enum { KVD_USB_RNDIS_DOWN = 0, KVD_USB_RNDIS_UP = 1, KVD_USB_RNDIS_UNKNOWN = 2 };
+enum {
+  KVD_USB_RNDIS_DOWN = 0,   /**< the USB network function is down */
+  KVD_USB_RNDIS_UP = 1,     /**< the USB network function is up */
+  KVD_USB_RNDIS_UNKNOWN = 2 /**< the state cannot be read */
+};
 
 /** USB gadget mode (KVD_GetDownloadModeState). */
-enum { KVD_DOWNLOAD_MODE = 0, KVD_NORMAL_MODE = 1 };
+enum {
+  KVD_DOWNLOAD_MODE = 0, /**< firmware download mode ("DOWNLOAD") */
+  KVD_NORMAL_MODE = 1    /**< normal mode ("NORMAL") */
+};
 
-/** state: 1 when the charger chip reports the boot marker, else 0. */
+/** Whether the charger chip reports the boot marker.
+ * @param state receives 1 when it does, else 0.
+ * @return 0 read, 1 when the attribute cannot be read (state untouched). */
 int KVD_GetBatteryStatus(int *state);
-/** status: charger status as above. */
+/** The charger status.
+ * @param status receives a KVD_CHARGE_ value (KVD_CHARGE_CHARGING for an
+ *        unknown word).
+ * @return 0 read, 1 when the charger attribute cannot be read (status
+ *         untouched). */
 int KVD_GetChargeStatus(int *status);
-/** The reader behind KVD_GetChargeStatus: 0 after a read (status set only
- * for a known word), -1 when the charger attribute cannot be read. */
+/** The reader behind KVD_GetChargeStatus: the first line of the charger
+ * attribute, the first known word found in it decides.
+ * @param status receives a KVD_CHARGE_ value, set only for a known word;
+ *        must not be NULL.
+ * @return 0 after a read, -1 when the charger attribute cannot be read. */
 int GetBatteryChargeStatus(int *status);
-/** type: supply type as above. */
+/** The supply type, from the charger node.
+ * @param type receives a KVD_SUPPLY_ value.
+ * @return 0 read, 1 failure (type untouched). */
 int KVD_GetChargeType(int *type);
-/** state: USB plug state as above (lines go to "kiv_sdk.log"). */
+/** The USB plug state, from the charger node (its lines go to
+ * "kiv_sdk.log").
+ * @param state receives a KVD_USB_ plug value.
+ * @return 0 read, 1 failure (state untouched). */
 int KVD_GetUsbPlugState(int *state);
-/** state: USB network state, written in every case; 1 exactly when it is
- * KVD_USB_RNDIS_UNKNOWN. */
+/** The USB network function state.
+ * @param state receives a KVD_USB_RNDIS_ value, written in every case.
+ * @return 1 exactly when it is KVD_USB_RNDIS_UNKNOWN, else 0. */
 int KVD_GetUsbRndisState(int *state);
+/** The USB network function state, as returned value.
+ * @return KVD_USB_RNDIS_UP when the attribute begins with "1",
+ *         KVD_USB_RNDIS_DOWN otherwise, KVD_USB_RNDIS_UNKNOWN when it
+ *         cannot be read. */
 int _get_usb_rndis_state(void);
-/** state: USB gadget mode; 1 when the attribute cannot be read or holds
- * neither word. */
+/** The USB gadget mode.
+ * @param state receives KVD_DOWNLOAD_MODE or KVD_NORMAL_MODE.
+ * @return 0 read; 1 when the attribute cannot be read or holds neither
+ *         word (state untouched). */
 int KVD_GetDownloadModeState(int *state);
-/** 0 after a recognised word (state set), -1 otherwise. */
+/** The reader behind KVD_GetDownloadModeState.
+ * @param state receives the mode, set only for a recognised word; must not
+ *        be NULL.
+ * @return 0 after a recognised word, -1 otherwise. */
 int _get_download_mode_state(int *state);
-/** The battery figures of the store: level, percentage, charging flag. */
+/** The battery figures of the store ("battery_value", "battery_pers",
+ * "battery_charging"), each the item's leading decimal number (a text
+ * without one leaves its output alone).
+ * @param value receives the battery level.
+ * @param percent receives the percentage.
+ * @param charging receives the charging flag.
+ * @return 0 read; 1 when an item is missing or empty (outputs untouched). */
 int KVD_GetBatteryInf(int *value, int *percent, int *charging);
-/** Passes the state to the key library's touch-UI power-off; always 0. */
+/** Passes the state to the key library's touch-UI power-off.
+ * @param state the power-off state, unchanged.
+ * @return 0 always. */
 int KVD_SetPoweroffState(int state);
 
 /* ==== Firmware update and device management =============================== */
