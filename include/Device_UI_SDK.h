@@ -1490,72 +1490,211 @@ int KVD_SetPoweroffState(int state);
 
 /* ==== Firmware update and device management =============================== */
 
-/** Update steps of the device-management library: 0 when it accepted the
- * step, else 1. */
+/* Calls into the device-management library, the modem relay and the time
+ * service: no network wait in this library (the steps run in the
+ * device-management service; progress arrives as UI_EVENT_FOTA_TOUCHUI). */
+
+/** Starts the update (device-management library).
+ * @return 0 when the library accepted the step, else 1. */
 int KVD_StartFota(void);
+/** Continues an interrupted update.
+ * @return 0 when the library accepted the step, else 1. */
 int KVD_ContinueUpdateFota(void);
+/** Installs the downloaded update.
+ * @return 0 when the library accepted the step, else 1. */
 int KVD_InstallFota(void);
+/** Postpones the installation ("remind me later").
+ * @return 0 when the library accepted the step, else 1. */
 int KVD_RemindLaterFota(void);
 
 /** Answers of KVD_SendInteractiveCmd to the device-management prompt. */
-enum { KVD_FOTA_CMD_CONFIRM = 2, KVD_FOTA_CMD_CANCEL = 3 };
-/** 1 for any other command, or when the library refused the answer. */
+enum {
+  KVD_FOTA_CMD_CONFIRM = 2, /**< confirm */
+  KVD_FOTA_CMD_CANCEL = 3   /**< cancel */
+};
+/** Answers the device-management prompt.
+ * @param command KVD_FOTA_CMD_CONFIRM or KVD_FOTA_CMD_CANCEL.
+ * @return 0 accepted; 1 for any other command, or when the library refused
+ *         the answer. */
 int KVD_SendInteractiveCmd(int command);
 
-/** The firmware-update status pair of the last update message (0 and 0
- * before any); null outputs are skipped. Always 0. */
+/** The firmware-update status pair of the last update message
+ * (fota_info_first, fota_info_second; 0 and 0 before any).
+ * @param first receives the first value; NULL is skipped.
+ * @param second receives the second value; NULL is skipped.
+ * @return 0 always. */
 int KVD_GetInfoFota(int *first, int *second);
 
 /** Postponement status (KVD_GetPostponeInstallStatus), from
- * "dm_delay_update": "1" gives 0, "0" gives 1, anything else 2. */
-enum { KVD_POSTPONE_DELAYED = 0, KVD_POSTPONE_NOT_DELAYED = 1, KVD_POSTPONE_UNKNOWN = 2 };
-/** 1 when the item is missing (status untouched). */
+ * "dm_delay_update". */
+enum {
+  KVD_POSTPONE_DELAYED = 0,     /**< "1": the installation is postponed */
+  KVD_POSTPONE_NOT_DELAYED = 1, /**< "0": not postponed */
+  KVD_POSTPONE_UNKNOWN = 2      /**< any other text */
+};
+/** The postponement status (store read).
+ * @param status receives a KVD_POSTPONE_ value (NULL gives 1).
+ * @return 0 read, 1 when the item is missing (status untouched). */
 int KVD_GetPostponeInstallStatus(int *status);
 
-/** Asks the modem relay for a factory reset: 0 when accepted, else 1001. */
+/** Asks the modem relay for a factory reset.
+ * @return 0 when accepted, else 1001. */
 int KVD_RestoreFactorySettings(void);
-/** Makes the time service refresh the clock from the network. Always 0. */
+/** Makes the time service refresh the clock from the network (returns at
+ * once).
+ * @return 0 always. */
 int KVD_ResetNTPToRefreshSysTime(void);
 
-/** Not supported: always 1, arguments ignored, outputs untouched. */
+/* Not supported: always 1, arguments ignored, outputs untouched. */
+
+/** Not supported.
+ * @return 1 always. */
 int KVD_SendCIDCCmd(void);
+/** Not supported.
+ * @return 1 always. */
 int KVD_SendCIPRLCmd(void);
+/** Not supported.
+ * @return 1 always. */
 int KVD_SendCIFUMOCmd(void);
+/** Not supported.
+ * @return 1 always. */
 int KVD_SendHFACIDCCmd(void);
+/** Not supported.
+ * @return 1 always. */
 int KVD_SendHFACIPRLCmd(void);
+/** Not supported.
+ * @return 1 always. */
 int KVD_SendContinueTimeOut(void);
+/** Not supported.
+ * @return 1 always. */
 int KVD_SendOKInHfaNoFirmware(void);
+/** Not supported.
+ * @return 1 always. */
 int KVD_SendCancelHfaCiFumo(void);
+/** Not supported.
+ * @return 1 always. */
 int KVD_SendOkInNetworkErr(void);
+/** Not supported.
+ * @return 1 always. */
 int KVD_SendRetryTimeOut(void);
+/** Not supported.
+ * @return 1 always. */
 int KVD_CancelHfaRetry(void);
+/** Not supported.
+ * @return 1 always. */
 int KVD_PressOkInHfaRetryFail(void);
+/** Not supported.
+ * @return 1 always. */
 int KVD_ConfirmInstallFirmware(void);
+/** Not supported.
+ * @return 1 always. */
 int KVD_CancelInstallFirmware(void);
+/** Not supported.
+ * @return 1 always. */
 int KVD_PostponeInstallFirmware(void);
+/** Not supported.
+ * @param percent not written.
+ * @return 1 always. */
 int KVD_GetHFADownloadPercent(int *percent);
+/** Not supported.
+ * @param times not written.
+ * @return 1 always. */
 int KVD_GetHFACurrentRetryTimes(int *times);
+/** Not supported.
+ * @param seconds not written.
+ * @return 1 always. */
 int KVD_GetHFARetryWaitTime(int *seconds);
+/** Not supported.
+ * @param buffer not written.
+ * @param size unused.
+ * @return 1 always. */
 int KVD_GetHFADownloadDescription(char *buffer, int size);
+/** Not supported.
+ * @param code not written.
+ * @return 1 always. */
 int KVD_GetNetworkErrCode(int *code);
+/** Not supported.
+ * @param state not written.
+ * @return 1 always. */
 int KVD_GetDmState(int *state);
+/** Not supported.
+ * @param state not written.
+ * @return 1 always. */
 int KVD_QueryDmConnect(int *state);
+/** Not supported.
+ * @param state not written.
+ * @return 1 always. */
 int KVD_GetFotaSwich(int *state);
+/** Not supported.
+ * @param buffer not written.
+ * @param size unused.
+ * @return 1 always. */
 int KVD_GetFotaLastCheckTime(char *buffer, int size);
+/** Not supported.
+ * @param buffer not written.
+ * @param size unused.
+ * @return 1 always. */
 int KVD_GetFotaPKGTotalSize(char *buffer, int size);
+/** Not supported.
+ * @param buffer not written.
+ * @param size unused.
+ * @return 1 always. */
 int KVD_GetFotaPKGDownloadSize(char *buffer, int size);
+/** Not supported.
+ * @param notice not written.
+ * @return 1 always. */
 int KVD_GetLimitNotice(int *notice);
+/** Not supported.
+ * @param command unused.
+ * @return 1 always. */
 int KVD_SendLimitCmd(int command);
+/** Not supported.
+ * @param id unused.
+ * @return 1 always. */
 int KVD_SetLimitProductId(int id);
+/** Not supported.
+ * @param count not written.
+ * @return 1 always. */
 int KVD_GetLimitProductIdNum(int *count);
+/** Not supported.
+ * @param id unused.
+ * @param buffer not written.
+ * @param size unused.
+ * @return 1 always. */
 int KVD_GetLimitProductInfobyId(int id, char *buffer, int size);
+/** Not supported.
+ * @param buffer not written.
+ * @param size unused.
+ * @return 1 always. */
 int KVD_GetLimitOrderedProductInfo(char *buffer, int size);
+/** Not supported.
+ * @param result not written.
+ * @return 1 always. */
 int KVD_GetLimitSyncResult(int *result);
+/** Not supported.
+ * @param code not written.
+ * @return 1 always. */
 int KVD_GetLimitResultCode(int *code);
+/** Not supported.
+ * @param status not written.
+ * @return 1 always. */
 int KVD_GetLimitTrafficStatus(int *status);
+/** Not supported.
+ * @param buffer not written.
+ * @param size unused.
+ * @return 1 always. */
 int KVD_GetLimitErrorMsg(char *buffer, int size);
+/** Not supported.
+ * @param status not written.
+ * @return 1 always. */
 int KVD_GetLimitSynStatus(int *status);
+/** Not supported.
+ * @param mode unused.
+ * @return 1 always. */
 int KVD_SetNetworkSelect(int mode);
+/** Not supported.
+ * @param mode not written.
+ * @return 1 always. */
 int KVD_GetNetworkSelect(int *mode);
 
 /* ==== Data usage ========================================================== */
