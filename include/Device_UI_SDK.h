@@ -1699,101 +1699,270 @@ int KVD_GetNetworkSelect(int *mode);
 
 /* ==== Data usage ========================================================== */
 
-/** Traffic and data-plan texts read from the store into the caller's buffer
- * (size bytes): 0 when read; 1 for a null buffer, a size below 1 or a
- * missing item (buffer then untouched). Byte counters are unsigned 64-bit
- * decimal texts. */
-int KVD_GetMonthlyRxBytes(char *buffer, int size);        /**< "monthly_rx_bytes" */
-int KVD_GetMonthlyTxBytes(char *buffer, int size);        /**< "monthly_tx_bytes" */
-int KVD_GetRealTimeRxBytes(char *buffer, int size);       /**< "realtime_rx_bytes" */
-int KVD_GetRealTimeTxBytes(char *buffer, int size);       /**< "realtime_tx_bytes" */
-int KVD_GetRealTimeRxSpeed(char *buffer, int size);       /**< "realtime_rx_thrpt" */
-int KVD_GetRealTimeTxSpeed(char *buffer, int size);       /**< "realtime_tx_thrpt" */
-int KVD_GetRealTimeConnectTime(char *buffer, int size);   /**< "realtime_time" */
-int KVD_GetDatausageAlertUnits(char *buffer, int size);   /**< "datausage_alertthreshold" */
-int KVD_GetDatausageAllotedUnits(char *buffer, int size); /**< "datausage_allotedUnits" */
-int KVD_GetDatausageUsedUnits(char *buffer, int size);    /**< "datausage_usedUnits" */
+/* Traffic and data-plan figures that the device's traffic and data-plan
+ * services keep in the store: every function here reads or writes the store
+ * (no network wait). A NULL output gives 1.
+ *
+ * Text getters read into the caller's buffer (size bytes): 0 when read; 1
+ * for a NULL buffer, a size below 1 or a missing item (buffer then
+ * untouched). Byte counters are unsigned 64-bit decimal texts. */
+
+/** The bytes received this month ("monthly_rx_bytes").
+ * @param buffer receives the text, at most size - 1 characters.
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 read, 1 failure (buffer untouched). */
+int KVD_GetMonthlyRxBytes(char *buffer, int size);
+/** The bytes sent this month ("monthly_tx_bytes").
+ * @param buffer receives the text, at most size - 1 characters.
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 read, 1 failure (buffer untouched). */
+int KVD_GetMonthlyTxBytes(char *buffer, int size);
+/** The bytes received in the current connection ("realtime_rx_bytes").
+ * @param buffer receives the text, at most size - 1 characters.
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 read, 1 failure (buffer untouched). */
+int KVD_GetRealTimeRxBytes(char *buffer, int size);
+/** The bytes sent in the current connection ("realtime_tx_bytes").
+ * @param buffer receives the text, at most size - 1 characters.
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 read, 1 failure (buffer untouched). */
+int KVD_GetRealTimeTxBytes(char *buffer, int size);
+/** The current receive throughput ("realtime_rx_thrpt").
+ * @param buffer receives the text, at most size - 1 characters.
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 read, 1 failure (buffer untouched). */
+int KVD_GetRealTimeRxSpeed(char *buffer, int size);
+/** The current send throughput ("realtime_tx_thrpt").
+ * @param buffer receives the text, at most size - 1 characters.
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 read, 1 failure (buffer untouched). */
+int KVD_GetRealTimeTxSpeed(char *buffer, int size);
+/** The current connection's duration ("realtime_time").
+ * @param buffer receives the text, at most size - 1 characters.
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 read, 1 failure (buffer untouched). */
+int KVD_GetRealTimeConnectTime(char *buffer, int size);
+/** The data plan's alert threshold ("datausage_alertthreshold").
+ * @param buffer receives the text, at most size - 1 characters.
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 read, 1 failure (buffer untouched). */
+int KVD_GetDatausageAlertUnits(char *buffer, int size);
+/** The data plan's allotted units ("datausage_allotedUnits").
+ * @param buffer receives the text, at most size - 1 characters.
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 read, 1 failure (buffer untouched). */
+int KVD_GetDatausageAllotedUnits(char *buffer, int size);
+/** The data plan's used units ("datausage_usedUnits").
+ * @param buffer receives the text, at most size - 1 characters.
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 read, 1 failure (buffer untouched). */
+int KVD_GetDatausageUsedUnits(char *buffer, int size);
+/** The shared plan's used units ("datausage_sharedUsedUnits").
+ * @param buffer receives the text, at most size - 1 characters.
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 read, 1 failure (buffer untouched). */
 int KVD_GetDatausageSharedUsedUnits(char *buffer, int size);
+/** The units other members of a shared plan used ("datausage_sharedOtherUsedUnits").
+ * @param buffer receives the text, at most size - 1 characters.
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 read, 1 failure (buffer untouched). */
 int KVD_GetDatausageSharedOtherUsedUnits(char *buffer, int size);
+/** The units used while roaming ("datausage_RoamingUsedUnits").
+ * @param buffer receives the text, at most size - 1 characters.
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 read, 1 failure (buffer untouched). */
 int KVD_GetDatausageRoamingUsedUnits(char *buffer, int size);
+/** The plan cycle's start date ("datausage_startDate").
+ * @param buffer receives the text, at most size - 1 characters.
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 read, 1 failure (buffer untouched). */
 int KVD_GetDatausageStartDate(char *buffer, int size);
+/** The plan cycle's end date ("datausage_endDate").
+ * @param buffer receives the text, at most size - 1 characters.
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 read, 1 failure (buffer untouched). */
 int KVD_GetDatausageEndDate(char *buffer, int size);
+/** The date the plan figures are valid through ("datausage_eventThroughDate").
+ * @param buffer receives the text, at most size - 1 characters.
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 read, 1 failure (buffer untouched). */
 int KVD_GetDatausageEventThroughDate(char *buffer, int size);
+/** The days since the plan figures' last update ("datausage_DaysSinceLastUpdate").
+ * @param buffer receives the text, at most size - 1 characters.
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 read, 1 failure (buffer untouched). */
 int KVD_GetDatausageDaysFromLastUpdate(char *buffer, int size);
-/** "datausage_alertTime"; never uses the buffer's last byte. */
+/** The data plan's alert time ("datausage_alertTime"); never uses the
+ * buffer's last byte.
+ * @param buffer receives the text, at most size - 2 characters.
+ * @param size the buffer's size in bytes, at least 2.
+ * @return 0 read, 1 failure (buffer untouched). */
 int KVD_GetDataUsageAlertTime(char *buffer, int size);
 
-/** Sums of the transmit and receive counters, as decimal text cut to
+/* Sums of the transmit and receive counters, as decimal text cut to
  * size - 1 characters (64-bit sum, modulo 2^64; a missing or non-numeric
- * counter counts as 0). 0 for any stored texts. */
+ * counter counts as 0). */
+
+/** Bytes sent and received this month, summed.
+ * @param buffer receives the decimal text (NULL gives 1).
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 for any stored texts; 1 for NULL or a size below 1. */
 int KVD_GetMonthlyUsedBytes(char *buffer, int size);
+/** Bytes sent and received in the current connection, summed.
+ * @param buffer receives the decimal text (NULL gives 1).
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 for any stored texts; 1 for NULL or a size below 1. */
 int KVD_GetRealTimeTotalBytes(char *buffer, int size);
 
-/** Data-plan numbers. A text without a number leaves the output as it was.
- * On a missing item the result is 1 and the output is set to the value in
- * brackets (untouched where none is given). */
-int KVD_GetDatausageAlertPercent(int *percent); /**< [80] */
-int KVD_GetDatausageRemaindays(int *days);      /**< [0] */
+/* Data-plan numbers: the item's leading decimal number. A text without a
+ * number leaves the output as it was. On a missing item the result is 1 and
+ * the output is set to the value stated (untouched where none is given). */
+
+/** The alert level in percent ("datausage_alertpercent").
+ * @param percent receives the number (80 when the item is missing).
+ * @return 0 read, 1 missing item or NULL. */
+int KVD_GetDatausageAlertPercent(int *percent);
+/** The days left in the plan cycle ("datausage_remaindays").
+ * @param days receives the number (0 when the item is missing).
+ * @return 0 read, 1 missing item or NULL. */
+int KVD_GetDatausageRemaindays(int *days);
+/** The plan cycle's length in days ("datausage_cycleTotalDays").
+ * @param days receives the number (untouched when the item is missing).
+ * @return 0 read, 1 missing item or NULL. */
 int KVD_GetDatausageCycleTotaldays(int *days);
+/** The days used of the plan cycle ("datausage_usedDays").
+ * @param days receives the number (untouched when the item is missing).
+ * @return 0 read, 1 missing item or NULL. */
 int KVD_GetDatausageUseddays(int *days);
-int KVD_GetDatausageExceedAlert(int *value);       /**< [0] */
-int KVD_GetDatausageExceedAlertSwitch(int *value); /**< [0] */
-int KVD_GetDatausageStacked(int *value);           /**< [0] */
-int KVD_GetDatausageRoamAlertLCD(int *value);      /**< [0] */
+/** The exceed alert ("datausage_exceedalert").
+ * @param value receives the number (0 when the item is missing).
+ * @return 0 read, 1 missing item or NULL. */
+int KVD_GetDatausageExceedAlert(int *value);
+/** The exceed alert switch ("datausage_switch").
+ * @param value receives the number (0 when the item is missing).
+ * @return 0 read, 1 missing item or NULL. */
+int KVD_GetDatausageExceedAlertSwitch(int *value);
+/** The stacked-plan flag ("datausage_stacked").
+ * @param value receives the number (0 when the item is missing).
+ * @return 0 read, 1 missing item or NULL. */
+int KVD_GetDatausageStacked(int *value);
+/** The roaming alert of the screen ("datausage_roamAlertLCD").
+ * @param value receives the number (0 when the item is missing).
+ * @return 0 read, 1 missing item or NULL. */
+int KVD_GetDatausageRoamAlertLCD(int *value);
+/** The mobile-data switch ("allow_mobile_data_switch").
+ * @param status receives the number (untouched when the item is missing).
+ * @return 0 read, 1 missing item or NULL. */
 int KVD_GetAllowMobileDataStatus(int *status);
 
-/** Plan type (KVD_GetDatausageSimtype). */
+/** Plan type (KVD_GetDatausageSimtype), from the stored word. */
 enum {
-  KVD_SIMTYPE_OTHER = 0,
-  KVD_SIMTYPE_VELFONE = 1,
-  KVD_SIMTYPE_PREPAID = 2,
-  KVD_SIMTYPE_POSTPAID = 3,
-  KVD_SIMTYPE_UNLIMITED = 4,
-  KVD_SIMTYPE_SHARECIRCLE = 5
+  KVD_SIMTYPE_OTHER = 0,      /**< any other word */
+  KVD_SIMTYPE_VELFONE = 1,    /**< "velfone" */
+  KVD_SIMTYPE_PREPAID = 2,    /**< "prepaid" */
+  KVD_SIMTYPE_POSTPAID = 3,   /**< "postpaid" */
+  KVD_SIMTYPE_UNLIMITED = 4,  /**< "unlimited" */
+  KVD_SIMTYPE_SHARECIRCLE = 5 /**< "sharecircle" */
 };
-/** Account type (KVD_GetDatausageAccountType). */
+/** Account type (KVD_GetDatausageAccountType), from the stored word. */
 enum {
-  KVD_ACCOUNT_OTHER = 0,
-  KVD_ACCOUNT_CONSUMER = 1,
-  KVD_ACCOUNT_BUSINESS = 2,
-  KVD_ACCOUNT_PREPAID = 3
+  KVD_ACCOUNT_OTHER = 0,    /**< any other word */
+  KVD_ACCOUNT_CONSUMER = 1, /**< "consumer" */
+  KVD_ACCOUNT_BUSINESS = 2, /**< "bussiness" (the stored spelling) */
+  KVD_ACCOUNT_PREPAID = 3   /**< "prepaid" */
 };
-/** Words compared exactly; a word of no row gives the OTHER value with
- * result 0. On a missing item the result is 1 and the output is set to the
- * OTHER value (promotion mode: 2). */
+
+/* Word getters: words compared exactly; a word of no row gives the OTHER
+ * value with result 0. On a missing item the result is 1 and the output is
+ * set to the OTHER value. */
+
+/** The plan type ("datausage_simtype").
+ * @param type receives a KVD_SIMTYPE_ value (KVD_SIMTYPE_OTHER when the item
+ *        is missing).
+ * @return 0 read, 1 missing item or NULL. */
 int KVD_GetDatausageSimtype(int *type);
+/** The account type ("datausage_accounttype").
+ * @param type receives a KVD_ACCOUNT_ value (KVD_ACCOUNT_OTHER when the item
+ *        is missing).
+ * @return 0 read, 1 missing item or NULL. */
 int KVD_GetDatausageAccountType(int *type);
-/** 0 for "0", 1 for "1", 2 for anything else. */
+/** The promotion mode ("datausage_promoMode").
+ * @param mode receives 0 for "0", 1 for "1", 2 for anything else (also when
+ *        the item is missing).
+ * @return 0 read, 1 missing item or NULL. */
 int KVD_GetDatausagePromoMode(int *mode);
-/** 1 for "1", 0 for anything else. */
+/** The shared-plan type ("datausage_sharedType").
+ * @param type receives 1 for "1", 0 for anything else (also when the item
+ *        is missing).
+ * @return 0 read, 1 missing item or NULL. */
 int KVD_GetDatausageSharedType(int *type);
 
-/** Data-plan settings written to the store (and saved). Numbers are stored
- * as "%d" without range checks; the exceed and roaming alerts are cut to 7
- * characters. The mobile-data switch takes only 0 or 1. */
+/* Data-plan settings written to the store (and saved). Numbers are stored
+ * as "%d" without range checks. */
+
+/** Sets the alert level ("datausage_alertpercent").
+ * @param percent the level in percent, unchecked.
+ * @return 0 written, 1 store write failed. */
 int KVD_SetDatausageAlertPercent(int percent);
+/** Sets the alert threshold text ("datausage_alertthreshold").
+ * @param units the text, stored unchanged; NULL gives 1.
+ * @return 0 written, 1 failure. */
 int KVD_SetDatausageAlertUnits(const char *units);
+/** Sets the exceed alert ("datausage_exceedalert", cut to 7 characters).
+ * @param value the value, unchecked.
+ * @return 0 written, 1 store write failed. */
 int KVD_SetDatausageExceedAlert(int value);
+/** Sets the screen's roaming alert ("datausage_roamAlertLCD", cut to 7
+ * characters).
+ * @param value the value, unchecked.
+ * @return 0 written, 1 store write failed. */
 int KVD_SetDatausageRoamAlertLCD(int value);
+/** Sets the mobile-data switch ("allow_mobile_data_switch").
+ * @param status 0 or 1; other values give 1, nothing written.
+ * @return 0 written, 1 failure. */
 int KVD_SetAllowMobileDataStatus(int status);
 
-/** The monthly volume limit ("data_volume_limit_switch" "1",
- * "data_volume_limit_unit" "data", "data_volume_limit_size" "<amount>_<unit>"
- * with amount x unit in megabytes; the switch is read as its first
- * character and the unit as its first four). 1 when no volume limit is set or the
- * size has no "_". KVD_GetMaxTraffPerMonth writes the limit in bytes
- * (64-bit product, modulo 2^64) and empties the buffer when no volume limit
- * is set; KVD_GetMaxLimitTraffPerMonth leaves its outputs untouched then. */
+/* The monthly volume limit: "data_volume_limit_switch" "1",
+ * "data_volume_limit_unit" "data", "data_volume_limit_size"
+ * "<amount>_<unit>" with amount x unit in megabytes (the switch is read as
+ * its first character and the unit as its first four). */
+
+/** The monthly volume limit in bytes, as decimal text (64-bit product,
+ * modulo 2^64).
+ * @param buffer receives the text, cut to size - 1 characters (NULL gives
+ *        1).
+ * @param size the buffer's size in bytes, at least 1.
+ * @return 0 read; 1 when no volume limit is set (buffer emptied) or the size
+ *         has no "_" (buffer untouched). */
 int KVD_GetMaxTraffPerMonth(char *buffer, int size);
+/** The monthly volume limit's two numbers.
+ * @param amount receives the amount (NULL gives 1).
+ * @param unit receives the unit in megabytes (NULL gives 1).
+ * @return 0 read; 1 when no volume limit is set or the size has no "_"
+ *         (outputs untouched). */
 int KVD_GetMaxLimitTraffPerMonth(uint32_t *amount, uint32_t *unit);
-/** The alert level in percent ("data_volume_alert_percent"); a missing item
- * reads as 0. 0 unless percent is null. */
+/** The volume limit's alert level ("data_volume_alert_percent").
+ * @param percent receives the level in percent (0 for a missing item or a
+ *        text without a number).
+ * @return 0, or 1 when percent is NULL. */
 int KVD_GetMaxLimitTraffPercent(uint32_t *percent);
 
-/** Not supported: always 1, arguments ignored. */
+/* Not supported: always 1, arguments ignored. */
+
+/** Not supported.
+ * @param limit unused.
+ * @return 1 always. */
 int KVD_SetMaxTraffPerMonth(const char *limit);
+/** Not supported.
+ * @param day unused.
+ * @return 1 always. */
 int KVD_SetTraffClearDate(int day);
+/** Not supported.
+ * @param day not written.
+ * @return 1 always. */
 int KVD_GetTraffClearDate(int *day);
+/** Not supported.
+ * @return 1 always. */
 int KVD_TraffClearProc(void);
 
 #pragma GCC visibility pop
