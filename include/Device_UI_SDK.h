@@ -98,27 +98,29 @@ enum {
   UI_EVENT_SLEEP = 22,        /**< device enters sleep, "" */
   UI_EVENT_USB =
       23, /**< USB: 1 computer in, 2 AC in, 3 computer out, 4 AC out, 0 unknown, "" unreadable */
-  UI_EVENT_KEY_POWER = 24,         /**< power key, "%d" of the key value */
-  UI_EVENT_KEY_INFO = 25,          /**< info key */
-  UI_EVENT_KEY_WPS = 26,           /**< WPS key */
-  UI_EVENT_KEY_RESET = 27,         /**< reset key */
-  UI_EVENT_KEY_DOWN = 28,          /**< down key */
-  UI_EVENT_KEY_UP = 29,            /**< up key */
-  UI_EVENT_KEY_ENTER = 30,         /**< enter key */
-  UI_EVENT_KEY_RETURN = 31,        /**< return key */
-  UI_EVENT_LAN_SUBTYPE_3 = 33,     /**< LAN status sub-type 3, "0" to "255" */
-  UI_EVENT_WIFI_WAN_CONN = 39,     /**< Wi-Fi WAN connection state */
-  UI_EVENT_FOTA_TOUCHUI = 42,      /**< firmware-update code (state + 300; 64 -> 316, 65 -> 317) */
-  UI_EVENT_SSID_KEY = 43,          /**< SSID and key display request */
-  UI_EVENT_BATTERY_PERCENT = 44,   /**< battery percentage, "0" to "255" */
-  UI_EVENT_LOW_BATTERY = 45,       /**< low battery, "Low_Battery" */
-  UI_EVENT_SPN = 46,               /**< service provider name display state */
-  UI_EVENT_WAKE = 47,              /**< device leaves sleep, "" */
-  UI_EVENT_BACKLIGHT = 48,         /**< backlight request, "1" or "2" */
-  UI_EVENT_DATAUSAGE = 49,         /**< data-usage notice */
-  UI_EVENT_DATALIMIT = 50,         /**< data-limit notice */
-  UI_EVENT_POWER_STATE = 51,       /**< power state */
-  UI_EVENT_NET_TRAFFIC = 53,       /**< data traffic text */
+  UI_EVENT_KEY_POWER = 24,     /**< power key, "%d" of the key value */
+  UI_EVENT_KEY_INFO = 25,      /**< info key */
+  UI_EVENT_KEY_WPS = 26,       /**< WPS key */
+  UI_EVENT_KEY_RESET = 27,     /**< reset key */
+  UI_EVENT_KEY_DOWN = 28,      /**< down key */
+  UI_EVENT_KEY_UP = 29,        /**< up key */
+  UI_EVENT_KEY_ENTER = 30,     /**< enter key */
+  UI_EVENT_KEY_RETURN = 31,    /**< return key */
+  UI_EVENT_LAN_SUBTYPE_3 = 33, /**< LAN status sub-type 3, "0" to "255" */
+  UI_EVENT_WIFI_WAN_CONN =
+      39, /**< Wi-Fi WAN connection, "%d" as reported: 2 connected, 1 disconnected */
+  UI_EVENT_FOTA_TOUCHUI = 42,    /**< firmware-update code (state + 300; 64 -> 316, 65 -> 317) */
+  UI_EVENT_SSID_KEY = 43,        /**< SSID and key display request, the request type */
+  UI_EVENT_BATTERY_PERCENT = 44, /**< battery percentage, "0" to "255" */
+  UI_EVENT_LOW_BATTERY = 45,     /**< low battery, "Low_Battery" */
+  UI_EVENT_SPN = 46,             /**< service provider name display state, as reported */
+  UI_EVENT_WAKE = 47,            /**< device leaves sleep, "" */
+  UI_EVENT_BACKLIGHT = 48,       /**< backlight request, "1" or "2" */
+  UI_EVENT_DATAUSAGE = 49,       /**< data-usage notice, the notice type */
+  UI_EVENT_DATALIMIT = 50,       /**< data-limit notice, the notice type */
+  UI_EVENT_POWER_STATE = 51,     /**< power state, as reported */
+  UI_EVENT_NET_TRAFFIC =
+      53, /**< traffic text as reported (when connected: the stored transmit-byte count) */
   UI_EVENT_WAN_ITEM_9 = 54,        /**< WAN status item 9, as reported */
   UI_EVENT_WIFI_WAN_SIGNAL = 55,   /**< Wi-Fi WAN signal level, "1" to "5" */
   UI_EVENT_LAN_SUBTYPE_4 = 56,     /**< LAN status sub-type 4 */
@@ -129,14 +131,14 @@ enum {
   UI_EVENT_SMS_NONE_UNREAD = 61,   /**< no unread SMS, "" */
   UI_EVENT_LAN_SUBTYPE_6 = 62,     /**< LAN status sub-type 6 */
   UI_EVENT_SMS_CLASS0 = 63,        /**< class-0 (flash) SMS received, "" */
-  UI_EVENT_MANUAL_NETWORK = 64,    /**< manual network selection state */
-  UI_EVENT_UNLOCK_NETWORK = 65,    /**< network unlock state */
-  UI_EVENT_PLMN_MODE = 66,         /**< network selection mode changed */
-  UI_EVENT_CS_REJECT_CODE = 67,    /**< circuit-switched registration reject code */
-  UI_EVENT_PS_REJECT_CODE = 68,    /**< packet-switched registration reject code */
-  UI_EVENT_USB_RNDIS = 69,         /**< USB network-interface state */
+  UI_EVENT_MANUAL_NETWORK = 64,    /**< manual network selection state, the type reported */
+  UI_EVENT_UNLOCK_NETWORK = 65,    /**< network unlock state, as reported */
+  UI_EVENT_PLMN_MODE = 66,         /**< network selection mode changed, the state reported */
+  UI_EVENT_CS_REJECT_CODE = 67,    /**< circuit-switched registration reject code, "%d" */
+  UI_EVENT_PS_REJECT_CODE = 68,    /**< packet-switched registration reject code, "%d" */
+  UI_EVENT_USB_RNDIS = 69,         /**< USB network-interface state, as reported */
   UI_EVENT_OVER_TEMP = 70,         /**< battery over temperature, "" */
-  UI_EVENT_WIFI_DRIVER_STATUS = 71 /**< Wi-Fi driver status */
+  UI_EVENT_WIFI_DRIVER_STATUS = 71 /**< Wi-Fi driver status, as reported */
 };
 
 /* ==== Exported display state ============================================== */
@@ -251,7 +253,7 @@ extern char Hardware_Operator[128]; /**< operator name last set */
 /** 1 while the device sleeps, else 0 (also written by KVD_SetLCDSleep on
  * the caller's thread). */
 extern int32_t kiv_lcd_modem_sleep_flag;
-extern int32_t net_wifi_flag; /**< Wi-Fi WAN: 1 connected, 2 not */
+extern int32_t net_wifi_flag; /**< Wi-Fi WAN: 1 connected, 2 not; 1 at start */
 /** First value of the last firmware-update status pair (0 before any;
  * KVD_GetInfoFota reads the pair). */
 extern int32_t fota_info_first;
