@@ -36,11 +36,15 @@ extern "C" {
 /** The user interface's event callback: event number and value text. It runs
  * on the library's message-server thread, one event at a time and in message
  * order; the value text is valid only during the call. The callback may call
- * KVD_ functions (and the event-service entry points) itself. */
+ * KVD_ functions (and the event-service entry points) itself.
+ * @param event the event number (UI_EVENT_).
+ * @param value the value text, never NULL ("" for events without a value);
+ *        copy it to keep it. */
 typedef void (*KVD_Callback)(int event, const char *value);
 
-/** The registered callback (null until the first registration). Read it with
- * an atomic load when another thread may register at the same time. */
+/** The registered callback (NULL until the first registration), written by
+ * KVD_RegCallback on the caller's thread. Read it with an atomic load when
+ * another thread may register at the same time. */
 extern KVD_Callback gCallback;
 
 /** Stores the callback (every call replaces the previous one, null included).
@@ -149,8 +153,8 @@ enum {
  * call writes say so); the user interface only reads them. Every 32-bit word
  * and pointer is written in one untorn store: read them with
  * __atomic_load_n(&name, __ATOMIC_ACQUIRE) (plain loads suffice on the
- * device). Texts are NUL-terminated inside their areas but may change while
- * they are read: copy one before showing it. */
+ * device). Texts are NUL-terminated inside their areas; a text read while
+ * the message server rewrites it may mix the old and the new text. */
 
 /** Main state: one of KIV_MAIN_NETWORK_NAME (0), KIV_MAIN_SIM_STATE (1),
  * KIV_MAIN_NO_SERVICE (3), KIV_MAIN_PPP_CONNECTING (5), KIV_MAIN_WPS_STATE (7)
@@ -163,15 +167,15 @@ extern unsigned char sim_card_valid;
 
 /** Title-bar picture values, indexed by KIV_PICINFO_. */
 enum {
-  KIV_PICINFO_SIGNAL = 0,
-  KIV_PICINFO_NET_TYPE = 1,
-  KIV_PICINFO_ROAM = 2,
-  KIV_PICINFO_SMS = 3,
-  KIV_PICINFO_WIFI_CLIENTS = 4,
-  KIV_PICINFO_BATTERY = 5,
-  KIV_PICINFO_WIFI_SIGNAL = 6,
-  KIV_PICINFO_FOTA_READY = 7,
-  KIV_PICINFO_COUNT = 8
+  KIV_PICINFO_SIGNAL = 0,       /**< signal bars */
+  KIV_PICINFO_NET_TYPE = 1,     /**< network type */
+  KIV_PICINFO_ROAM = 2,         /**< roaming */
+  KIV_PICINFO_SMS = 3,          /**< SMS */
+  KIV_PICINFO_WIFI_CLIENTS = 4, /**< Wi-Fi clients */
+  KIV_PICINFO_BATTERY = 5,      /**< battery */
+  KIV_PICINFO_WIFI_SIGNAL = 6,  /**< Wi-Fi signal */
+  KIV_PICINFO_FOTA_READY = 7,   /**< firmware update ready */
+  KIV_PICINFO_COUNT = 8         /**< number of entries */
 };
 /** The title bar's picture values, one per KIV_PICINFO_ entry (signal bars,
  * network type, roaming, SMS, Wi-Fi clients, battery, Wi-Fi signal, update
