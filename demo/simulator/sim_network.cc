@@ -23,6 +23,7 @@
 
 #include "mmi_message.h"
 #include "sim.h"
+#include "sim_internal.h"
 
 namespace {
 
@@ -250,7 +251,7 @@ void TrafficLoop() {
     {
       std::lock_guard<std::mutex> lock(sim::StateMutex());
       SimState& st = State();
-      if (st.ppp != kConnected) continue;
+      if (st.ppp != kConnected || !sim::DeviceRunning()) continue;
       st.tx += st.rate / 4;
       st.rx += st.rate - st.rate / 4;
       s = st;

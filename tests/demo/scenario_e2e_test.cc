@@ -90,7 +90,7 @@ class ScenarioTest : public testing::Test {
 };
 
 TEST_F(ScenarioTest, BootWithPinLockUnlocksWithThePinAndRegisters) {
-  Start("boot-pin");
+  ASSERT_NO_FATAL_FAILURE(Start("boot-pin"));
   ASSERT_GE(WaitForSequence({{UI_EVENT_POWER_STATE, "2"}, {UI_EVENT_SIM_STATE, "5"}}), 0);
   int state = -1, pin_left = -1, puk_left = -1;
   EXPECT_EQ(KVD_GetSimSate(&state), 0);
@@ -126,7 +126,7 @@ TEST_F(ScenarioTest, BootWithPinLockUnlocksWithThePinAndRegisters) {
 }
 
 TEST_F(ScenarioTest, ThreeWrongPinsLockTheSimUntilThePukSetsANewPin) {
-  Start("boot-pin");
+  ASSERT_NO_FATAL_FAILURE(Start("boot-pin"));
   ASSERT_GE(WaitForSequence({{UI_EVENT_SIM_STATE, "5"}}), 0);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(KVD_VerifyPin("9999"), 1);
   ASSERT_GE(WaitForSequence({{UI_EVENT_SIM_STATE, "6"}}), 0);
@@ -145,7 +145,7 @@ TEST_F(ScenarioTest, ThreeWrongPinsLockTheSimUntilThePukSetsANewPin) {
 }
 
 TEST_F(ScenarioTest, ConnectRaisesConnectingThenConnectedAndTrafficGrows) {
-  Start("connect");
+  ASSERT_NO_FATAL_FAILURE(Start("connect"));
   long at = WaitForSequence({{UI_EVENT_SIM_STATE, "1"},
                              {UI_EVENT_PPP_STATE, "0"},
                              {UI_EVENT_NET_TRAFFIC, "0"},
@@ -191,7 +191,7 @@ std::string Ascii(const uint16_t* units) {
 }
 
 TEST_F(ScenarioTest, SmsArrivalFillsTheInboxAndRaisesReceivedUnreadAndFull) {
-  Start("sms");
+  ASSERT_NO_FATAL_FAILURE(Start("sms"));
   ASSERT_GE(WaitForSequence({{UI_EVENT_SIM_STATE, "1"}}), 0);
   int unread_before = -1, unread = -1;
   ASSERT_EQ(KVD_GetUreadSMSNum(SMS_MEM_STORE_DEVICE, &unread_before), 0);
@@ -221,7 +221,7 @@ TEST_F(ScenarioTest, SmsArrivalFillsTheInboxAndRaisesReceivedUnreadAndFull) {
 }
 
 TEST_F(ScenarioTest, LowBatteryThenChargingThenUnplugged) {
-  Start("charging");
+  ASSERT_NO_FATAL_FAILURE(Start("charging"));
   ASSERT_GE(WaitForSequence({{UI_EVENT_BATTERY_PERCENT, "9"},
                              {UI_EVENT_LOW_BATTERY, "Low_Battery"},
                              {UI_EVENT_USB, "2"},
@@ -245,7 +245,7 @@ TEST_F(ScenarioTest, LowBatteryThenChargingThenUnplugged) {
 }
 
 TEST_F(ScenarioTest, TheDefaultScenarioWaitsForThePinThenConnectsAndGetsAnSms) {
-  Start("default");
+  ASSERT_NO_FATAL_FAILURE(Start("default"));
   ASSERT_GE(WaitForSequence({{UI_EVENT_SIM_STATE, "5"}}), 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   for (auto& [e, v] : Events()) EXPECT_NE(e, UI_EVENT_PPP_STATE) << "no connection before the PIN";
@@ -257,7 +257,7 @@ TEST_F(ScenarioTest, TheDefaultScenarioWaitsForThePinThenConnectsAndGetsAnSms) {
 }
 
 TEST_F(ScenarioTest, WpsKeyStartsPairingAndATabletJoins) {
-  Start("wps");
+  ASSERT_NO_FATAL_FAILURE(Start("wps"));
   ASSERT_GE(WaitForSequence({{UI_EVENT_KEY_WPS, "1"}}), 0);
   int count = -1, state = -1;
   EXPECT_EQ(KVD_GetCurrentWifiConnectNum(&count), 0);
@@ -278,7 +278,7 @@ TEST_F(ScenarioTest, WpsKeyStartsPairingAndATabletJoins) {
 }
 
 TEST_F(ScenarioTest, NetworkScanThenManualRegistrationReportsTheOutcome) {
-  Start("netscan");
+  ASSERT_NO_FATAL_FAILURE(Start("netscan"));
   ASSERT_GE(WaitForSequence({{UI_EVENT_PROVIDER, "Demo Mobile"}}), 0);
   ASSERT_EQ(KVD_ScanNetwork(), 0);
   int status = -1;
@@ -318,7 +318,7 @@ TEST_F(ScenarioTest, NetworkScanThenManualRegistrationReportsTheOutcome) {
 }
 
 TEST_F(ScenarioTest, SdCardRemovedInsertedAndANewFileListed) {
-  Start("sdcard");
+  ASSERT_NO_FATAL_FAILURE(Start("sdcard"));
   int state = -1, total = -1, count = -1;
   static shared_document documents[KVD_SHARED_DOCUMENT_PAGE_MAX];
   EXPECT_EQ(KVD_GetSDCardStates(&state), 0);
@@ -343,7 +343,7 @@ TEST_F(ScenarioTest, SdCardRemovedInsertedAndANewFileListed) {
 // The control socket: steps from another process, owner-only, refused with
 // a message when wrong, and gone after the device stops.
 TEST_F(ScenarioTest, ControlSocketRunsStepsAndIsOwnerOnly) {
-  Start("sms");
+  ASSERT_NO_FATAL_FAILURE(Start("sms"));
   ASSERT_GE(WaitForSequence({{UI_EVENT_SIM_STATE, "1"}}), 0);
   struct stat st;
   ASSERT_EQ(stat(sim::ControlPath().c_str(), &st), 0);
