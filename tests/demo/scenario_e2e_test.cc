@@ -277,6 +277,40 @@ TEST_F(ScenarioTest, WpsKeyStartsPairingAndATabletJoins) {
       [&] { return KVD_GetCurrentWifiConnectNum(&count) == 0 && count == 5; }, 8000));
 }
 
+// The scan list as (state, code) pairs, released.
+std::vector<std::pair<int, std::string>> ScanList() {
+  std::vector<std::pair<int, std::string>> out;
+  net_list_node* head = nullptr;
+  if (KVD_GetScanNetworkList(&head) != 0) return out;
+  while (head) {
+    out.emplace_back(head->networkState, head->mccmnc);
+    net_list_node* next = head->next;
+    std::free(head);
+    head = next;
+  }
+  return out;
+}
+
+// Scans until the scan ends; its final status.
+int Scan() {
+  int status = -1;
+  if (KVD_ScanNetwork() != 0) return -1;
+  kvdtest::WaitFor(
+      [&] { return KVD_GetScanNetworkStatus(&status) == 0 && status != KVD_SCAN_SELECTING; }, 5000);
+  return status;
+}
+
+TEST_F(ScenarioTest, NetworkScanFailsWhileTheSimWaitsForThePin) {
+  ASSERT_NO_FATAL_FAILURE(Start("boot-pin"));
+  ASSERT_GE(WaitForSequence({{UI_EVENT_SIM_STATE, "5"}}), 0);
+  EXPECT_EQ(Scan(), KVD_SCAN_FAILED);
+  EXPECT_TRUE(ScanList().empty());
+  EXPECT_EQ(KVD_VerifyPin("1234"), 0);
+  ASSERT_GE(WaitForSequence({{UI_EVENT_PROVIDER, "Demo Mobile"}}), 0);
+  EXPECT_EQ(Scan(), KVD_SCAN_SELECTED);
+  EXPECT_EQ(ScanList().size(), 3u);
+}
+
 TEST_F(ScenarioTest, NetworkScanThenManualRegistrationReportsTheOutcome) {
   ASSERT_NO_FATAL_FAILURE(Start("netscan"));
   ASSERT_GE(WaitForSequence({{UI_EVENT_PROVIDER, "Demo Mobile"}}), 0);
@@ -315,6 +349,20 @@ TEST_F(ScenarioTest, NetworkScanThenManualRegistrationReportsTheOutcome) {
   char provider[32] = "";
   EXPECT_EQ(KVD_GetWanProvider(provider, sizeof provider), 0);
   EXPECT_STREQ(provider, "Other Net");
+  EXPECT_EQ(Scan(), KVD_SCAN_SELECTED);
+  using List = std::vector<std::pair<int, std::string>>;
+  EXPECT_EQ(ScanList(), (List{{1, "26201"}, {2, "26202"}, {3, "26203"}})) << "on the chosen one";
+
+  // Automatic selection brings the modem back to its home network.
+  before = Count();
+  ASSERT_EQ(KVD_SetNetworkRegistrationMode(KVD_REGISTRATION_AUTOMATIC, "", 0, 0), 0);
+  EXPECT_GE(WaitForSequence({{UI_EVENT_PROVIDER, "Demo Mobile"}}, before), 0);
+  EXPECT_EQ(KVD_GetNetworkSelectionMode(&mode), 0);
+  EXPECT_EQ(mode, 0);
+  EXPECT_EQ(KVD_GetWanProvider(provider, sizeof provider), 0);
+  EXPECT_STREQ(provider, "Demo Mobile");
+  EXPECT_EQ(Scan(), KVD_SCAN_SELECTED);
+  EXPECT_EQ(ScanList(), (List{{2, "26201"}, {1, "26202"}, {3, "26203"}}));
 }
 
 TEST_F(ScenarioTest, SdCardRemovedInsertedAndANewFileListed) {
@@ -362,6 +410,11 @@ TEST_F(ScenarioTest, ControlSocketRunsStepsAndIsOwnerOnly) {
             std::string::npos);
   EXPECT_EQ(sim::ControlClient({"battery", "140"}), 1);
   EXPECT_EQ(sim::ControlClient({"no-such-step"}), 1);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(sim::ControlClient({"await", "member", "no_such_member", "x", "0.2"}),
+            sim::kControlTimedOut);
+  EXPECT_EQ(sim::ControlClient({"await", "member", "no_such_member", "", "0.2"}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "ok\n") << "one ok, for the step done";
 
   sim::StopDevice();
   started_ = false;
