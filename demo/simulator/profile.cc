@@ -6,7 +6,6 @@
 //   SSID1 = Demo-Hotspot
 //   [web]                   members the web server answers reads with
 //   web_version = WEB_DEMO_1.0
-#include <fstream>
 #include <sstream>
 
 #include "sim_internal.h"
@@ -56,14 +55,8 @@ bool ParseProfile(const std::string& text, const std::string& name, Profile& pro
 }
 
 bool LoadProfile(const std::string& path, Profile& profile, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot read the profile";
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseProfile(ss.str(), path, profile, error);
+  std::string text;
+  return ReadFileText(path, "profile", text, error) && ParseProfile(text, path, profile, error);
 }
 
 void ApplyProfile(const Profile& profile) {

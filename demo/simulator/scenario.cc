@@ -229,20 +229,27 @@ bool ParseScenario(const std::string& text, const std::string& name, Scenario& s
   return true;
 }
 
-bool LoadScenario(const std::string& path, Scenario& scenario, std::string& error) {
+bool ReadFileText(const std::string& path, const std::string& what, std::string& text,
+                  std::string& error) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
-    error = path + ": a folder, not a scenario file";
+    error = path + ": a folder, not a " + what + " file";
     return false;
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = path + ": cannot read the scenario";
+    error = path + ": cannot read the " + what;
     return false;
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  return ParseScenario(ss.str(), path, scenario, error);
+  text = ss.str();
+  return true;
+}
+
+bool LoadScenario(const std::string& path, Scenario& scenario, std::string& error) {
+  std::string text;
+  return ReadFileText(path, "scenario", text, error) && ParseScenario(text, path, scenario, error);
 }
 
 namespace {

@@ -10,6 +10,11 @@
 
 namespace sim {
 
+// The whole text of a scenario or profile file (`what` names it in the
+// message); a folder or an unreadable file gives false and what is wrong.
+bool ReadFileText(const std::string& path, const std::string& what, std::string& text,
+                  std::string& error);
+
 // A device profile: store items and web members to seed, in file order.
 struct Profile {
   std::vector<std::pair<std::string, std::string>> items;

@@ -94,6 +94,9 @@ TEST(ScenarioFormat, AHugeBadLineIsCutInTheMessageAndAFolderIsNoScenario) {
 
   EXPECT_FALSE(sim::LoadScenario(KVD_SCENARIO_DIR, s, error));
   EXPECT_THAT(error, HasSubstr("a folder, not a scenario file"));
+  sim::Profile p;
+  EXPECT_FALSE(sim::LoadProfile(KVD_PROFILE_DIR, p, error));
+  EXPECT_THAT(error, HasSubstr("a folder, not a profile file"));
 }
 
 TEST(ScenarioFormat, EveryShippedScenarioReads) {
