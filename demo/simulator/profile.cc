@@ -31,7 +31,7 @@ bool ParseProfile(const std::string& text, const std::string& name, Profile& pro
   for (int number = 1; std::getline(in, raw); ++number) {
     std::string line = Trim(raw);
     auto fail = [&](const std::string& what) {
-      error = name + ":" + std::to_string(number) + ": " + what;
+      error = CutMessage(name + ":" + std::to_string(number) + ": " + what);
       return false;
     };
     if (line.empty() || line[0] == '#') continue;

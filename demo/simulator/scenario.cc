@@ -40,15 +40,6 @@ Loaded& loaded() {
   return *l;
 }
 
-// The longest message a bad line gives: a huge line is not echoed whole.
-constexpr size_t kMaxMessage = 400;
-
-std::string Cut(const std::string& message) {
-  if (message.size() <= kMaxMessage) return message;
-  return message.substr(0, kMaxMessage) + "... [cut: " + std::to_string(message.size()) +
-         " characters in all]";
-}
-
 bool ParseLines(const std::string& text, const std::string& name, Scenario& scenario,
                 std::string& error);
 
@@ -223,10 +214,17 @@ std::string RunStep(const Words& words, bool* timed_out) {
 bool ParseScenario(const std::string& text, const std::string& name, Scenario& scenario,
                    std::string& error) {
   if (!ParseLines(text, name, scenario, error)) {
-    error = Cut(error);
+    error = CutMessage(error);
     return false;
   }
   return true;
+}
+
+std::string CutMessage(const std::string& message) {
+  constexpr size_t kMaxMessage = 400;
+  if (message.size() <= kMaxMessage) return message;
+  return message.substr(0, kMaxMessage) + "... [cut: " + std::to_string(message.size()) +
+         " characters in all]";
 }
 
 bool ReadFileText(const std::string& path, const std::string& what, std::string& text,

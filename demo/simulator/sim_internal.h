@@ -15,6 +15,10 @@ namespace sim {
 bool ReadFileText(const std::string& path, const std::string& what, std::string& text,
                   std::string& error);
 
+// A message about a bad line, cut after 400 characters with a marker (a
+// huge line is not echoed whole).
+std::string CutMessage(const std::string& message);
+
 // A device profile: store items and web members to seed, in file order.
 struct Profile {
   std::vector<std::pair<std::string, std::string>> items;

@@ -91,11 +91,14 @@ TEST(ScenarioFormat, AHugeBadLineIsCutInTheMessageAndAFolderIsNoScenario) {
   EXPECT_THAT(error, HasSubstr("big.scn:2: unknown step \"xxx"));
   EXPECT_THAT(error, HasSubstr("[cut: "));
   EXPECT_LT(error.size(), 1000u);
+  sim::Profile profile;
+  EXPECT_FALSE(sim::ParseProfile("[" + std::string(3 << 20, 'x') + "]\n", "big", profile, error));
+  EXPECT_THAT(error, HasSubstr("big:1: unknown section [xxx"));
+  EXPECT_LT(error.size(), 1000u);
 
   EXPECT_FALSE(sim::LoadScenario(KVD_SCENARIO_DIR, s, error));
   EXPECT_THAT(error, HasSubstr("a folder, not a scenario file"));
-  sim::Profile p;
-  EXPECT_FALSE(sim::LoadProfile(KVD_PROFILE_DIR, p, error));
+  EXPECT_FALSE(sim::LoadProfile(KVD_PROFILE_DIR, profile, error));
   EXPECT_THAT(error, HasSubstr("a folder, not a profile file"));
 }
 
