@@ -59,8 +59,9 @@ std::string Readings(bool refresh) {
 
 void EnterPin() {
   std::string last = idle::LastEvent(UI_EVENT_SIM_STATE);
-  if (last == "8") {  // no PUK attempt left: no entry can unlock it
-    idle::RunJob("", [] { return std::string("the SIM is locked for good: it needs a new SIM"); });
+  if (last == "8") {
+    idle::RunJob("",
+                 [] { return std::string("the SIM is locked for good: no PUK attempts left"); });
     return;
   }
   if (last == "6") {
@@ -71,7 +72,8 @@ void EnterPin() {
           int left = -1;
           KVD_GetPukLeftTimes(&left);
           Readings(true);
-          return Result("KVD_UnblockPin", rc) + ", PUK attempts left " + std::to_string(left);
+          return Result("KVD_UnblockPin", rc) +
+                 (rc == 0 ? "" : ", PUK attempts left " + std::to_string(left));
         });
       });
     });

@@ -91,9 +91,10 @@ idle::Key open('o', "read SMS", [] {
     char* end = nullptr;
     long id = std::strtol(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0' || id < 0 || id > 9999999) {
-      std::string why =
-          text.empty() ? "no message number given" : "\"" + text + "\" is not a message number";
-      idle::RunJob("", [why] { return why + " (the # column of the inbox)"; });
+      idle::RunJob("", [text] {
+        return text.empty() ? std::string("no SMS number given")
+                            : "\"" + text + "\" is not an SMS number (the # of the inbox)";
+      });
       return;
     }
     idle::RunJob("reading SMS #" + text, [id] { return Read(static_cast<int>(id)); });

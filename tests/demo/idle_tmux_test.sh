@@ -122,8 +122,8 @@ case $case in
     keys "$id" Enter
     see "KVD_ModifySMSStatus -> 0 (marked as read)" 10
     see "SMS #$id"
-    keys o x Enter; see '"x" is not a message number'
-    keys o Enter; see "no message number given"
+    keys o x Enter; see '"x" is not an SMS number'
+    keys o Enter; see "no SMS number given"
     ;;
   puk)
     start boot-pin
