@@ -51,12 +51,21 @@ int StartReaper() {
   _exit(0);
 }
 
-// A fresh KIV_ROOT for every test; removed again when the test passed.
+// A fresh KIV_ROOT for every test; removed again unless the test failed.
 class FreshRoot : public testing::EmptyTestEventListener {
  public:
-  explicit FreshRoot(int reaper) : reaper_(reaper) {}
+  // `death_test_child`: this process only runs the statement of a death
+  // test, which ends it; its root goes once the process has ended.
+  FreshRoot(int reaper, bool death_test_child)
+      : reaper_(reaper), death_test_child_(death_test_child) {}
 
  private:
+  void Reap() {
+    if (reaper_ < 0) return;
+    std::string line = root_ + "\n";
+    ssize_t n = write(reaper_, line.data(), line.size());
+    (void)n;
+  }
   void OnTestStart(const testing::TestInfo&) override {
     char tmpl[] = "/tmp/kvd-test-XXXXXX";
     const char* dir = mkdtemp(tmpl);
@@ -66,16 +75,14 @@ class FreshRoot : public testing::EmptyTestEventListener {
     }
     root_ = dir;
     setenv("KIV_ROOT", dir, 1);
+    if (death_test_child_) Reap();
   }
   void OnTestEnd(const testing::TestInfo& info) override {
-    if (!root_.empty() && info.result()->Passed() && !std::getenv("KVD_KEEP_ROOT")) {
+    // A skipped test's root goes too: only a failure's root is worth keeping.
+    if (!root_.empty() && !info.result()->Failed() && !std::getenv("KVD_KEEP_ROOT")) {
       std::error_code ec;
       std::filesystem::remove_all(root_, ec);
-      if (reaper_ >= 0) {
-        std::string line = root_ + "\n";
-        ssize_t n = write(reaper_, line.data(), line.size());
-        (void)n;
-      }
+      Reap();
     } else if (!root_.empty()) {
       std::fprintf(stderr, "KIV_ROOT of %s.%s kept at %s\n", info.test_suite_name(), info.name(),
                    root_.c_str());
@@ -83,6 +90,7 @@ class FreshRoot : public testing::EmptyTestEventListener {
   }
   std::string root_;
   int reaper_;
+  bool death_test_child_;
 };
 
 }  // namespace
@@ -97,9 +105,13 @@ int main(int argc, char** argv) {
                  err.c_str());
     return 1;
   }
+  bool death_test_child = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]).rfind("--gtest_internal_run_death_test", 0) == 0)
+      death_test_child = true;
   int reaper = StartReaper();
   testing::InitGoogleTest(&argc, argv);
-  testing::UnitTest::GetInstance()->listeners().Append(new FreshRoot(reaper));
+  testing::UnitTest::GetInstance()->listeners().Append(new FreshRoot(reaper, death_test_child));
   // Appended after the fresh root: it ends first, while the root is there.
   kvdtest::InstallSecretsAudit();
   return RUN_ALL_TESTS();
