@@ -17,5 +17,6 @@ if ! KVD_TOP=$top KVD_DOCS_OUT=$out KVD_VERSION=$version doxygen "$top/docs/refe
   cat "$out/warnings.txt" >&2
   exit 1
 fi
+python3 "$top/docs/reference/man_pages.py" "$out/man"
 echo "reference: $out/html/index.html"
 echo "manual pages: MANPATH=$out/man man KVD_GetSMSList"
