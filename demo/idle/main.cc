@@ -317,8 +317,8 @@ struct WpsWord {
 };
 constexpr WpsWord kWpsWords[] = {
     {"WPS Active Waiting", "WPS: waiting for a device"},
-    {"WPS Active", "WPS: a device paired"},
-    {"WPS Deactive", "WPS: no device paired"},
+    {"WPS Active", "WPS: paired"},
+    {"WPS Deactive", "WPS: pairing failed"},
 };
 
 // One item of the title bar in its full and its short form.
@@ -336,9 +336,10 @@ std::vector<TitleItem> TitleItems(const Screen& s) {
   long long bars = 0;
   ToNumber(last(UI_EVENT_SIGNAL_BAR), bars);
   bars = bars < 0 ? 0 : bars > 5 ? 5 : bars;
-  // Without a SIM the signal picture says so.
+  // Without a valid SIM the signal picture says so (the library's picture
+  // value 6 stays until the normal display returns: the SIM flag tells).
   std::string signal =
-      state == KIV_MAIN_SIM_STATE && Load(cap_hardware_picinfo[KIV_PICINFO_SIGNAL]) == 6
+      state == KIV_MAIN_SIM_STATE && __atomic_load_n(&sim_card_valid, __ATOMIC_ACQUIRE) == 0
           ? "[no SIM]"
           : "[" + std::string(static_cast<size_t>(bars), '#') +
                 std::string(static_cast<size_t>(5 - bars), '.') + "]";
