@@ -254,13 +254,13 @@ void OnEvent(int event, const char* raw) {
   for (auto& hook : hooks()) hook(event, value);
 }
 
-// The connect time: the device's own count ("realtime_time"), read four
-// times a second while connected so that the seconds tick, or the time
+// The connect time: the device's own count ("realtime_time"), read twice
+// a second while connected so that the seconds tick, or the time
 // since the connected event when the device does not say.
 void TimerLoop() {
   auto since = std::chrono::steady_clock::now();
   for (;;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     if (__atomic_load_n(&ppp_connect_state, __ATOMIC_ACQUIRE) != 2) {
       since = std::chrono::steady_clock::now();
       continue;
@@ -358,7 +358,7 @@ std::vector<TitleItem> TitleItems(const Screen& s) {
   else
     items.push_back({"SMS -", "SMS -"});
   std::string clients = std::to_string(Load(cap_hardware_picinfo[KIV_PICINFO_WIFI_CLIENTS]));
-  items.push_back({"Wi-Fi " + clients, "W" + clients});
+  items.push_back({"Wi-Fi " + clients, "Wi-Fi " + clients});
   long long percent = -1;
   if (!ToNumber(last(UI_EVENT_BATTERY_PERCENT), percent))
     ToNumber(last(UI_EVENT_BATTERY_LEVEL), percent);
@@ -512,11 +512,14 @@ void Draw() {
   if (page_below) spare -= 4;
 
   int row = 0;
-  Line(row++, TitleBar(s, COLS), A_REVERSE);
-  if (!page.empty() && !page_below) {
+  auto draw_page = [&] {
     Line(row++, " " + page[0], A_UNDERLINE);
     Line(row++, "   " + page[1], A_BOLD);
     Line(row++, "   " + page[2]);
+  };
+  Line(row++, TitleBar(s, COLS), A_REVERSE);
+  if (!page.empty() && !page_below) {
+    draw_page();
   } else {
     row++;
     if (s.asleep) {
@@ -528,9 +531,7 @@ void Draw() {
     }
     if (page_below) {
       row++;
-      Line(row++, " " + page[0], A_UNDERLINE);
-      Line(row++, "   " + page[1], A_BOLD);
-      Line(row++, "   " + page[2]);
+      draw_page();
     }
   }
   // The panel, then the details, as far as they go.
