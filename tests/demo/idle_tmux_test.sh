@@ -75,6 +75,7 @@ ctl() { KIV_ROOT=$root "$build/demo/kiv-sim" ctl "$@" >/dev/null || fail "ctl $*
 trim() { local t=$1; t=${t#"${t%%[![:space:]]*}"}; printf '%s' "${t%"${t##*[![:space:]]}"}"; }
 
 # Plays the rows of [CASE] in tests/demo/idle/screens.txt (format there).
+# shellcheck disable=SC2120  # its positional words are each row's action (set --)
 table() {
   local file=$src/tests/demo/idle/screens.txt line in=0 action expect rows=0
   start "$src/tests/demo/idle/start.scn"
