@@ -29,8 +29,9 @@ const char* kDialStates[] = {"connecting",   "connected", "disconnecting",
 const char* kNetTypes[] = {"unknown",         "?",         "2G",  "3G",
                            "4G (LTE)",        "CDMA",      "HDR", "CDMA/HDR",
                            "limited service", "no service"};
-const char* kRoaming[] = {"roaming unknown", "home network", "roaming (national)",
-                          "roaming (international)"};
+// Roaming 0 (none reported, as without service) says nothing.
+const char* kRoaming[] = {"", ", home network", ", roaming (national)",
+                          ", roaming (international)"};
 
 template <size_t N>
 const char* Word(const char* (&words)[N], int n) {
@@ -58,9 +59,9 @@ std::string Readings() {
   char line[4][200];
   std::snprintf(line[0], sizeof line[0], "SIM %s, %d PIN and %d PUK attempts left",
                 Word(kSimStates, sim), pin_left, puk_left);
-  std::snprintf(line[1], sizeof line[1], "network %s, %s%s%s%s, %d bars, %d dBm",
-                Word(kNetTypes, type), Word(kRoaming, roam), *provider ? ", \"" : "", provider,
-                *provider ? "\"" : "", bars, rssi);
+  std::snprintf(line[1], sizeof line[1], "network %s%s%s%s%s, %d bars, %d dBm",
+                Word(kNetTypes, type), roam >= 0 && roam < 4 ? kRoaming[roam] : "",
+                *provider ? ", \"" : "", provider, *provider ? "\"" : "", bars, rssi);
   std::snprintf(line[2], sizeof line[2], "data call %s", Word(kDialStates, dial));
   if (battery)
     std::snprintf(line[3], sizeof line[3], "battery %d%%, %d mV, %s", percent, value,
