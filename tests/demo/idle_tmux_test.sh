@@ -7,7 +7,7 @@
 #       as a table of steps and what the screen shows), or a shipped
 #       scenario's screens: scenario.boot-pin | scenario.connect |
 #       scenario.sms | scenario.charging | scenario.wps, or
-#       quit-q | quit-ctrl-c | quit-sigterm | bad-scenario
+#       puk | quit-q | quit-ctrl-c | quit-sigterm | kill-sim | bad-scenario
 set -euo pipefail
 build=$1 src=$2 case=$3
 work=$(mktemp -d /tmp/kvd-tmux-XXXXXX)
@@ -162,6 +162,18 @@ case $case in
     see "KVD_ModifySMSStatus -> 0 (marked as read)" 10
     see "SMS #$id"
     see "SMS 3 new"  # the device reported unread messages left
+    keys o x Enter; see '"x" is not an SMS number'
+    keys o Enter; see "no SMS number given"
+    ;;
+  puk)
+    start "$src/demo/scenarios/boot-pin.scn"
+    see "PIN Lock"
+    ctl sim.state puk
+    keys p; see "PUK: _"
+    keys 1 1 1 1 Enter; see "New PIN: _"
+    keys 2 2 2 2 Enter; see "KVD_UnblockPin -> 1 (failed), PUK attempts left 9"
+    ctl sim.state puk-locked
+    keys p; see "the SIM is locked for good"
     ;;
   scenario.charging)
     start "$src/demo/scenarios/charging.scn"
@@ -195,6 +207,18 @@ case $case in
       quit-sigterm) kill -TERM "$sim_pid" ;;
     esac
     gone
+    left=$(ls -A "$root")
+    [ -z "$left" ] || fail "left in the root after quitting: $left"
+    ;;
+  kill-sim)
+    # kiv-idle ends with its simulator, even one killed outright.
+    start "$src/demo/scenarios/boot-pin.scn"
+    see "PIN Lock"
+    idle_pid=$(pgrep -P "$sim_pid" | head -1 || true)
+    [ -n "$idle_pid" ] || fail "kiv-idle does not run under kiv-sim"
+    kill -KILL "$sim_pid"
+    for ((i = 0; i < 50; i++)); do running "$idle_pid" || break; sleep 0.1; done
+    running "$idle_pid" && fail "kiv-idle still runs after kiv-sim was killed"
     ;;
   bad-scenario)
     # Refused with its line before anything starts: no device, no program.
@@ -207,6 +231,23 @@ case $case in
     grep -qF "$work/bad.scn:3: the battery charge must be 0 to 100" "$work/err" || fail "message: $(cat "$work/err")"
     [ ! -e "$work/ran" ] || fail "the program ran"
     [ ! -e "$root/msg" ] && [ ! -e "$root/sim/control" ] || fail "the device started"
+    # --check reads the profile too.
+    printf 'SSID1 = x\n[wifi]\n' > "$work/bad.profile"
+    set +e
+    "$build/demo/kiv-sim" --check --profile "$work/bad.profile" 2> "$work/err"
+    rc=$?
+    set -e
+    [ "$rc" = 1 ] && grep -qF "$work/bad.profile:2: unknown section [wifi]" "$work/err" ||
+      fail "--check passed a bad profile ($rc): $(cat "$work/err")"
+    # A folder the simulator did not make is neither used nor removed.
+    mkdir -p "$work/home" && touch "$work/home/precious"
+    set +e
+    KIV_ROOT=$work/home "$build/demo/kiv-sim" -- true 2> "$work/err"
+    rc=$?
+    set -e
+    [ "$rc" = 1 ] && grep -qF "is not empty and was not made by the simulator" "$work/err" ||
+      fail "a foreign root was taken ($rc): $(cat "$work/err")"
+    [ "$(ls -A "$work/home")" = precious ] || fail "the foreign root changed: $(ls -A "$work/home")"
     ;;
   *) table ;;
 esac
