@@ -69,8 +69,10 @@ unseen() {  # unseen TEXT [SECONDS]: waits until the screen no longer shows TEXT
 
 keys() { tmux -S "$sock" send-keys "$@"; }
 
-# A step of the running simulator, as the demo's "scripts/demo.sh ctl" sends it.
-ctl() { KIV_ROOT=$root "$build/demo/kiv-sim" ctl "$@" >/dev/null || fail "ctl $* failed"; }
+# A step of the running simulator, through the demo's "scripts/demo.sh ctl".
+ctl() {
+  KVD_BUILD_DIR=$build KIV_ROOT=$root "$src/scripts/demo.sh" ctl "$@" >/dev/null || fail "ctl $* failed"
+}
 
 trim() { local t=$1; t=${t#"${t%%[![:space:]]*}"}; printf '%s' "${t%"${t##*[![:space:]]}"}"; }
 
