@@ -30,6 +30,8 @@ void RunJob(const std::string& what, std::function<std::string()> job);
 // that title when it is shown (or none is). May be called from any thread.
 void ShowPanel(const std::string& title, const std::vector<std::string>& lines,
                bool refresh = false);
+// The title of the panel shown ("" when none). May be called from any thread.
+std::string PanelTitle();
 
 // The details panel (key r): the readings of the KVD_ getters, set here,
 // above the last events. Shown only while switched on.

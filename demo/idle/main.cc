@@ -641,6 +641,11 @@ void ShowPanel(const std::string& title, const std::vector<std::string>& lines, 
   screen().panel = lines;
 }
 
+std::string PanelTitle() {
+  std::lock_guard<std::mutex> lock(screen().mu);
+  return screen().panel_title;
+}
+
 void Prompt(const std::string& label, bool secret, std::function<void(const std::string&)> done) {
   std::lock_guard<std::mutex> lock(screen().mu);
   Screen& s = screen();
