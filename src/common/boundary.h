@@ -3,9 +3,9 @@
 //
 // Contract:
 // - Guard(failure, f) runs f() and gives its result; when f throws anything,
-//   it gives `failure` instead. It never throws, allocates nothing of its
-//   own and adds no state: what f built before the throw is released by
-//   f's own destructors while the exception unwinds.
+//   it gives `failure` instead. It never throws and allocates nothing of
+//   its own: what f built before the throw is released by f's own
+//   destructors while the exception unwinds.
 // - Guard(f) is the same for an f without a result: a throw is swallowed.
 // - Boundary(failure, f) is the guard of an exported function that other
 //   exported functions also call (an answer's parser, which the exchange

@@ -127,7 +127,8 @@ int SetNumberRow(const NumberSetter& row, int value) {
 
 }  // namespace
 
-// A line that cannot be built (a failed allocation) fails the call: 1.
+// The walkers' boundary: nothing below throws today (a line that cannot be
+// built is dropped), and anything that ever did would give the failure 1.
 int GetText(const Getter& row, char* buffer, int size) {
   return Guard(1, [&] { return GetTextRow(row, buffer, size); });
 }
