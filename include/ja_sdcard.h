@@ -60,6 +60,9 @@ typedef struct sd_card_info {
 } sd_card_info;
 
 #define FILE_LIST_TEXT_SIZE 64
+/* The most entries a listed page's chain holds; entries past it are dropped
+ * (and logged). */
+#define FILE_LIST_PAGE_MAX 100
 
 /* One file or folder of a listed page; a chain in the order of the answer.
  * Texts are the members' JSON text form, at most 63 characters. Release a

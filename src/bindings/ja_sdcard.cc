@@ -9,6 +9,7 @@
 #include <span>
 
 #include "bindings/exchange.h"
+#include "common/api.h"
 #include "common/body.h"
 #include "common/fields.h"
 #include "common/json_answer.h"
@@ -140,10 +141,13 @@ int ja_file_list_response_read_data(file_list_node** list, int* total, const cha
   if (list == nullptr || !json_object_object_get_ex(result, "fileInfo", &entries)) return JA_OK;
   // Released whole when a node cannot be had.
   kvd::NodeChain<file_list_node> chain(file_list_free);
-  bool built = kvd::AppendElements(chain, entries, [](json_object* entry, file_list_node* node) {
-    kvd::ReadFields(entry, node, kEntryFields);
-    return true;
-  });
+  const kvd::ListBound bound{FILE_LIST_PAGE_MAX, kvd::kApiModule,
+                             "ja_file_list_response_read_data"};
+  bool built =
+      kvd::AppendElements(chain, entries, bound, [](json_object* entry, file_list_node* node) {
+        kvd::ReadFields(entry, node, kEntryFields);
+        return true;
+      });
   if (!built) return JA_REFUSED;
   *list = chain.Take();
   return JA_OK;
