@@ -36,6 +36,14 @@ const Exchange kRead{.kind = HTTP_REQUEST_GET,
                      .refused = 0};
 const Exchange kWrite{.kind = HTTP_REQUEST_SET, .body_size = kBodySize};
 
+int OperateResultWithin(int command, int* status, long timeout_ms) {
+  Exchange query = kRead;
+  query.timeout_ms = timeout_ms;
+  return query.Run(
+      [command](char* b, int n) { return ja_sms_request_sms_operate_status(b, n, command); },
+      [status](const char* t) { return ja_sms_response_sms_operate_status(status, t); });
+}
+
 }  // namespace kvd::sms
 
 namespace {
@@ -394,9 +402,7 @@ int ja_sms_rr_sms_count(int* device_used, int* device_total, int* sim_used, int*
 }
 
 int ja_sms_rr_sms_operate_result(int command, int* status) {
-  return kRead.Run(
-      [command](char* b, int n) { return ja_sms_request_sms_operate_status(b, n, command); },
-      [status](const char* t) { return ja_sms_response_sms_operate_status(status, t); });
+  return kvd::sms::OperateResultWithin(command, status, 0);
 }
 
 int ja_sms_rr_sms_current_db_id(int32_t* ids, int* count) {

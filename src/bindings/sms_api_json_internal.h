@@ -35,6 +35,10 @@ enum class ListLog { kQuiet, kLines };
 // number of nodes built.
 int ReadMessages(sms_list_node** list, int* count, const char* text, ListLog log, int limit);
 
+// ja_sms_rr_sms_operate_result with a time limit of `timeout_ms`
+// milliseconds (0: the usual 10 s), for a follow-up under one deadline.
+int OperateResultWithin(int command, int* status, long timeout_ms);
+
 }  // namespace kvd::sms
 
 #endif  // KVD_BINDINGS_SMS_API_JSON_INTERNAL_H

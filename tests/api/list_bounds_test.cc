@@ -90,28 +90,19 @@ TEST(ListBounds, NoListIsLongerThanItsRequestAsked) {
   const Row rows[] = {
       // The count the caller sent.
       {"inbox page of 10, largest answer", "sms_data_total", largest,
-       [] {
-         return Messages([](sms_list_node** l) { return KVD_GetSMSList(1, l, 0, 10); });
-       },
-       10, "ja_sms_response_read_sms: 109000 entries answered, 10 kept, the rest dropped"},
-      {"SIM inbox page of 3", "sms_data_total",
-       R"({"messages":[)" + Elements(empty, 7) + "]}",
-       [] {
-         return Messages([](sms_list_node** l) { return KVD_GetSMSList(0, l, 2, 3); });
-       },
-       3, "ja_sms_response_read_sms: 7 entries answered, 3 kept, the rest dropped"},
+       [] { return Messages([](sms_list_node** l) { return KVD_GetSMSList(1, l, 0, 10); }); }, 10,
+       "ja_sms_response_read_sms: 109000 entries answered, 10 kept, the rest dropped"},
+      {"SIM inbox page of 3", "sms_data_total", R"({"messages":[)" + Elements(empty, 7) + "]}",
+       [] { return Messages([](sms_list_node** l) { return KVD_GetSMSList(0, l, 2, 3); }); }, 3,
+       "ja_sms_response_read_sms: 7 entries answered, 3 kept, the rest dropped"},
       {"class-0 page of 4, as many answered", "sms_data_class0",
        R"({"messages":[)" + Elements(empty, 4) + "]}",
-       [] {
-         return Messages([](sms_list_node** l) { return KVD_GetClass0SMSList(l, 0, 4); });
-       },
-       4, nullptr},
+       [] { return Messages([](sms_list_node** l) { return KVD_GetClass0SMSList(l, 0, 4); }); }, 4,
+       nullptr},
       // The page size a request always sends.
       {"unread list, 500 asked", "sms_data_total", R"({"messages":[)" + Elements(empty, 600) + "]}",
-       [] {
-         return Messages([](sms_list_node** l) { return KVD_GetUreadSMSList(1, l); });
-       },
-       500, "ja_sms_response_read_sms_count: 600 entries answered, 500 kept, the rest dropped"},
+       [] { return Messages([](sms_list_node** l) { return KVD_GetUreadSMSList(1, l); }); }, 500,
+       "ja_sms_response_read_sms_count: 600 entries answered, 500 kept, the rest dropped"},
       {"sent box, 500 asked", "sms_data_total", R"({"messages":[)" + Elements(empty, 501) + "]}",
        [] { return Messages(ja_sms_rr_sentbox_sms_at_sim, 1); }, 500,
        "ja_sms_response_read_sms: 501 entries answered, 500 kept, the rest dropped"},
