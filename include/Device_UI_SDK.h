@@ -590,15 +590,17 @@ int KVD_WPSPairSSID(void);
  * Deleting and marking as read are carried out by the web server in the
  * background: the function posts the command, then follows the operation
  * (one status query a second, at most 51) and blocks until it is done,
- * about 51 seconds at most. While one is followed, isOperatingSMS is 1 and
- * a further delete or mark-as-read gives 1 at once and sends nothing; the
- * flag is not a lock, so callers on several threads must not rely on it to
- * exclude each other. Read it with an atomic load; storing 0 into it (with
- * an atomic store) ends a running follow-up, which then counts as failed. */
+ * about 51 seconds at most: the follow-up has one deadline of 52 s, and
+ * each status query may take only what is left of it. While one is followed, isOperatingSMS is 1
+ * and a further delete or mark-as-read gives 1 at once and sends nothing; the flag is not a lock,
+ * so callers on several threads must not rely on it to exclude each other. Read it with an atomic
+ * load; storing 0 into it (with an atomic store) ends a running follow-up, which then counts as
+ * failed. */
 extern unsigned char isOperatingSMS;
 
-/* One page of the inbox of the storage; another storage type gives 0 and a
- * null list without a request. */
+/* One page of the inbox of the storage, at most `count` messages whatever
+ * the answer holds; another storage type gives 0 and a null list without a
+ * request. */
 int KVD_GetSMSList(int storage, sms_list_node **list, int page, int count);
 /* One page of class-0 (flash) messages; the list is also logged. */
 int KVD_GetClass0SMSList(sms_list_node **list, int page, int count);
@@ -621,7 +623,7 @@ int KVD_ModifySMSStatus(const int32_t *id);
 
 /* The follow-up: sets isOperatingSMS, queries the status of `command`
  * (6 delete, 7 mark as read) every second up to 51 times while it answers 1
- * (running), stores the last status (2 when none was read, 3 done) into
+ * (running), within 52 s in all, stores the last status (2 when none was read, 3 done) into
  * *status and clears the flag. */
 void _KVD_CheckSMSoperationResult(int command, int *status);
 /* Writes each node's numbers and phone number to the library log (not the

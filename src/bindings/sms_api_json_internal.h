@@ -21,7 +21,7 @@ extern const Exchange kWrite;
 // 500 messages, the status reports for 20, the cell broadcasts for 10. A
 // parser called on its own (no request) keeps at most kBoxPage messages
 // and kBroadcastPage broadcasts.
-constexpr int kBoxPage = 500;
+constexpr int kBoxPage = SMS_LIST_MAX;
 constexpr int kReportPage = 20;
 constexpr int kBroadcastPage = 10;
 

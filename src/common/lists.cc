@@ -19,7 +19,10 @@ void* NewBlock(size_t header, size_t entry, int count) {
 }
 
 int BoundedLength(json_object* array, const ListBound& bound) {
-  int n = ArrayLength(array);
+  return Bounded(ArrayLength(array), bound);
+}
+
+int Bounded(int n, const ListBound& bound) {
   int limit = bound.limit > 0 ? bound.limit : 0;
   if (n <= limit) return n;
   KVD_LOG(bound.module, "%s: %d entries answered, %d kept, the rest dropped\n", bound.parser, n,

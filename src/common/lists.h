@@ -22,7 +22,8 @@
 //   the request allows. BoundedLength gives min(elements, limit); when the
 //   array holds more it logs the one line
 //   "<parser>: <n> entries answered, <limit> kept, the rest dropped\n"
-//   under `module` and the entries past the limit are not read.
+//   under `module` and the entries past the limit are not read. Bounded
+//   does the same for a count of entries of any other answer.
 //   ReadBlockList and AppendElements take the bound the same way.
 #ifndef KVD_COMMON_LISTS_H
 #define KVD_COMMON_LISTS_H
@@ -54,6 +55,8 @@ struct ListBound {
 };
 
 int BoundedLength(json_object* array, const ListBound& bound);
+// The same for a list of `n` entries of another kind of answer.
+int Bounded(int n, const ListBound& bound);
 
 template <class List>
 List* ReadBlockList(json_object* array, std::span<const Field> fields, const ListBound& bound) {

@@ -162,8 +162,9 @@ TEST(ListBounds, NoListIsLongerThanItsRequestAsked) {
   }
 }
 
-// A parser called on its own keeps at most the page a box request sends.
-TEST(ListBounds, AParserOnItsOwnKeepsTheLargestPage) {
+// A parser called on its own keeps at most the page a box request sends, and
+// the network list walk at most what a scan's contents can name.
+TEST(ListBounds, AParserOnItsOwnKeepsItsStatedLimit) {
   const std::string answer = R"({"messages":[)" + Elements("{}", 501) + "]}";
   sms_list_node* list = nullptr;
   ASSERT_EQ(ja_sms_response_read_sms(&list, answer.c_str()), 1);
@@ -174,6 +175,13 @@ TEST(ListBounds, AParserOnItsOwnKeepsTheLargestPage) {
   EXPECT_EQ(count, 500) << "the count is the list's";
   EXPECT_EQ(Length(list), 500);
   sms_list_free(list);
+
+  net_list_node* networks = nullptr;
+  ASSERT_EQ(_parse_net_list(std::string(5000, ';').c_str(), &networks), 0);
+  EXPECT_EQ(Length(networks), 2047);
+  FreeNodes(networks);
+  EXPECT_TRUE(
+      kvdtest::LogHas("_parse_net_list: 5000 entries answered, 2047 kept, the rest dropped"));
 }
 
 }  // namespace
