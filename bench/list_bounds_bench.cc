@@ -134,9 +134,7 @@ int Networks(const char* text, kvdbench::HeapWindow* window) {
   net_list_node* list = nullptr;
   return Measured(
       window,
-      [&] {
-        return ja_network_response_net_select_contents(&list, text) == 0 ? Length(list) : -1;
-      },
+      [&] { return ja_network_response_net_select_contents(&list, text) == 0 ? Length(list) : -1; },
       [&] { FreeNodes(list); });
 }
 
