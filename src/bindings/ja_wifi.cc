@@ -133,14 +133,15 @@ int Parse(const NumberRow& row, int* out, const char* text) {
   return kvd::JsonAnswer(text).Number(row.member, out) ? JA_OK : JA_REFUSED;
 }
 
-// The one-block list of array member `member`: no such member (or JSON
-// null) gives 0 and no list; a member that is not an array, or no memory,
-// gives 1001 and no list.
 // Connected clients and black-listed hosts: no request sends a count, so a
 // list holds at most this many entries (more than the 2,048-byte black-list
 // text can name, more than any client limit of the access point).
 constexpr int kListLimit = 128;
 
+// The one-block list of array member `member`, at most kListLimit entries
+// (the rest is logged by `parser` as dropped): no such member (or JSON
+// null) gives 0 and no list; a member that is not an array, or no memory,
+// gives 1001 and no list.
 template <class List>
 int ParseList(List** out, const kvd::JsonAnswer& answer, const char* member,
               std::span<const kvd::Field> fields, const char* parser) {
