@@ -13,6 +13,7 @@
 #include "HttpManager.h"
 #include "bench_util.h"
 #include "bindings/sms_api_json_internal.h"
+#include "common/lists.h"
 #include "ja_network_select.h"
 #include "ja_sdcard.h"
 #include "ja_wifi.h"
@@ -41,15 +42,6 @@ int Length(const Node* head) {
   int n = 0;
   for (; head != nullptr; head = head->next) ++n;
   return n;
-}
-
-template <class Node>
-void FreeNodes(Node* head) {
-  while (head != nullptr) {
-    Node* next = head->next;
-    std::free(head);
-    head = next;
-  }
 }
 
 struct List {
@@ -135,7 +127,7 @@ int Networks(const char* text, kvdbench::HeapWindow* window) {
   return Measured(
       window,
       [&] { return ja_network_response_net_select_contents(&list, text) == 0 ? Length(list) : -1; },
-      [&] { FreeNodes(list); });
+      [&] { kvd::FreeChain(list); });
 }
 
 const List kLists[] = {

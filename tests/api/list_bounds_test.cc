@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Device_UI_SDK.h"
+#include "common/lists.h"
 #include "harness/fake_web_server.h"
 #include "harness/harness.h"
 #include "ja_network_select.h"
@@ -27,16 +28,6 @@ std::string Elements(const std::string& element, int n) {
   s.reserve(static_cast<size_t>(n) * (element.size() + 1));
   for (int i = 0; i < n; ++i) s += (i ? "," : "") + element;
   return s;
-}
-
-// Releases a chain node by node (the scanned networks' rule).
-template <class Node>
-void FreeNodes(Node* head) {
-  while (head != nullptr) {
-    Node* next = head->next;
-    std::free(head);
-    head = next;
-  }
 }
 
 template <class Node>
@@ -143,7 +134,7 @@ TEST(ListBounds, NoListIsLongerThanItsRequestAsked) {
        R"({"m_netselect_contents":")" + std::string(5000, ';') + "\"}",
        [] {
          return ChainLength<net_list_node>(KVD_GetScanNetworkList,
-                                           [](net_list_node* l) { FreeNodes(l); });
+                                           [](net_list_node* l) { kvd::FreeChain(l); });
        },
        2047, nullptr},
   };
@@ -179,7 +170,7 @@ TEST(ListBounds, AParserOnItsOwnKeepsItsStatedLimit) {
   net_list_node* networks = nullptr;
   ASSERT_EQ(_parse_net_list(std::string(5000, ';').c_str(), &networks), 0);
   EXPECT_EQ(Length(networks), 2047);
-  FreeNodes(networks);
+  kvd::FreeChain(networks);
   EXPECT_TRUE(
       kvdtest::LogHas("_parse_net_list: 5000 entries answered, 2047 kept, the rest dropped"));
 }
