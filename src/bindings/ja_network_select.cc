@@ -9,7 +9,6 @@
 #include <span>
 
 #include "bindings/exchange.h"
-#include "common/api.h"
 #include "common/body.h"
 #include "common/json_answer.h"
 #include "common/lists.h"
@@ -17,6 +16,7 @@
 #include "common/text.h"
 #include "common/words.h"
 #include "ja_json.h"
+#include "kvd_log.h"
 
 extern "C" {
 
@@ -144,7 +144,7 @@ int _parse_net_list(const char* text, net_list_node** head) {
   for (const char* s = std::strchr(text, ';'); s != nullptr; s = std::strchr(s + 1, ';'))
     if (s[1] != '\0') ++entries;
   const int kept = kvd::Bounded(
-      entries, {static_cast<int>(kContentsArea) - 1, kvd::kApiModule, "_parse_net_list"});
+      entries, {static_cast<int>(kContentsArea) - 1, kvd::log::kSdk, "_parse_net_list"});
   // Released whole when a node cannot be had; handed over only complete.
   kvd::NodeChain<net_list_node> chain;
   const char* p = text;

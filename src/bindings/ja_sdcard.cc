@@ -9,13 +9,14 @@
 #include <span>
 
 #include "bindings/exchange.h"
-#include "common/api.h"
 #include "common/body.h"
 #include "common/fields.h"
 #include "common/json_answer.h"
 #include "common/lists.h"
+#include "common/numbers.h"
 #include "common/words.h"
 #include "ja_json.h"
+#include "kvd_log.h"
 
 extern "C" {
 
@@ -81,7 +82,7 @@ bool NoCardOrFolder(const char* text, const kvd::JsonAnswer& answer) {
 int TotalRecord(json_object* result) {
   char text[10] = {0};
   kvd::MemberText(result, "totalRecord", text, sizeof text);
-  return kvd::LeadingNumber(text);
+  return kvd::LeadingOr(text, 0);
 }
 
 // One listed entry; missing members leave the zeroed node's fields empty.
@@ -141,8 +142,7 @@ int ja_file_list_response_read_data(file_list_node** list, int* total, const cha
   if (list == nullptr || !json_object_object_get_ex(result, "fileInfo", &entries)) return JA_OK;
   // Released whole when a node cannot be had.
   kvd::NodeChain<file_list_node> chain(file_list_free);
-  const kvd::ListBound bound{FILE_LIST_PAGE_MAX, kvd::kApiModule,
-                             "ja_file_list_response_read_data"};
+  const kvd::ListBound bound{FILE_LIST_PAGE_MAX, kvd::log::kSdk, "ja_file_list_response_read_data"};
   bool built =
       kvd::AppendElements(chain, entries, bound, [](json_object* entry, file_list_node* node) {
         kvd::ReadFields(entry, node, kEntryFields);

@@ -10,13 +10,13 @@
 #include <span>
 
 #include "bindings/exchange.h"
-#include "common/api.h"
 #include "common/body.h"
 #include "common/fields.h"
 #include "common/json_answer.h"
 #include "common/lists.h"
 #include "common/words.h"
 #include "ja_json.h"
+#include "kvd_log.h"
 
 static_assert(sizeof(int) == sizeof(int32_t), "record numbers are read as int");
 
@@ -149,7 +149,7 @@ int ParseList(List** out, const kvd::JsonAnswer& answer, const char* member,
   if (!json_object_object_get_ex(answer.root(), member, &value) || value == nullptr) return JA_OK;
   json_object* array = kvd::Array(answer, member);
   if (array == nullptr) return JA_REFUSED;
-  List* list = kvd::ReadBlockList<List>(array, fields, {kListLimit, kvd::kApiModule, parser});
+  List* list = kvd::ReadBlockList<List>(array, fields, {kListLimit, kvd::log::kSdk, parser});
   if (list == nullptr) return JA_REFUSED;
   *out = list;
   return JA_OK;
