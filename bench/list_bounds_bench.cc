@@ -171,6 +171,7 @@ void BM_LargestAnswerListHeap(benchmark::State& state) {
   state.counters["peak_heap_bytes"] = static_cast<double>(window.peak);
   state.counters["list_heap_bytes"] = static_cast<double>(window.end);
 }
-BENCHMARK(BM_LargestAnswerListHeap)->DenseRange(0, 6)->Iterations(3);
+// One parse each: the heap figures do not vary, and the run stays short.
+BENCHMARK(BM_LargestAnswerListHeap)->DenseRange(0, 6)->Iterations(1);
 
 }  // namespace
