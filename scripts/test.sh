@@ -4,15 +4,27 @@
 #   scripts/test.sh                 plain build in build/
 #   scripts/test.sh asan            AddressSanitizer + UndefinedBehaviorSanitizer in build-asan/
 #   scripts/test.sh tsan            ThreadSanitizer in build-tsan/
+#   scripts/test.sh coverage        plain build with coverage counters in
+#                                   build-cov/, then the line and branch
+#                                   coverage of src/ (build-cov/coverage.txt)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 case "${1:-}" in
   "")   dir="$top/build";      opts=() ;;
   asan) dir="$top/build-asan"; opts=(-DKVD_SANITIZE=address,undefined -DKVD_BUILD_DEMO=ON) ;;
   tsan) dir="$top/build-tsan"; opts=(-DKVD_SANITIZE=thread -DKVD_BUILD_DEMO=OFF) ;;
-  *) echo "usage: $0 [asan|tsan]" >&2; exit 2 ;;
+  coverage) dir="$top/build-cov"; opts=(-DKVD_COVERAGE=ON) ;;
+  *) echo "usage: $0 [asan|tsan|coverage]" >&2; exit 2 ;;
 esac
 opts+=(-DKVD_WERROR=ON)
 "$top/scripts/build.sh" "$dir" "${opts[@]}"
+if [ "${1:-}" = coverage ]; then find "$dir" -name '*.gcda' -delete; fi
 jobs=$(( $(nproc) * 2 ))
 ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 180
+if [ "${1:-}" = coverage ]; then
+  # The library's and the host platform's own code; branches the compiler
+  # adds for exceptions and unreachable code are not counted.
+  gcovr --root "$top" --object-directory "$dir" --filter "$top/src/" \
+    --exclude-throw-branches --exclude-unreachable-branches \
+    --txt "$dir/coverage.txt" --print-summary
+fi
