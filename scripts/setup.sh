@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libcurl4-openssl-dev libjson-c-dev
           libsqlite3-dev libgtest-dev libgmock-dev libcpp-httplib-dev
           libbenchmark-dev libncurses-dev tmux
-          clang libclang-rt-14-dev clang-format clang-tidy gcovr)
+          clang libclang-rt-14-dev clang-format clang-tidy gcovr doxygen)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
