@@ -4,13 +4,20 @@
 #   scripts/test.sh                 plain build in build/
 #   scripts/test.sh asan            AddressSanitizer + UndefinedBehaviorSanitizer in build-asan/
 #   scripts/test.sh tsan            ThreadSanitizer in build-tsan/
+#   scripts/test.sh armhf|arm64     cross-built for 32-/64-bit ARM in build-armhf/
+#                                   or build-arm64/, the suite run under qemu-user
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 case "${1:-}" in
   "")   dir="$top/build";      opts=() ;;
   asan) dir="$top/build-asan"; opts=(-DKVD_SANITIZE=address,undefined -DKVD_BUILD_DEMO=ON) ;;
   tsan) dir="$top/build-tsan"; opts=(-DKVD_SANITIZE=thread -DKVD_BUILD_DEMO=OFF) ;;
-  *) echo "usage: $0 [asan|tsan]" >&2; exit 2 ;;
+  # The benchmarks stay on the host: their figures are the host's.
+  armhf | arm64)
+    "$top/scripts/setup.sh" "$1"
+    dir="$top/build-$1"
+    opts=(-DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-$1.cmake" -DKVD_BUILD_BENCH=OFF) ;;
+  *) echo "usage: $0 [asan|tsan|armhf|arm64]" >&2; exit 2 ;;
 esac
 opts+=(-DKVD_WERROR=ON)
 "$top/scripts/build.sh" "$dir" "${opts[@]}"
