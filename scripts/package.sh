@@ -16,8 +16,13 @@ case "$arch" in
   *) echo "usage: $0 [amd64|armhf|arm64]" >&2; exit 2 ;;
 esac
 dir="$top/build-package-$arch"
+# The libraries go to Debian's folder for the architecture (CMake picks it by
+# itself only for the host's).
+multiarch=$(dpkg-architecture -a"$arch" -qDEB_HOST_MULTIARCH 2>/dev/null)
+# The cross-compiler, the target's libraries and the emulator for ARM.
+[ "$arch" = amd64 ] || "$top/scripts/setup.sh" "$arch"
 "$top/scripts/build.sh" "$dir" "${toolchain[@]}" -DCMAKE_BUILD_TYPE="${KVD_PACKAGE_BUILD_TYPE:-RelWithDebInfo}" \
-  -DCMAKE_INSTALL_PREFIX=/usr -DKVD_BUILD_TESTS=OFF -DKVD_BUILD_DEMO=ON -DKVD_WERROR=ON
+  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR="lib/$multiarch" -DKVD_BUILD_TESTS=OFF -DKVD_BUILD_DEMO=ON -DKVD_WERROR=ON
 rm -rf "$dir/packages"
 # dpkg-shlibdeps looks up the target's libraries (the :armhf ones when
 # cross-compiling) by the host architecture it is told.

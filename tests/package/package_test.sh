@@ -63,12 +63,10 @@ mkdir -p "$KIV_ROOT"
 
 # find_package first: its configured compiler and emulator build and run the
 # other two.
-cmake -S "$here" -B "$scratch/b" "$@" -DCMAKE_PREFIX_PATH="$root/usr" \
-  -DCMAKE_FIND_ROOT_PATH="$root" >/dev/null
+cmake -S "$here" -B "$scratch/b" "$@" -DCMAKE_PREFIX_PATH="$root/usr" >/dev/null
 cmake --build "$scratch/b" >/dev/null
-cache() { sed -n "s/^$1:[A-Z]*=//p" "$scratch/b/CMakeCache.txt"; }
-cc=$(cache CMAKE_C_COMPILER)
-read -r -a emulator <<<"$(cache CMAKE_CROSSCOMPILING_EMULATOR | tr ';' ' ')"
+# shellcheck source=/dev/null
+. "$scratch/b/target.sh"
 # run [VAR=VALUE | -u VAR]... PROGRAM: under the emulator when there is one.
 run() {
   local vars=()
