@@ -24,7 +24,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${KVD_CROSS_TRIPLET}/pkgconfig:/usr/share/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
 
-# The emulator runs the target's programs for ctest and test discovery; -L
-# gives it the target's dynamic loader and libraries.
+# The emulator runs the target's programs for ctest and test discovery. Its
+# root (-L) is the machine's own: the target's dynamic loader
+# (/lib/ld-linux-*.so.*) and libc come from the same multiarch libc6 package
+# there, as they do for programs started through binfmt_misc. The cross
+# toolchain's /usr/<triplet> holds a loader of another libc6 build; a loader
+# and a libc of two builds corrupt the thread-stack cache on the first thread
+# started after one has ended.
 find_program(KVD_QEMU NAMES ${KVD_CROSS_QEMU}-static ${KVD_CROSS_QEMU} REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${KVD_QEMU} -L /usr/${KVD_CROSS_TRIPLET})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${KVD_QEMU} -L /)

@@ -181,7 +181,7 @@ TEST(Base64Limits, SizeArithmeticDoesNotWrap) {
   using namespace kvd::coding;
   EXPECT_EQ(base64_encoded_chars(1610612733), 2147483644);  // largest whose size fits
   EXPECT_GT(base64_encoded_chars(1610612734) + 1, INT_MAX);
-  EXPECT_EQ(base64_encoded_chars(size_t{1} << 40), (int64_t{1} << 40) / 3 * 4 + 4);
+  EXPECT_EQ(base64_encoded_chars(uint64_t{1} << 40), (int64_t{1} << 40) / 3 * 4 + 4);
   EXPECT_EQ(base64_decode_room(2863311528u) + 1, INT_MAX);
   EXPECT_GT(base64_decode_room(2863311532u) + 1, INT_MAX);
 }
