@@ -47,14 +47,16 @@ dpkg-deb -c "$runtime" | grep -q '/lib[A-Za-z_]*\.so$' && fail "link names in th
 
 root=$scratch/root
 for deb in "$runtime" "$dev" "$tools"; do dpkg-deb -x "$deb" "$root"; done
-pcdir=$(dirname "$(find "$root" -name device-ui-sdk.pc)")
+pc=$(find "$root/usr/lib" -name device-ui-sdk.pc)
+[ -n "$pc" ] || fail "no pkg-config files under /usr/lib"
+pcdir=$(dirname "$pc")
 libdir=$(dirname "$pcdir")
-[ -n "$pcdir" ] && [ "${libdir#"$root"/usr/lib/}" != "$libdir" ] || fail "no pkg-config files under /usr/lib"
 for lib in Device_UI_SDK kiv_platform; do
   soname=$(readelf -d "$libdir/lib$lib.so.0" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
   [ "$soname" = "lib$lib.so.0" ] || fail "soname of lib$lib: '$soname'"
 done
 runpath=$(readelf -d "$libdir/libDevice_UI_SDK.so.0" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
+# shellcheck disable=SC2016
 [ "$runpath" = '$ORIGIN' ] || fail "RUNPATH of the SDK library: '$runpath'"
 readelf -S "$libdir/libDevice_UI_SDK.so.0" | grep -q '\.debug_info' && fail "the SDK library is not stripped"
 
@@ -65,6 +67,7 @@ mkdir -p "$KIV_ROOT"
 # other two.
 cmake -S "$here" -B "$scratch/b" "$@" -DCMAKE_PREFIX_PATH="$root/usr" >/dev/null
 cmake --build "$scratch/b" >/dev/null
+cc=cc emulator=()
 # shellcheck source=/dev/null
 . "$scratch/b/target.sh"
 # run [VAR=VALUE | -u VAR]... PROGRAM: under the emulator when there is one.
@@ -84,6 +87,7 @@ export PKG_CONFIG_PATH=$pcdir PKG_CONFIG_LIBDIR=$pcdir
   -o "$scratch/with-pkg-config"
 [ "$(run LD_LIBRARY_PATH="$libdir" "$scratch/with-pkg-config")" = 45 ] || fail "pkg-config build did not run"
 
+# shellcheck disable=SC2046
 "$cc" -std=c99 -Wall -Werror "$here/consumer.c" $(pkg-config --cflags device-ui-sdk) \
   "$libdir/libDevice_UI_SDK.so.0" -Wl,-rpath,"$libdir" -o "$scratch/sdk-only"
 [ "$(run -u LD_LIBRARY_PATH "$scratch/sdk-only")" = 45 ] || fail "the SDK library did not find the platform library"
