@@ -1,11 +1,10 @@
 // Decimal conversions of texts from the web server, the store and files.
 //
 // Contract:
-// - ParseInt32 / ParseInt64 / ParseUint64: the whole text must be one
-//   decimal number: an optional sign ("+" or "-"; ParseUint64 takes "+"
-//   only) and at least one digit, nothing else; with Blanks::kAround white
-//   space (space, tab, CR, LF, VT, FF) is also allowed before and after,
-//   with Blanks::kLeading only before.
+// - ParseInt32: the whole text must be one decimal number: an optional
+//   sign ("+" or "-") and at least one digit, nothing else; with
+//   Blanks::kAround white space (space, tab, CR, LF, VT, FF) is also
+//   allowed before and after, with Blanks::kLeading only before.
 //   Empty, non-numeric, trailing characters or a value outside the type's
 //   range give no value. A null text gives no value.
 // - LeadingInt32 / LeadingInt64: the rule of the C library's decimal
@@ -106,17 +105,6 @@ constexpr std::optional<T> Signed(const char* text, bool whole, Blanks blanks, b
 
 constexpr std::optional<int32_t> ParseInt32(const char* text, Blanks blanks = Blanks::kNone) {
   return numbers_detail::Signed<int32_t>(text, true, blanks, false);
-}
-
-constexpr std::optional<int64_t> ParseInt64(const char* text, Blanks blanks = Blanks::kNone) {
-  return numbers_detail::Signed<int64_t>(text, true, blanks, false);
-}
-
-constexpr std::optional<uint64_t> ParseUint64(const char* text, Blanks blanks = Blanks::kNone) {
-  numbers_detail::Scan s =
-      numbers_detail::ScanDecimal(text, std::numeric_limits<uint64_t>::max(), false, true, blanks);
-  if (!s.ok || s.over) return std::nullopt;
-  return s.magnitude;
 }
 
 constexpr std::optional<int32_t> LeadingInt32(const char* text) {

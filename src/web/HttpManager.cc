@@ -10,8 +10,8 @@
 #include <mutex>
 #include <string>
 
+#include "common/secrets.h"
 #include "kvd_log.h"
-#include "web/secrets.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "web/json_answer.h"
+#include "common/json_answer.h"
 
 #include <json-c/json.h>
 
