@@ -13,6 +13,7 @@
 #include "common/fields.h"
 #include "common/json_answer.h"
 #include "common/lists.h"
+#include "common/numbers.h"
 #include "common/words.h"
 #include "ja_json.h"
 
@@ -80,7 +81,7 @@ bool NoCardOrFolder(const char* text, const kvd::JsonAnswer& answer) {
 int TotalRecord(json_object* result) {
   char text[10] = {0};
   kvd::MemberText(result, "totalRecord", text, sizeof text);
-  return kvd::LeadingNumber(text);
+  return kvd::LeadingOr(text, 0);
 }
 
 // One listed entry; missing members leave the zeroed node's fields empty.

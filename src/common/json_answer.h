@@ -57,8 +57,6 @@ bool MemberText(json_object* object, const char* key, char* out, int size);
 // area; true when found (an empty text leaves out as it was), out untouched
 // when not.
 bool MemberNumber(json_object* object, const char* key, int* out);
-// The decimal conversion of a member's text (leading sign and digits).
-int LeadingNumber(const char* text);
 
 }  // namespace kvd
 

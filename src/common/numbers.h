@@ -14,6 +14,9 @@
 // - LeadingUint64: the same for an unsigned number: leading white space, an
 //   optional "+", then the digits that follow, held at the type's maximum;
 //   a "-" or no digit gives no value.
+// - LeadingOr<T>(text, none): the leading number by the rule above for T
+//   (int32_t, int64_t, uint32_t or uint64_t; held at T's limits), or
+//   `none` when the text has none.
 // Header-only, so that the host platform can use it as well.
 #ifndef KVD_COMMON_NUMBERS_H
 #define KVD_COMMON_NUMBERS_H
@@ -125,6 +128,18 @@ constexpr std::optional<uint64_t> LeadingUint64(const char* text) {
   uint64_t v = numbers_detail::Digits(p, std::numeric_limits<uint64_t>::max(), digits, over);
   if (digits == 0) return std::nullopt;
   return v;
+}
+
+template <class T>
+constexpr T LeadingOr(const char* text, T none) {
+  static_assert(std::numeric_limits<T>::is_integer);
+  if constexpr (std::numeric_limits<T>::is_signed) {
+    if (auto v = numbers_detail::Signed<T>(text, false, Blanks::kLeading, true)) return *v;
+  } else if (auto v = LeadingUint64(text)) {
+    constexpr uint64_t kMax = std::numeric_limits<T>::max();
+    return *v > kMax ? static_cast<T>(kMax) : static_cast<T>(*v);
+  }
+  return none;
 }
 
 }  // namespace kvd

@@ -119,6 +119,16 @@ TEST(Numbers, LeadingNumberSaturatesAndIgnoresTheRest) {
   static_assert(kvd::ParseInt32("-12") == -12, "usable in constant expressions");
 }
 
+TEST(Numbers, LeadingOrHoldsAtTheTypesLimitsAndGivesTheDefaultWithoutDigits) {
+  EXPECT_EQ(kvd::LeadingOr(" 15x", -1), 15);
+  EXPECT_EQ(kvd::LeadingOr("x15", -1), -1);
+  EXPECT_EQ(kvd::LeadingOr(nullptr, 7), 7);
+  EXPECT_EQ(kvd::LeadingOr<int64_t>("-99999999999", 0), -99999999999LL);
+  EXPECT_EQ(kvd::LeadingOr<uint32_t>("4294967296", 0), UINT32_MAX);
+  EXPECT_EQ(kvd::LeadingOr<uint32_t>("-1", 9), 9u) << "no sign for an unsigned number";
+  EXPECT_EQ(kvd::LeadingOr<uint64_t>("+18446744073709551616", 0), UINT64_MAX);
+}
+
 constexpr kvd::WordRow kRows[] = {
     {"LTE", 4}, {"LIMITED_SERVICE", 8, true}, {"UMTS", 3}, {"LTE", 5}, {"GSM", 2},
 };
