@@ -32,6 +32,8 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* Everything declared here is exported (docs/abi.md). */
+#pragma GCC visibility push(default)
 
 /* ---- Word table ----------------------------------------------------------- */
 
@@ -241,6 +243,8 @@ int check_json_array_name_equal(const char *text, const char *name);
 
 /* Exactly _get_mode_index (ja_json.h). */
 int _get_wifi_mode_index(const char *const *table, int count, const char *text);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }
