@@ -5,8 +5,10 @@
 #   scripts/package.sh [amd64|armhf|arm64]     amd64 by default
 # The packages land in build-package-<arch>/packages/. KVD_PACKAGE_CHECK=0
 # builds them without the check. The build type is the one the suites test,
-# RelWithDebInfo (-O2), stripped when packed; KVD_PACKAGE_BUILD_TYPE=MinSizeRel
-# gives the smallest libraries (docs/performance.md, Size on the device).
+# RelWithDebInfo (-O2), compiled without debug information since the packed
+# files are stripped (the same code in about half the compile time);
+# KVD_PACKAGE_BUILD_TYPE=MinSizeRel gives the smallest libraries
+# (docs/performance.md, Size on the device).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 arch=${1:-amd64}
@@ -22,7 +24,8 @@ multiarch=$(dpkg-architecture -a"$arch" -qDEB_HOST_MULTIARCH 2>/dev/null)
 # The cross-compiler, the target's libraries and the emulator for ARM.
 [ "$arch" = amd64 ] || "$top/scripts/setup.sh" "$arch"
 "$top/scripts/build.sh" "$dir" "${toolchain[@]}" -DCMAKE_BUILD_TYPE="${KVD_PACKAGE_BUILD_TYPE:-RelWithDebInfo}" \
-  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR="lib/$multiarch" -DKVD_BUILD_TESTS=OFF -DKVD_BUILD_DEMO=ON -DKVD_WERROR=ON
+  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR="lib/$multiarch" -DKVD_BUILD_TESTS=OFF -DKVD_BUILD_DEMO=ON -DKVD_WERROR=ON \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
 rm -rf "$dir/packages"
 # dpkg-shlibdeps looks up the target's libraries (the :armhf ones when
 # cross-compiling) by the host architecture it is told.
