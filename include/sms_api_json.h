@@ -218,7 +218,10 @@ int ja_sms_request_sms_delete_cell_broadcast_info(char *buffer, int size, const 
 /* The service-centre number is percent-encoded; a validity period or
  * storage outside its table gives -1 and an empty buffer. */
 int ja_sms_request_set_sms_config(char *buffer, int size, sms_parameter_record record);
-/* The record's number and body go out as they are (already encoded); an
+/* The record's number and body go out as they are (already encoded) once
+ * checked: a number or body that is not validly form-encoded (any byte but
+ * letters, digits, "-", "_", ".", "+", "%" with two hexadecimal digits and,
+ * in the number, the ";" between recipients), an unterminated field or an
  * encoding outside sms_encode_type gives -1 and an empty buffer. */
 int ja_sms_request_send_sms(char *buffer, int size, const sms_send_record *record);
 int ja_sms_request_save_sms(char *buffer, int size, const sms_save_record *record);

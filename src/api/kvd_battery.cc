@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kModule = kvd::kApiModule;
+constexpr const char* kModule = kvd::log::kSdk;
 
 constexpr const char* kBootFile = "/sys/devices/virtual/mp2617/mp2617/boot";
 constexpr const char* kChargerFile = "/sys/class/mp2617/mp2617/charger";
@@ -192,7 +192,7 @@ int KVD_GetBatteryInf(int* value, int* percent, int* charging) {
   static const char* const kItems[] = {"battery_value", "battery_pers", "battery_charging"};
   char texts[3][129] = {};
   for (int i = 0; i < 3; ++i) {
-    if (!kvd::ReadItem(kItems[i], texts[i], 128)) {
+    if (!kvd::ReadItemLessOne(kItems[i], texts[i])) {
       KVD_LOG(kModule, "KVD_GetBatteryInf: failure\n");
       return 1;
     }

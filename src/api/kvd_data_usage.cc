@@ -5,9 +5,10 @@
 #include <cstring>
 
 #include "Device_UI_SDK.h"
-#include "api/kvd_store_rows.h"
+#include "common/api.h"
 #include "common/numbers.h"
 #include "common/store.h"
+#include "common/store_rows.h"
 #include "common/words.h"
 #include "kiv_platform.h"
 #include "kvd_log.h"
@@ -15,29 +16,22 @@
 namespace {
 
 using kvd::WordRow;
-using kvd::rows::Enter;
-using kvd::rows::kKeep;
-using kvd::rows::kModule;
-using kvd::rows::NumberGetter;
+using kvd::rows::Getter;
+using kvd::rows::kShownBuf;
+using kvd::rows::kShownNv;
 using kvd::rows::NumberSetter;
 using kvd::rows::Set;
-using kvd::rows::Size;
-using kvd::rows::TextGetter;
-using kvd::rows::WordGetter;
 
-constexpr Enter kBefore = Enter::kBeforeCheck;
-constexpr Enter kAfter = Enter::kAfterCheck;
+constexpr kvd::rows::Enter kBefore = kvd::rows::Enter::kBeforeCheck;
 
-// The usual lines: "<name> enter\n" before the read, "<name>: pBuf=<text>\n"
-// after it.
-#define KVD_TEXT_ROW(fn, item) \
-  { #fn, item, Size::kWhole, #fn " enter\n", kBefore, #fn ": pBuf=" }
-#define KVD_NUMBER_ROW(fn, item, missing) \
-  { #fn, item, 128, #fn " enter\n", kBefore, #fn ": pBuf=", missing }
-#define KVD_WORD_ROW(fn, item, words, other, missing) \
-  { #fn, item, #fn " enter\n", #fn ": pBuf=", "\n", {words, other }, missing }
+// The usual lines: "<name> enter\n" before the null check, "<name>: pBuf=<text>\n"
+// after the read.
+#define KVD_TEXT_ROW(fn, it) \
+  { .function = #fn, .item = it, .enter_at = kBefore, .shown = kShownBuf }
+#define KVD_NUMBER_ROW(fn, it, missing) \
+  { .function = #fn, .item = it, .enter_at = kBefore, .on_missing = missing, .shown = kShownBuf }
 
-constexpr TextGetter kTexts[] = {
+constexpr Getter kTexts[] = {
     KVD_TEXT_ROW(KVD_GetMonthlyRxBytes, "monthly_rx_bytes"),
     KVD_TEXT_ROW(KVD_GetMonthlyTxBytes, "monthly_tx_bytes"),
     KVD_TEXT_ROW(KVD_GetRealTimeRxBytes, "realtime_rx_bytes"),
@@ -54,24 +48,14 @@ constexpr TextGetter kTexts[] = {
     KVD_TEXT_ROW(KVD_GetDatausageEndDate, "datausage_endDate"),
     KVD_TEXT_ROW(KVD_GetDatausageEventThroughDate, "datausage_eventThroughDate"),
     KVD_TEXT_ROW(KVD_GetDatausageDaysFromLastUpdate, "datausage_DaysSinceLastUpdate"),
-    {"KVD_GetDatausageUsedUnits", "datausage_usedUnits", Size::kWhole, nullptr, kBefore, nullptr},
-    {"KVD_GetDataUsageAlertTime", "datausage_alertTime", Size::kLessOne,
-     "KVD_GetDataUsageAlertTime enter\n", kAfter, "NV: datausage_alertTime="},
-};
-
-constexpr NumberGetter kNumbers[] = {
-    KVD_NUMBER_ROW(KVD_GetDatausageAlertPercent, "datausage_alertpercent", Set(80)),
-    KVD_NUMBER_ROW(KVD_GetDatausageRemaindays, "datausage_remaindays", Set(0)),
-    KVD_NUMBER_ROW(KVD_GetDatausageCycleTotaldays, "datausage_cycleTotalDays", kKeep),
-    KVD_NUMBER_ROW(KVD_GetDatausageUseddays, "datausage_usedDays", kKeep),
-    KVD_NUMBER_ROW(KVD_GetDatausageExceedAlert, "datausage_exceedalert", Set(0)),
-    {"KVD_GetDatausageExceedAlertSwitch", "datausage_switch", 128,
-     "KVD_GetDatausageExceedAlertSwich enter\n", kBefore,
-     "KVD_GetDatausageExceedAlertSwich: pBuf=", Set(0)},
-    KVD_NUMBER_ROW(KVD_GetDatausageStacked, "datausage_stacked", Set(0)),
-    KVD_NUMBER_ROW(KVD_GetDatausageRoamAlertLCD, "datausage_roamAlertLCD", Set(0)),
-    {"KVD_GetAllowMobileDataStatus", "allow_mobile_data_switch", 31,
-     "KVD_GetAllowMobileDataStatus enter\n", kAfter, "nv: allow_mobile_data_switch=", kKeep},
+    {.function = "KVD_GetDatausageUsedUnits",
+     .item = "datausage_usedUnits",
+     .enter_at = kBefore,
+     .enter = nullptr},
+    {.function = "KVD_GetDataUsageAlertTime",
+     .item = "datausage_alertTime",
+     .cut = kvd::Cut::kLessOne,
+     .shown = kShownNv},
 };
 
 constexpr WordRow kSimTypes[] = {{"velfone", KVD_SIMTYPE_VELFONE},
@@ -85,35 +69,70 @@ constexpr WordRow kAccountTypes[] = {{"consumer", KVD_ACCOUNT_CONSUMER},
 constexpr WordRow kPromoModes[] = {{"0", 0}, {"1", 1}};
 constexpr WordRow kSharedTypes[] = {{"1", 1}};
 
-constexpr WordGetter kWords[] = {
-    {"KVD_GetDatausageSimtype",
-     "datausage_simtype",
-     nullptr,
-     nullptr,
-     "\n",
-     {kSimTypes, KVD_SIMTYPE_OTHER},
-     Set(KVD_SIMTYPE_OTHER)},
+// Word rows: the enter line after the null check, the missing item's
+// output the table's default.
+#define KVD_WORD_ROW(fn, it, table, other)                                                       \
+  {                                                                                              \
+    .function = #fn, .item = it, .convert = kvd::rows::Convert::kWord, .on_missing = Set(other), \
+    .shown = kShownBuf, .words = {                                                               \
+      table,                                                                                     \
+      other                                                                                      \
+    }                                                                                            \
+  }
+
+constexpr Getter kNumbers[] = {
+    KVD_NUMBER_ROW(KVD_GetDatausageAlertPercent, "datausage_alertpercent", Set(80)),
+    KVD_NUMBER_ROW(KVD_GetDatausageRemaindays, "datausage_remaindays", Set(0)),
+    KVD_NUMBER_ROW(KVD_GetDatausageCycleTotaldays, "datausage_cycleTotalDays", kvd::rows::kKeep),
+    KVD_NUMBER_ROW(KVD_GetDatausageUseddays, "datausage_usedDays", kvd::rows::kKeep),
+    KVD_NUMBER_ROW(KVD_GetDatausageExceedAlert, "datausage_exceedalert", Set(0)),
+    // Its lines name it "...Swich".
+    {.function = "KVD_GetDatausageExceedAlertSwitch",
+     .item = "datausage_switch",
+     .name = "KVD_GetDatausageExceedAlertSwich",
+     .enter_at = kBefore,
+     .on_missing = Set(0),
+     .shown = kShownBuf},
+    KVD_NUMBER_ROW(KVD_GetDatausageStacked, "datausage_stacked", Set(0)),
+    KVD_NUMBER_ROW(KVD_GetDatausageRoamAlertLCD, "datausage_roamAlertLCD", Set(0)),
+    {.function = "KVD_GetAllowMobileDataStatus",
+     .item = "allow_mobile_data_switch",
+     .read_size = 31,
+     .shown = "nv: {item}={text}\n"},
+    {.function = "KVD_GetDatausageSimtype",
+     .item = "datausage_simtype",
+     .enter = nullptr,
+     .convert = kvd::rows::Convert::kWord,
+     .on_missing = Set(KVD_SIMTYPE_OTHER),
+     .words = {kSimTypes, KVD_SIMTYPE_OTHER}},
     KVD_WORD_ROW(KVD_GetDatausageAccountType, "datausage_accounttype", kAccountTypes,
-                 KVD_ACCOUNT_OTHER, Set(KVD_ACCOUNT_OTHER)),
-    KVD_WORD_ROW(KVD_GetDatausagePromoMode, "datausage_promoMode", kPromoModes, 2, Set(2)),
-    KVD_WORD_ROW(KVD_GetDatausageSharedType, "datausage_sharedType", kSharedTypes, 0, Set(0)),
+                 KVD_ACCOUNT_OTHER),
+    KVD_WORD_ROW(KVD_GetDatausagePromoMode, "datausage_promoMode", kPromoModes, 2),
+    KVD_WORD_ROW(KVD_GetDatausageSharedType, "datausage_sharedType", kSharedTypes, 0),
 };
 
 constexpr NumberSetter kSetters[] = {
-    {"KVD_SetDatausageAlertPercent",
-     "KVD_SetDatausageAlertPercent: ipercent = ", "datausage_alertpercent", 0, nullptr, false,
-     nullptr, "KVD_SetDatausageAlertPercent: Write nv fail.\n"},
-    {"KVD_SetDatausageExceedAlert",
-     "KVD_SetDatausageExceedAlert alertvalue=", "datausage_exceedalert", 7, nullptr, false,
-     "KVD_SetDatausageExceedAlert: write the nv [datausage_exceedalert] success.",
-     "KVD_SetDatausageExceedAlert: write the nv [datausage_exceedalert] failure."},
-    {"KVD_SetDatausageRoamAlertLCD",
-     "KVD_SetDatausageRoamAlertLCD alertvalue=", "datausage_roamAlertLCD", 7, nullptr, false,
-     "KVD_SetDatausageRoamAlertLCD: write the nv [datausage_roamAlertLCD] success.",
-     "KVD_SetDatausageRoamAlertLCD: write the nv [datausage_roamAlertLCD] failure."},
-    {"KVD_SetAllowMobileDataStatus",
-     "KVD_SetAllowMobileDataStatus: istatus = ", "allow_mobile_data_switch", 0, nullptr, true,
-     nullptr, "KVD_SetAllowMobileDataStatus: write the nv [allow_mobile_data_switch] failure."},
+    {.function = "KVD_SetDatausageAlertPercent",
+     .first = "KVD_SetDatausageAlertPercent: ipercent = ",
+     .item = "datausage_alertpercent",
+     .failure = "KVD_SetDatausageAlertPercent: Write nv fail.\n"},
+    {.function = "KVD_SetDatausageExceedAlert",
+     .first = "KVD_SetDatausageExceedAlert alertvalue=",
+     .item = "datausage_exceedalert",
+     .width = 7,
+     .success = "KVD_SetDatausageExceedAlert: write the nv [datausage_exceedalert] success.",
+     .failure = "KVD_SetDatausageExceedAlert: write the nv [datausage_exceedalert] failure."},
+    {.function = "KVD_SetDatausageRoamAlertLCD",
+     .first = "KVD_SetDatausageRoamAlertLCD alertvalue=",
+     .item = "datausage_roamAlertLCD",
+     .width = 7,
+     .success = "KVD_SetDatausageRoamAlertLCD: write the nv [datausage_roamAlertLCD] success.",
+     .failure = "KVD_SetDatausageRoamAlertLCD: write the nv [datausage_roamAlertLCD] failure."},
+    {.function = "KVD_SetAllowMobileDataStatus",
+     .first = "KVD_SetAllowMobileDataStatus: istatus = ",
+     .item = "allow_mobile_data_switch",
+     .flag_only = true,
+     .failure = "KVD_SetAllowMobileDataStatus: write the nv [allow_mobile_data_switch] failure."},
 };
 
 // Sums of a transmit and a receive counter.
@@ -131,38 +150,22 @@ constexpr SumRow kSums[] = {
     KVD_SUM_ROW(KVD_GetRealTimeTotalBytes, "realtime_tx_bytes", "realtime_rx_bytes"),
 };
 
-// The leading digits of a text as an unsigned number (held at the type's
-// maximum); 0 without digits.
-uint64_t LeadingU64(const char* text) { return kvd::LeadingUint64(text).value_or(0); }
-uint32_t LeadingU32(const char* text) {
-  uint64_t value = LeadingU64(text);
-  return value > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(value);
-}
-
 // A counter as an unsigned 64-bit number; a missing item counts as 0.
 uint64_t ReadCounter(const char* item) {
   char area[128] = {};
-  kvd::ReadItem(item, area, sizeof area - 1);
-  return LeadingU64(area);
+  kvd::ReadItemLessOne(item, area);
+  return kvd::LeadingOr<uint64_t>(area, 0);
 }
 
 int GetSum(const SumRow& row, char* buffer, int size) {
-  KVD_LOG(kModule, "%s", row.enter);
+  KVD_LOG(kvd::log::kSdk, "%s", row.enter);
   if (buffer == nullptr || size < 1) return 1;
   uint64_t tx = ReadCounter(row.tx);
   uint64_t rx = ReadCounter(row.rx);
   std::snprintf(buffer, static_cast<size_t>(size), "%llu",
                 static_cast<unsigned long long>(tx + rx));
-  KVD_LOG(kModule, "%s%s\n", row.shown, buffer);
+  KVD_LOG(kvd::log::kSdk, "%s%s\n", row.shown, buffer);
   return 0;
-}
-
-// Reads item into a zeroed area of N bytes with size N - 1; an unreadable
-// item reads as the empty text.
-template <size_t N>
-void ReadLimitItem(const char* item, char (&area)[N]) {
-  area[N - 1] = '\0';
-  kvd::ReadItem(item, area, static_cast<int>(N - 1));
 }
 
 // The monthly volume limit: its amount and unit texts, or why there is none.
@@ -179,14 +182,14 @@ struct LimitTexts {
 Limit ReadLimit(LimitTexts& limit) {
   char on[2] = {};
   kvd::ReadItem("data_volume_limit_switch", on);
-  KVD_LOG(kModule, "data_volume_limit_switch=%s \n", on);
+  KVD_LOG(kvd::log::kSdk, "data_volume_limit_switch=%s \n", on);
   if (std::strcmp(on, "1") != 0) return Limit::kNoLimit;
   char unit[5] = {};
   kvd::ReadItem("data_volume_limit_unit", unit);
-  KVD_LOG(kModule, "data_volume_limit_unit=%s \n", unit);
+  KVD_LOG(kvd::log::kSdk, "data_volume_limit_unit=%s \n", unit);
   if (std::strcmp(unit, "data") != 0) return Limit::kNotVolume;
-  ReadLimitItem("data_volume_limit_size", limit.size);
-  KVD_LOG(kModule, "data_volume_limit_size=%s\n", limit.size);
+  kvd::ReadItemLessOne("data_volume_limit_size", limit.size);  // unreadable: empty
+  KVD_LOG(kvd::log::kSdk, "data_volume_limit_size=%s\n", limit.size);
   char* separator = std::strchr(limit.size, '_');
   if (separator == nullptr) return Limit::kNoSeparator;
   *separator = '\0';
@@ -237,10 +240,10 @@ KVD_NUMBER_GETTER(kNumbers, KVD_GetDatausageStacked)
 KVD_NUMBER_GETTER(kNumbers, KVD_GetDatausageRoamAlertLCD)
 KVD_NUMBER_GETTER(kNumbers, KVD_GetAllowMobileDataStatus)
 
-KVD_WORD_GETTER(kWords, KVD_GetDatausageSimtype)
-KVD_WORD_GETTER(kWords, KVD_GetDatausageAccountType)
-KVD_WORD_GETTER(kWords, KVD_GetDatausagePromoMode)
-KVD_WORD_GETTER(kWords, KVD_GetDatausageSharedType)
+KVD_NUMBER_GETTER(kNumbers, KVD_GetDatausageSimtype)
+KVD_NUMBER_GETTER(kNumbers, KVD_GetDatausageAccountType)
+KVD_NUMBER_GETTER(kNumbers, KVD_GetDatausagePromoMode)
+KVD_NUMBER_GETTER(kNumbers, KVD_GetDatausageSharedType)
 
 KVD_NUMBER_SETTER(kSetters, KVD_SetDatausageAlertPercent)
 KVD_NUMBER_SETTER(kSetters, KVD_SetDatausageExceedAlert)
@@ -248,10 +251,10 @@ KVD_NUMBER_SETTER(kSetters, KVD_SetDatausageRoamAlertLCD)
 KVD_NUMBER_SETTER(kSetters, KVD_SetAllowMobileDataStatus)
 
 int KVD_SetDatausageAlertUnits(const char* units) {
-  KVD_LOG(kModule, "KVD_SetDatausageAlertUnits enter\n");
+  KVD_LOG(kvd::log::kSdk, "KVD_SetDatausageAlertUnits enter\n");
   if (units == nullptr) return 1;
   if (!kvd::WriteItem("datausage_alertthreshold", units)) {
-    KVD_LOG(kModule,
+    KVD_LOG(kvd::log::kSdk,
             "KVD_SetDatausageAlertUnits: write the nv [datausage_alertthreshold] failure.");
     return 1;
   }
@@ -261,7 +264,7 @@ int KVD_SetDatausageAlertUnits(const char* units) {
 
 int KVD_GetMaxTraffPerMonth(char* buffer, int size) {
   if (buffer == nullptr || size < 1) return 1;
-  KVD_LOG(kModule, "KVD_GetMaxTraffPerMonth enter\n");
+  KVD_LOG(kvd::log::kSdk, "KVD_GetMaxTraffPerMonth enter\n");
   LimitTexts limit;
   switch (ReadLimit(limit)) {
     case Limit::kNoLimit:
@@ -274,41 +277,42 @@ int KVD_GetMaxTraffPerMonth(char* buffer, int size) {
       break;
   }
   // Megabytes times the bytes of one, modulo 2^64.
-  uint64_t bytes = LeadingU64(limit.amount) * LeadingU64(limit.unit) * kBytesPerMegabyte;
+  uint64_t bytes = kvd::LeadingOr<uint64_t>(limit.amount, 0) *
+                   kvd::LeadingOr<uint64_t>(limit.unit, 0) * kBytesPerMegabyte;
   std::snprintf(buffer, static_cast<size_t>(size), "%llu", static_cast<unsigned long long>(bytes));
-  KVD_LOG(kModule, "KVD_GetMaxTraffPerMonth: pBuf=%s\n", buffer);
+  KVD_LOG(kvd::log::kSdk, "KVD_GetMaxTraffPerMonth: pBuf=%s\n", buffer);
   return 0;
 }
 
 int KVD_GetMaxLimitTraffPerMonth(uint32_t* amount, uint32_t* unit) {
   if (amount == nullptr || unit == nullptr) return 1;
-  KVD_LOG(kModule, "KVD_GetMaxLimitTraffPerMonth enter\n");
+  KVD_LOG(kvd::log::kSdk, "KVD_GetMaxLimitTraffPerMonth enter\n");
   LimitTexts limit;
   switch (ReadLimit(limit)) {
     case Limit::kNoLimit:
     case Limit::kNotVolume:
       return 1;
     case Limit::kNoSeparator:
-      KVD_LOG(kModule, "data_volume_limit_size format error\n");
+      KVD_LOG(kvd::log::kSdk, "data_volume_limit_size format error\n");
       return 1;
     case Limit::kSet:
       break;
   }
-  *amount = LeadingU32(limit.amount);
-  *unit = LeadingU32(limit.unit);
-  KVD_LOG(kModule, "KVD_GetMaxTraffPerMonth: data=%lu,unit=%lu\n",
+  *amount = kvd::LeadingOr<uint32_t>(limit.amount, 0);
+  *unit = kvd::LeadingOr<uint32_t>(limit.unit, 0);
+  KVD_LOG(kvd::log::kSdk, "KVD_GetMaxTraffPerMonth: data=%lu,unit=%lu\n",
           static_cast<unsigned long>(*amount), static_cast<unsigned long>(*unit));
   return 0;
 }
 
 int KVD_GetMaxLimitTraffPercent(uint32_t* percent) {
   if (percent == nullptr) return 1;
-  KVD_LOG(kModule, "KVD_GetMaxLimitTraffPercent enter\n");
+  KVD_LOG(kvd::log::kSdk, "KVD_GetMaxLimitTraffPercent enter\n");
   char text[64];
-  ReadLimitItem("data_volume_alert_percent", text);
-  KVD_LOG(kModule, "data_volume_alert_percent=%s \n", text);
-  *percent = LeadingU32(text);
-  KVD_LOG(kModule, "KVD_GetMaxLimitTraffPercent: percent=%lu\n",
+  kvd::ReadItemLessOne("data_volume_alert_percent", text);
+  KVD_LOG(kvd::log::kSdk, "data_volume_alert_percent=%s \n", text);
+  *percent = kvd::LeadingOr<uint32_t>(text, 0);
+  KVD_LOG(kvd::log::kSdk, "KVD_GetMaxLimitTraffPercent: percent=%lu\n",
           static_cast<unsigned long>(*percent));
   return 0;
 }

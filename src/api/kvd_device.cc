@@ -3,44 +3,58 @@
 // number, versions, MEID) and the alive value. The web-interface login key
 // is handed to the caller whole but logged only as "*" characters.
 #include "Device_UI_SDK.h"
-#include "api/kvd_store_rows.h"
+#include "common/store_rows.h"
 
 namespace {
 
-using kvd::rows::Enter;
-using kvd::rows::NumberGetter;
+using kvd::Cut;
+using kvd::rows::Getter;
+using kvd::rows::kShownBuf;
 using kvd::rows::Set;
-using kvd::rows::Size;
-using kvd::rows::TextGetter;
 
-constexpr Enter kAfter = Enter::kAfterCheck;
-
-constexpr TextGetter kTexts[] = {
-    {"KVD_GetPhoneNum", "msisdn", Size::kLessOne, "KVD_GetPhoneNum enter\n", kAfter,
-     "KVD_GetPhoneNum: pBuf="},
-    {"KVD_GetSpnName", "spn_name_data", Size::kWhole, "KVD_GetSpnName enter\n", kAfter,
-     "KVD_GetSpnName: pBuf=", "KVD_GetSpnName: failure\n"},
-    {"KVD_GetWebUrl", "LocalDomain", Size::kWhole, "KVD_GetWebUrl enter\n", kAfter,
-     "KVD_GetWebUrl: pBuf="},
-    {"KVD_GetWebUILoginKey", "admin_Password", Size::kWhole, "KVD_GetWebUILoginKey enter\n", kAfter,
-     "KVD_GetWebUILoginKey: pBuf=", nullptr, true},
-    {"KVD_GetIccid", "sim_iccid", Size::kLessOne, "KVD_GetIccid enter\n", kAfter,
-     "KVD_GetIccid: iccid="},
-    {"KVD_GetImei", "imei", Size::kLessOne, "KVD_GetImei enter\n", kAfter, "KVD_GetImei: imei="},
-    {"KVD_GetModemSerialNumber", "modem_msn", Size::kLessOne, "KVD_GetModemSerialNumber enter\n",
-     kAfter, "KVD_GetModemSerialNumber: msn="},
-    {"KVD_GetHardwareVersion", "hardware_version", Size::kLessOne, "KVD_GetHardwareVersion enter\n",
-     kAfter, "KVD_GetHardwareVersion: version="},
-    {"KVD_GetDeviceName", "model_name", Size::kLessOne, "KVD_GetDeviceName enter\n", kAfter,
-     "KVD_GetDeviceName: device_model="},
-    {"KVD_GetSWversion", "wa_inner_version", Size::kWhole, "KVD_GetSWversion...\n", kAfter,
-     "KVD_GetSWversion: pBuf="},
-    {"KVD_GetMeid", "meid", Size::kWhole, "KVD_GetMeid...\n", kAfter, "KVD_GetMeid: pBuf="},
+constexpr Getter kTexts[] = {
+    {.function = "KVD_GetPhoneNum", .item = "msisdn", .cut = Cut::kLessOne, .shown = kShownBuf},
+    {.function = "KVD_GetSpnName",
+     .item = "spn_name_data",
+     .failure = "{fn}: failure\n",
+     .shown = kShownBuf},
+    {.function = "KVD_GetWebUrl", .item = "LocalDomain", .shown = kShownBuf},
+    {.function = "KVD_GetWebUILoginKey",
+     .item = "admin_Password",
+     .secret = true,
+     .shown = kShownBuf},
+    {.function = "KVD_GetIccid",
+     .item = "sim_iccid",
+     .cut = Cut::kLessOne,
+     .shown = "{fn}: iccid={text}\n"},
+    {.function = "KVD_GetImei",
+     .item = "imei",
+     .cut = Cut::kLessOne,
+     .shown = "{fn}: imei={text}\n"},
+    {.function = "KVD_GetModemSerialNumber",
+     .item = "modem_msn",
+     .cut = Cut::kLessOne,
+     .shown = "{fn}: msn={text}\n"},
+    {.function = "KVD_GetHardwareVersion",
+     .item = "hardware_version",
+     .cut = Cut::kLessOne,
+     .shown = "{fn}: version={text}\n"},
+    {.function = "KVD_GetDeviceName",
+     .item = "model_name",
+     .cut = Cut::kLessOne,
+     .shown = "{fn}: device_model={text}\n"},
+    {.function = "KVD_GetSWversion",
+     .item = "wa_inner_version",
+     .enter = "{fn}...\n",
+     .shown = kShownBuf},
+    {.function = "KVD_GetMeid", .item = "meid", .enter = "{fn}...\n", .shown = kShownBuf},
 };
 
-constexpr NumberGetter kNumbers[] = {
-    {"KVD_GetDeviceAliveState", "wan_ef_gd1_value", 128, "KVD_GetDeviceAliveState enter\n", kAfter,
-     "KVD_GetDeviceAliveState: pBuf=", Set(0)},
+constexpr Getter kNumbers[] = {
+    {.function = "KVD_GetDeviceAliveState",
+     .item = "wan_ef_gd1_value",
+     .on_missing = Set(0),
+     .shown = kShownBuf},
 };
 
 constexpr int kUnsupported = 1;

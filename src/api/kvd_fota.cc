@@ -4,7 +4,8 @@
 // modem relay and the clock refresh. The operator-activation, prompt, query
 // and limit functions are not supported and always give 1.
 #include "Device_UI_SDK.h"
-#include "api/kvd_store_rows.h"
+#include "common/api.h"
+#include "common/store_rows.h"
 #include "common/words.h"
 #include "kiv_platform.h"
 #include "kvd_log.h"
@@ -12,9 +13,9 @@
 
 namespace {
 
-using kvd::rows::kKeep;
-using kvd::rows::kModule;
-using kvd::rows::WordGetter;
+using kvd::rows::kShownBuf;
+
+constexpr const char* kModule = kvd::log::kSdk;
 
 // An update step: the library accepted it when the call gives 1.
 int RunUpdateStep(int (*step)(void)) { return step() == 1 ? 0 : 1; }
@@ -32,14 +33,13 @@ constexpr PromptAnswer kPromptAnswers[] = {
 
 constexpr kvd::WordRow kPostponeWords[] = {{"1", KVD_POSTPONE_DELAYED},
                                            {"0", KVD_POSTPONE_NOT_DELAYED}};
-constexpr WordGetter kWords[] = {
-    {"KVD_GetPostponeInstallStatus",
-     "dm_delay_update",
-     "KVD_GetPostponeInstallStatus...\n",
-     "KVD_GetPostponeInstallStatus: pBuf=",
-     "\n",
-     {kPostponeWords, KVD_POSTPONE_UNKNOWN},
-     kKeep},
+constexpr kvd::rows::Getter kWords[] = {
+    {.function = "KVD_GetPostponeInstallStatus",
+     .item = "dm_delay_update",
+     .enter = "{fn}...\n",
+     .convert = kvd::rows::Convert::kWord,
+     .shown = kShownBuf,
+     .words = {kPostponeWords, KVD_POSTPONE_UNKNOWN}},
 };
 
 // The modem relay's request for a factory reset, and the reset's failure.
@@ -73,7 +73,7 @@ int KVD_GetInfoFota(int* first, int* second) {
   return 0;
 }
 
-KVD_WORD_GETTER(kWords, KVD_GetPostponeInstallStatus)
+KVD_NUMBER_GETTER(kWords, KVD_GetPostponeInstallStatus)
 
 int KVD_RestoreFactorySettings(void) {
   KVD_LOG(kModule, "KVD_RestoreFactorySettings enter \n");

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kModule = kvd::kApiModule;
+constexpr const char* kModule = kvd::log::kSdk;
 constexpr int kItemSize = 128;
 
 constexpr kvd::WordRow kNetworkTypeRows[] = {

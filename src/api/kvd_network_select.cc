@@ -4,18 +4,17 @@
 // network codes, network unlock attempts and PLMN mode bit read from the
 // store.
 #include <cstring>
-#include <optional>
 
 #include "Device_UI_SDK.h"
 #include "common/api.h"
-#include "common/numbers.h"
 #include "common/store.h"
+#include "common/store_rows.h"
 #include "ja_network_select.h"
 #include "kvd_log.h"
 
 namespace {
 
-constexpr const char* kModule = kvd::kApiModule;
+constexpr const char* kModule = kvd::log::kSdk;
 
 // ---- Getters over one binding: enter line, binding, outcome line ----------
 
@@ -46,47 +45,38 @@ int RunGetter(const BindingGetter& g, int* out) {
 
 // ---- Getters over one store item -----------------------------------------
 
-struct ItemGetter {
-  const char* name;         // function name of the log lines
-  const char* item;         // store item
-  int read_size;            // bytes handed to the store read
-  bool null_before_log;     // a null output gives 1 before the enter line
-  const char* failed_line;  // "%s<failed_line>" after a failed read
-  const char* value_label;  // "%s: <label>=%s" after a read
-  bool empty_is_zero;       // an empty text stores 0
+using kvd::rows::Enter;
+using kvd::rows::kShownBuf;
+using kvd::rows::kShownItem;
+using kvd::rows::Set;
+
+constexpr kvd::rows::Getter kItemGetters[] = {
+    // The reject codes: 7 bytes into a zeroed 8-byte area; empty is 0.
+    {.function = "KVD_GetNetworkRejectCode",
+     .item = "reject_code",
+     .read_size = 7,
+     .failure = "{fn} return error\n",
+     .shown = kShownItem,
+     .on_empty = Set(0)},
+    {.function = "KVD_GetNetworkPSRejectCode",
+     .item = "ps_reject_code",
+     .read_size = 7,
+     .failure = "{fn} return error\n",
+     .shown = kShownItem,
+     .on_empty = Set(0)},
+    {.function = "KVD_GetNetworkUnlockLeftTimes",
+     .item = "unlock_nck_time",
+     .enter_at = Enter::kBeforeCheck,
+     .failure = "{fn} failed \n",
+     .shown = kShownBuf},
+    // Its lines name it without "Bit".
+    {.function = "KVD_GetPLMNModeBit",
+     .item = "csp_plmn_mode_bit",
+     .name = "KVD_GetPLMNMode",
+     .enter_at = Enter::kBeforeCheck,
+     .failure = "{fn} failed \n",
+     .shown = kShownBuf},
 };
-
-constexpr ItemGetter kRejectCode{
-    "KVD_GetNetworkRejectCode", "reject_code", 8, true, " return error", "reject_code", true};
-constexpr ItemGetter kPsRejectCode{"KVD_GetNetworkPSRejectCode",
-                                   "ps_reject_code",
-                                   8,
-                                   true,
-                                   " return error",
-                                   "ps_reject_code",
-                                   true};
-constexpr ItemGetter kUnlockLeft{
-    "KVD_GetNetworkUnlockLeftTimes", "unlock_nck_time", 128, false, " failed ", "pBuf", false};
-constexpr ItemGetter kPlmnModeBit{
-    "KVD_GetPLMNMode", "csp_plmn_mode_bit", 128, false, " failed ", "pBuf", false};
-
-int RunItemGetter(const ItemGetter& g, int* out) {
-  if (out == nullptr && g.null_before_log) return 1;
-  kvd::ApiCall call(g.name);
-  if (out == nullptr) return call.Refused();
-  char area[128];
-  if (!kvd::ReadItem(g.item, area, g.read_size)) {
-    KVD_LOG(kModule, "%s%s\n", g.name, g.failed_line);
-    return 1;
-  }
-  KVD_LOG(kModule, "%s: %s=%s\n", g.name, g.value_label, area);
-  if (area[0] == '\0') {
-    if (g.empty_is_zero) *out = 0;
-  } else if (std::optional<int32_t> value = kvd::LeadingInt32(area)) {
-    *out = *value;
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -160,23 +150,21 @@ int KVD_GetNetworkPreference(int* preference) { return RunGetter(kPreference, pr
 
 int KVD_GetNetworkSelectionMode(int* mode) { return RunGetter(kSelectionMode, mode); }
 
-int KVD_GetNetworkRejectCode(int* code) { return RunItemGetter(kRejectCode, code); }
+KVD_NUMBER_GETTER(kItemGetters, KVD_GetNetworkRejectCode)
 
-int KVD_GetNetworkPSRejectCode(int* code) { return RunItemGetter(kPsRejectCode, code); }
+KVD_NUMBER_GETTER(kItemGetters, KVD_GetNetworkPSRejectCode)
 
 int KVD_GetRmccRmncCode(char* mcc, int mcc_size, char* mnc, int mnc_size) {
   kvd::ApiCall call("KVD_GetRmccRmncCode");
   if (mcc == nullptr || mnc == nullptr || mcc_size < 1 || mnc_size < 1) return call.Refused();
   // Straight into the caller's buffers: a failed read leaves its buffer as it was.
-  if (kiv_nvconfig_read("rmcc", mcc, mcc_size) != 1 ||
-      kiv_nvconfig_read("rmnc", mnc, mnc_size) != 1)
-    return 1;
+  if (!kvd::ReadInto("rmcc", mcc, mcc_size) || !kvd::ReadInto("rmnc", mnc, mnc_size)) return 1;
   KVD_LOG(kModule, "rmcc=%s,rmnc=%s\n", mcc, mnc);
   return 0;
 }
 
-int KVD_GetNetworkUnlockLeftTimes(int* count) { return RunItemGetter(kUnlockLeft, count); }
+KVD_NUMBER_GETTER(kItemGetters, KVD_GetNetworkUnlockLeftTimes)
 
-int KVD_GetPLMNModeBit(int* bit) { return RunItemGetter(kPlmnModeBit, bit); }
+KVD_NUMBER_GETTER(kItemGetters, KVD_GetPLMNModeBit)
 
 }  // extern "C"

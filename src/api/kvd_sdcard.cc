@@ -18,7 +18,7 @@ static_assert(sizeof(shared_document::fileName) == sizeof(file_list_node::fileNa
 
 namespace {
 
-constexpr const char* kModule = kvd::kApiModule;
+constexpr const char* kModule = kvd::log::kSdk;
 
 const char* Shown(const char* text) { return text != nullptr ? text : ""; }
 

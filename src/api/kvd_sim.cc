@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kModule = kvd::kApiModule;
+constexpr const char* kModule = kvd::log::kSdk;
 
 // API SIM state by raw "devui_get_sim_info" number; other numbers give 9.
 constexpr int kSimStateByRaw[] = {1, 0, 3, 4, 5, 6, 7, 7, 8};

@@ -9,7 +9,7 @@
 #include "Device_UI_SDK.h"
 #include "common/api.h"
 #include "common/numbers.h"
-#include "common/store.h"
+#include "common/store_rows.h"
 #include "kvd_log.h"
 #include "sms_api_json.h"
 
@@ -19,7 +19,7 @@ unsigned char isOperatingSMS = 0;
 
 namespace {
 
-constexpr const char* kModule = kvd::kApiModule;
+constexpr const char* kModule = kvd::log::kSdk;
 
 // Command numbers of the status query.
 constexpr int kCommandDelete = 6;
@@ -94,6 +94,16 @@ int Delete(const char* busy_line, const int32_t* ids, int count) {
   if (ja_sms_rr_delete_sms(ids, count) != 0) return 1;
   return FollowUp(kCommandDelete, "KVD_DeleteSMS success\n", "KVD_DeleteSMS failed\n");
 }
+
+// The device's unread count: an empty text or one without a number is no
+// count.
+constexpr kvd::rows::Getter kDeviceUnread{.function = "KVD_GetUreadSMSNum",
+                                          .item = "sms_nvunread_count",
+                                          .enter = nullptr,
+                                          .read_size = 7,
+                                          .shown = "{item}={text}\n",
+                                          .empty_fails = true,
+                                          .no_number = kvd::rows::NoNumber::kFails};
 
 }  // namespace
 
@@ -186,14 +196,7 @@ int KVD_GetUreadSMSNum(int storage, int* number) {
     return 0;
   }
   // The device's number comes from the store, not from the web server.
-  char text[8] = {0};
-  if (!kvd::ReadItem("sms_nvunread_count", text, 7)) return 1;
-  KVD_LOG(kModule, "sms_nvunread_count=%s\n", text);
-  if (text[0] == '\0') return 1;
-  std::optional<int32_t> value = kvd::LeadingInt32(text);  // "%d"
-  if (!value) return 1;                                    // no number: not a count
-  *number = *value;
-  return 0;
+  return kvd::rows::GetNumber(kDeviceUnread, number);
 }
 
 int KVD_GetSMSCount(int* device_used, int* device_total, int* sim_used, int* sim_total) {

@@ -6,50 +6,59 @@
 #include "Device_UI_SDK.h"
 #include "api/kvd_wifi_util.h"
 #include "common/json_text.h"
+#include "common/store_rows.h"
 #include "ja_wifi.h"
 #include "kiv_base64_url.h"
 
+using kvd::log::kSdk;
+
 namespace {
+
+using kvd::rows::kShownNv;
 
 constexpr const char* kStars = "***********************************************";  // 47
 static_assert(sizeof("***********************************************") == 48);
 
 // ---- Client limits -------------------------------------------------------------
 
-struct LimitItem {
-  const char* function;
-  const char* item;
+constexpr kvd::rows::Getter kStoreGetters[] = {
+    {.function = "KVD_GetMainSSIDMaxConnectDevice",
+     .item = "MAX_Access_num",
+     .enter_at = kvd::rows::Enter::kBeforeCheck,
+     .read_size = 7,
+     .failure = "{fn} deviceCount={value},err=1001\n",
+     .shown = kShownNv,
+     .result = "{fn} deviceCount={value},err=0\n"},
+    {.function = "KVD_GetGuestSSIDMaxConnectDevice",
+     .item = "m_MAX_Access_num",
+     .enter_at = kvd::rows::Enter::kBeforeCheck,
+     .read_size = 7,
+     .failure = "{fn} deviceCount={value},err=1001\n",
+     .shown = kShownNv,
+     .result = "{fn} deviceCount={value},err=0\n"},
+    // An empty item is 0.
+    {.function = "KVD_GetWPSState",
+     .item = "WscModeOption",
+     .enter_at = kvd::rows::Enter::kBeforeCheck,
+     .read_size = 7,
+     .failure = "{fn} istate={value},err=1001\n",
+     .shown = kShownNv,
+     .no_number = kvd::rows::NoNumber::kZero,
+     .result = "{fn} istate={value},err=0\n"},
 };
-
-constexpr LimitItem kMainLimit{"KVD_GetMainSSIDMaxConnectDevice", "MAX_Access_num"};
-constexpr LimitItem kGuestLimit{"KVD_GetGuestSSIDMaxConnectDevice", "m_MAX_Access_num"};
-
-int GetLimit(const LimitItem& l, int* limit) {
-  WIFI_LOG("%s enter\n", l.function);
-  if (limit == nullptr) return 1;
-  char text[8] = {};
-  if (!kvd::ReadItem(l.item, text, 7)) {
-    WIFI_LOG("%s deviceCount=%d,err=%d\n", l.function, *limit, JA_REFUSED);
-    return 1;
-  }
-  WIFI_LOG("NV: %s=%s\n", l.item, text);
-  kvd::wifi::SetLeading(text, limit);  // an empty item leaves it
-  WIFI_LOG("%s deviceCount=%d,err=%d\n", l.function, *limit, 0);
-  return 0;
-}
 
 // The per-SSID limit command names the SSID as the web server holds it.
 int SetLimit(bool guest, int limit) {
   wifi_basic_info info{};
   int err = ja_rr_get_wifi_basic_info(&info);
   if (guest)
-    WIFI_LOG("ja_rr_get_wifi_basic_info guest_ssid=%s,err=%d\n", info.m_SSID, err);
+    KVD_LOG(kSdk, "ja_rr_get_wifi_basic_info guest_ssid=%s,err=%d\n", info.m_SSID, err);
   else
-    WIFI_LOG("ja_rr_get_wifi_basic_info main_ssid=%s,err=%d\n", info.SSID1, err);
+    KVD_LOG(kSdk, "ja_rr_get_wifi_basic_info main_ssid=%s,err=%d\n", info.SSID1, err);
   if (err != 0) return 1;
   char ssid[sizeof info.SSID1];
   if (!kvd::UnescapeJsonText(guest ? info.m_SSID : info.SSID1, ssid)) {
-    WIFI_LOG("ssid not complete, limit not sent\n");
+    KVD_LOG(kSdk, "ssid not complete, limit not sent\n");
     return 1;
   }
   return kvd::ApiResult(guest ? ja_wifi_rr_set_ssid2_max_connect_device(ssid, limit)
@@ -64,9 +73,9 @@ constexpr int kEncodedSsidMax = 381;
 int StartWps(bool guest) {
   int state = WIFI_DRIVER_ENABLED;  // an unreadable item leaves it enabled
   int res = _get_wifi_driver_states(&state);
-  WIFI_LOG("_get_wifi_driver_states wifi_driver_state=%d,err=%d\n", state, res);
+  KVD_LOG(kSdk, "_get_wifi_driver_states wifi_driver_state=%d,err=%d\n", state, res);
   if (state != WIFI_DRIVER_ENABLED) {
-    WIFI_LOG("KVD_SetWPSEnble wifi driver not ok,set wps failed\n");
+    KVD_LOG(kSdk, "KVD_SetWPSEnble wifi driver not ok,set wps failed\n");
     return 1;
   }
 
@@ -76,36 +85,37 @@ int StartWps(bool guest) {
   const char* encryption = guest ? info.m_EncrypType : info.EncrypType;
   int hidden = guest ? info.m_HideSSID : info.HideSSID;
   if (guest) {
-    WIFI_LOG("ja_rr_get_wifi_basic_info guest ssid=%s,err=%d\n", info.m_SSID, err);
-    WIFI_LOG("m_auth_mode=%s,m_encryp_type=%s,m_hide_ssid=%d,err=%d\n", auth, encryption, hidden,
-             err);
+    KVD_LOG(kSdk, "ja_rr_get_wifi_basic_info guest ssid=%s,err=%d\n", info.m_SSID, err);
+    KVD_LOG(kSdk, "m_auth_mode=%s,m_encryp_type=%s,m_hide_ssid=%d,err=%d\n", auth, encryption,
+            hidden, err);
   } else {
-    WIFI_LOG("ja_rr_get_wifi_basic_info ssid1=%s,err=%d\n", info.SSID1, err);
-    WIFI_LOG("auth_mode=%s,encryp_type=%s,hide_ssid=%d,err=%d\n", auth, encryption, hidden, err);
+    KVD_LOG(kSdk, "ja_rr_get_wifi_basic_info ssid1=%s,err=%d\n", info.SSID1, err);
+    KVD_LOG(kSdk, "auth_mode=%s,encryp_type=%s,hide_ssid=%d,err=%d\n", auth, encryption, hidden,
+            err);
   }
   if (err != 0) return 1;
   if (kvd::wifi::IsWep(auth, encryption)) {
-    WIFI_LOG("WIFI auth SHARED or encryp WEP,can not enable wps\n");
+    KVD_LOG(kSdk, "WIFI auth SHARED or encryp WEP,can not enable wps\n");
     return 1;
   }
   if (hidden == 1) {
     if (guest)
-      WIFI_LOG("WIFI hide ssid2,can not enable guest wps\n");
+      KVD_LOG(kSdk, "WIFI hide ssid2,can not enable guest wps\n");
     else
-      WIFI_LOG("WIFI hide ssid1,can not enable wps\n");
+      KVD_LOG(kSdk, "WIFI hide ssid1,can not enable wps\n");
     return 1;
   }
   if (guest && info.m_ssid_enable == 0) {
-    WIFI_LOG("WIFI multi_ssid_enable is 0,can not enable guest wps\n");
+    KVD_LOG(kSdk, "WIFI multi_ssid_enable is 0,can not enable guest wps\n");
     return 1;
   }
 
   char ssid[128] = {};
-  if (!kvd::ReadItem(guest ? "m_SSID" : "SSID1", ssid, 127)) return 1;
+  if (!kvd::ReadItemLessOne(guest ? "m_SSID" : "SSID1", ssid)) return 1;
   if (guest)
-    WIFI_LOG("NV: m_SSID=%s\n", ssid);
+    KVD_LOG(kSdk, "NV: m_SSID=%s\n", ssid);
   else
-    WIFI_LOG("NV: SSID1=%s\n", ssid);
+    KVD_LOG(kSdk, "NV: SSID1=%s\n", ssid);
 
   int length = 0;
   char* encoded = php_url_encode(ssid, static_cast<int>(std::strlen(ssid)), &length);
@@ -114,22 +124,8 @@ int StartWps(bool guest) {
   if (length > kEncodedSsidMax) length = kEncodedSsidMax;
   if (length > 0) std::memcpy(url_ssid, encoded, static_cast<size_t>(length));
   std::free(encoded);
-  WIFI_LOG("urlSSID=%s\n", url_ssid);
+  KVD_LOG(kSdk, "urlSSID=%s\n", url_ssid);
   return kvd::ApiResult(ja_wifi_rr_set_wps_pbc_enable(url_ssid));
-}
-
-int GetWpsState(int* state) {
-  WIFI_LOG("KVD_GetWPSState enter\n");
-  if (state == nullptr) return 1;
-  char text[8] = {};
-  if (!kvd::ReadItem("WscModeOption", text, 7)) {
-    WIFI_LOG("KVD_GetWPSState istate=%d,err=%d\n", *state, JA_REFUSED);
-    return 1;
-  }
-  WIFI_LOG("NV: WscModeOption=%s\n", text);
-  *state = kvd::LeadingInt32(text).value_or(0);  // empty: 0
-  WIFI_LOG("KVD_GetWPSState istate=%d,err=%d\n", *state, 0);
-  return 0;
 }
 
 }  // namespace
@@ -140,23 +136,23 @@ extern "C" {
 
 int KVD_GetConnectedWifiStation(char* buffer, int size) {
   if (buffer == nullptr) return 1;
-  WIFI_LOG("KVD_GetConnectedWifiStation enter\n");
+  KVD_LOG(kSdk, "KVD_GetConnectedWifiStation enter\n");
   char macs[JA_WIFI_STATION_MAC_SIZE] = {0};
   int err = ja_rr_get_connected_wifi_station(macs);
   kvd::CopyText(buffer, size, macs);
-  WIFI_LOG("KVD_GetConnectedWifiStation macaddress=%s,err=%d\n", macs, err);
+  KVD_LOG(kSdk, "KVD_GetConnectedWifiStation macaddress=%s,err=%d\n", macs, err);
   return kvd::ApiResult(err);
 }
 
 void correct_wifi_station_list_ssid(wifi_station_list* list) {
   if (list == nullptr) return;
-  WIFI_LOG("correct_wifi_station_list_ssid enter\n");
+  KVD_LOG(kSdk, "correct_wifi_station_list_ssid enter\n");
   char main_ssid[128] = {}, guest_ssid[128] = {};
-  if (!kvd::ReadItem("SSID1", main_ssid, 127)) return;
-  WIFI_LOG("NV: SSID1=%s\n", main_ssid);
-  if (!kvd::ReadItem("m_SSID", guest_ssid, 127)) return;
-  WIFI_LOG("NV: m_SSID=%s\n", guest_ssid);
-  WIFI_LOG("correct_wifi_station_list_ssid nCount=%d\n", list->count);
+  if (!kvd::ReadItemLessOne("SSID1", main_ssid)) return;
+  KVD_LOG(kSdk, "NV: SSID1=%s\n", main_ssid);
+  if (!kvd::ReadItemLessOne("m_SSID", guest_ssid)) return;
+  KVD_LOG(kSdk, "NV: m_SSID=%s\n", guest_ssid);
+  KVD_LOG(kSdk, "correct_wifi_station_list_ssid nCount=%d\n", list->count);
   for (int32_t i = 0; i < list->count; ++i) {
     wifi_station& s = list->entries[i];
     if (std::strcmp(s.whitch_ssid, "ssid1") == 0)
@@ -168,21 +164,21 @@ void correct_wifi_station_list_ssid(wifi_station_list* list) {
 
 void print_wifi_station_list(const wifi_station_list* list) {
   if (list == nullptr) return;
-  WIFI_LOG("KVD_GetConnectedWifiStationList nCount=%d\n", list->count);
+  KVD_LOG(kSdk, "KVD_GetConnectedWifiStationList nCount=%d\n", list->count);
   for (int32_t i = 0; i < list->count; ++i) {
     const wifi_station& s = list->entries[i];
     // Bounded by the field widths, whoever filled the entry.
-    WIFI_LOG("ssid=%.127s\n", s.ssid);
-    WIFI_LOG("mac_addr=%.63s\n", s.mac_addr);
-    WIFI_LOG("host_name=%.127s\n", s.hostname);
-    WIFI_LOG("ip_addr=%.63s\n", s.ip_addr);
-    WIFI_LOG("%s\n", kStars);
+    KVD_LOG(kSdk, "ssid=%.127s\n", s.ssid);
+    KVD_LOG(kSdk, "mac_addr=%.63s\n", s.mac_addr);
+    KVD_LOG(kSdk, "host_name=%.127s\n", s.hostname);
+    KVD_LOG(kSdk, "ip_addr=%.63s\n", s.ip_addr);
+    KVD_LOG(kSdk, "%s\n", kStars);
   }
 }
 
 int KVD_GetConnectedWifiStationList(wifi_station_list** list) {
   if (list == nullptr) return 1;
-  WIFI_LOG("KVD_GetConnectedWifiStationList enter\n");
+  KVD_LOG(kSdk, "KVD_GetConnectedWifiStationList enter\n");
   wifi_station_list* got = nullptr;
   int err = ja_wifi_rr_get_station_list(&got);
   if (err == 0) {
@@ -190,67 +186,68 @@ int KVD_GetConnectedWifiStationList(wifi_station_list** list) {
     *list = got;
     print_wifi_station_list(got);
   }
-  WIFI_LOG("KVD_GetConnectedWifiStationList err=%d\n", err);
+  KVD_LOG(kSdk, "KVD_GetConnectedWifiStationList err=%d\n", err);
   return kvd::ApiResult(err);
 }
 
 int KVD_GetCurrentWifiConnectNum(int* count) {
   if (count == nullptr) return 1;
-  WIFI_LOG("KVD_GetCurrentWifiConnectNum enter\n");
+  KVD_LOG(kSdk, "KVD_GetCurrentWifiConnectNum enter\n");
   wifi_station_list* got = nullptr;
   int err = ja_wifi_rr_get_station_list(&got);
   if (err == 0) {
     *count = got != nullptr ? got->count : 0;
-    WIFI_LOG("KVD_GetCurrentWifiConnectNum stationNum=%d\n", *count);
+    KVD_LOG(kSdk, "KVD_GetCurrentWifiConnectNum stationNum=%d\n", *count);
   }
   std::free(got);
-  WIFI_LOG("KVD_GetCurrentWifiConnectNum err=%d\n", err);
+  KVD_LOG(kSdk, "KVD_GetCurrentWifiConnectNum err=%d\n", err);
   return kvd::ApiResult(err);
 }
 
 // ---- Limits --------------------------------------------------------------------------
 
-int KVD_GetMainSSIDMaxConnectDevice(int* limit) { return GetLimit(kMainLimit, limit); }
+KVD_NUMBER_GETTER(kStoreGetters, KVD_GetMainSSIDMaxConnectDevice)
 
-int KVD_GetGuestSSIDMaxConnectDevice(int* limit) { return GetLimit(kGuestLimit, limit); }
+KVD_NUMBER_GETTER(kStoreGetters, KVD_GetGuestSSIDMaxConnectDevice)
 
 int KVD_SetMainSSIDMaxConnectDevice(int limit) {
-  WIFI_LOG("KVD_SetMainSSIDMaxConnectDevice enter\n");
+  KVD_LOG(kSdk, "KVD_SetMainSSIDMaxConnectDevice enter\n");
   return SetLimit(false, limit);
 }
 
 int KVD_SetGuestSSIDMaxConnectDevice(int limit) {
-  WIFI_LOG("KVD_SetGuestSSIDMaxConnectDevice enter\n");
+  KVD_LOG(kSdk, "KVD_SetGuestSSIDMaxConnectDevice enter\n");
   return SetLimit(true, limit);
 }
 
 int KVD_SetMainGuestSSIDConnectDeviceNum(int main_limit, int guest_limit) {
-  WIFI_LOG("KVD_SetMainGuestSSIDConnectDeviceNum mainNum=%d,guestNum=%d\n", main_limit,
-           guest_limit);
+  KVD_LOG(kSdk, "KVD_SetMainGuestSSIDConnectDeviceNum mainNum=%d,guestNum=%d\n", main_limit,
+          guest_limit);
   return kvd::ApiResult(ja_wifi_rr_set_main_guest_ssid_connect_device_num(main_limit, guest_limit));
 }
 
 int KVD_SetWifiMaxConnectDeviceNum(int total_limit) {
-  WIFI_LOG("KVD_SetWifiMaxConnectDeviceNum maxNum=%d\n", total_limit);
+  KVD_LOG(kSdk, "KVD_SetWifiMaxConnectDeviceNum maxNum=%d\n", total_limit);
   return kvd::ApiResult(ja_wifi_rr_set_max_connect_device_num(total_limit));
 }
 
 // ---- Black list ------------------------------------------------------------------------
 
 int KVD_SetWifiBlackList(const char* black_list) {
-  WIFI_LOG("KVD_SetWifiBlackList enter\n");
+  KVD_LOG(kSdk, "KVD_SetWifiBlackList enter\n");
   if (black_list == nullptr) return 1;
   int err = ja_wifi_rr_set_block_black_list(black_list);
-  WIFI_LOG("ja_wifi_rr_set_block_black_list black_list=%s,err=%d\n", black_list, err);
+  KVD_LOG(kSdk, "ja_wifi_rr_set_block_black_list black_list=%s,err=%d\n", black_list, err);
   return kvd::ApiResult(err);
 }
 
 int KVD_GetWifiBlackList(char** black_list) {
-  WIFI_LOG("KVD_GetWifiBlackList enter\n");
+  KVD_LOG(kSdk, "KVD_GetWifiBlackList enter\n");
   if (black_list == nullptr) return 1;
   wifi_mac_filter_info info{};
   int err = ja_wifi_rr_get_block_black_list(&info);
-  WIFI_LOG("ja_wifi_rr_get_block_black_list blacklist=%s,err=%d\n", info.wifi_mac_black_list, err);
+  KVD_LOG(kSdk, "ja_wifi_rr_get_block_black_list blacklist=%s,err=%d\n", info.wifi_mac_black_list,
+          err);
   if (err != 0) return 1;
   size_t n = std::strlen(info.wifi_mac_black_list);
   auto* copy = static_cast<char*>(std::calloc(n + 1, 1));
@@ -262,42 +259,45 @@ int KVD_GetWifiBlackList(char** black_list) {
 
 void print_wifi_black_list(const wifi_black_list* list) {
   if (list == nullptr) return;
-  WIFI_LOG("KVD_GetWifiBlackListAddHostname nCount=%d\n", list->count);
+  KVD_LOG(kSdk, "KVD_GetWifiBlackListAddHostname nCount=%d\n", list->count);
   for (int32_t i = 0; i < list->count; ++i) {
-    WIFI_LOG("host_name=%.127s\n", list->entries[i].HostName);
-    WIFI_LOG("mac_addr=%.63s\n", list->entries[i].HostMAC);
-    WIFI_LOG("%s\n", kStars);
+    KVD_LOG(kSdk, "host_name=%.127s\n", list->entries[i].HostName);
+    KVD_LOG(kSdk, "mac_addr=%.63s\n", list->entries[i].HostMAC);
+    KVD_LOG(kSdk, "%s\n", kStars);
   }
 }
 
 int KVD_GetWifiBlackListAddHostname(wifi_black_list** list) {
   if (list == nullptr) return 1;
-  WIFI_LOG("KVD_GetWifiBlackListAddHostname enter\n");
+  KVD_LOG(kSdk, "KVD_GetWifiBlackListAddHostname enter\n");
   wifi_black_list* got = nullptr;
   int err = ja_wifi_rr_get_black_list_add_hostname(&got);
   if (err == 0) {
     *list = got;
     print_wifi_black_list(got);
   }
-  WIFI_LOG("KVD_GetWifiBlackListAddHostname err=%d\n", err);
+  KVD_LOG(kSdk, "KVD_GetWifiBlackListAddHostname err=%d\n", err);
   return kvd::ApiResult(err);
 }
 
 // ---- WPS ---------------------------------------------------------------------------------
 
 int KVD_SetWPSEnble(void) {
-  WIFI_LOG("KVD_SetWPSEnble enter\n");
+  KVD_LOG(kSdk, "KVD_SetWPSEnble enter\n");
   return StartWps(false);
 }
 
 int KVD_SetGuestSSIDWPSEnble(void) {
-  WIFI_LOG("KVD_SetGuestSSIDWPSEnble enter\n");
+  KVD_LOG(kSdk, "KVD_SetGuestSSIDWPSEnble enter\n");
   return StartWps(true);
 }
 
-int KVD_GetWPSState(int* state) { return GetWpsState(state); }
+KVD_NUMBER_GETTER(kStoreGetters, KVD_GetWPSState)
 
-int KVD_GetGuestSSIDWPSState(int* state) { return GetWpsState(state); }
+// The guest network shares the main network's WPS state and its lines.
+int KVD_GetGuestSSIDWPSState(int* state) {
+  return kvd::rows::GetNumber(kvd::rows::Find(kStoreGetters, "KVD_GetWPSState"), state);
+}
 
 int KVD_WPSPairSSID(void) { return 1; }
 

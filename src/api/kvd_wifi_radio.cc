@@ -3,7 +3,10 @@
 // identifier. Getters read the store; setters send one Wi-Fi command.
 #include "Device_UI_SDK.h"
 #include "api/kvd_wifi_util.h"
+#include "common/store_rows.h"
 #include "ja_wifi.h"
+
+using kvd::log::kSdk;
 
 extern "C" {
 
@@ -22,16 +25,93 @@ constexpr kvd::WordTable kCoverage{kCoverageRows, 2};
 constexpr kvd::WordRow kBandRows[] = {{"b", 0}, {"a", 1}};
 constexpr kvd::WordTable kBand{kBandRows, -1};
 
-// A number item that must not be empty: 0 with its leading number, or 1
-// after storing 0 for an empty text.
-int NonEmptyNumber(const char* text, int* out) {
-  if (text[0] == '\0') {
-    *out = 0;
-    return 1;
-  }
-  *out = kvd::LeadingInt32(text).value_or(0);
-  return 0;
-}
+using kvd::rows::Convert;
+using kvd::rows::Enter;
+using kvd::rows::kShownBuf;
+using kvd::rows::kShownItem;
+using kvd::rows::kShownNv;
+using kvd::rows::NoNumber;
+using kvd::rows::Set;
+
+constexpr kvd::rows::Getter kGetters[] = {
+    {.function = "KVD_GetWifiCoverage",
+     .item = "wifi_coverage",
+     .read_size = 31,
+     .convert = Convert::kWord,
+     .failure = "{fn} wifiCoverage={value},err=1001\n",
+     .shown = kShownNv,
+     .words = kCoverage,
+     .result = "{fn} wifiCoverage={value},err=0\n"},
+    {.function = "KVD_GetWifiSleepDuration",
+     .item = "sysIdleTimeToSleep",
+     .read_size = 31,
+     .failure = "{fn} duration={value},err=1001\n",
+     .shown = kShownNv,
+     .result = "{fn} duration={value},err=0\n"},
+    {.function = "KVD_GetWifiState",
+     .item = "RadioOff",
+     .enter_at = Enter::kBeforeCheck,
+     .read_size = 7,
+     .failure = "{fn}: nv read fail\n",
+     .shown = kShownItem,
+     .on_empty = Set(0),
+     .empty_fails = true,
+     .empty_line = "{fn} return FAILURE \n",
+     .no_number = NoNumber::kZero},
+    {.function = "_get_wifi_state",
+     .item = "RadioOff",
+     .enter = nullptr,
+     .read_size = 7,
+     .failure = "{fn} nv read fail\n",
+     .shown = kShownItem,
+     .on_empty = Set(0),
+     .empty_fails = true,
+     .no_number = NoNumber::kZero},
+    {.function = "KVD_GetWifiDriverState",
+     .item = "wifi_driver_reload_flag",
+     .enter_at = Enter::kBeforeCheck,
+     .read_size = 31,
+     .convert = Convert::kPosition,
+     .failure = "{fn}: nv read fail\n",
+     .shown = kShownItem,
+     .positions = wifi_driver_load_flag,
+     .unknown_fails = true,
+     .unknown_line = "error {item}={text}\n"},
+    {.function = "_get_wifi_driver_states",
+     .item = "wifi_driver_reload_flag",
+     .enter = nullptr,
+     .read_size = 31,
+     .convert = Convert::kPosition,
+     .failure = "{fn} read nv fail\n",
+     .shown = kShownItem,
+     .positions = wifi_driver_load_flag,
+     .on_unknown = Set(WIFI_DRIVER_ENABLED)},
+    {.function = "KVD_GetWifiBand",
+     .item = "wifi_band",
+     .read_size = 7,
+     .convert = Convert::kWord,
+     .failure = "{fn} band={value},err=1001\n",
+     .shown = kShownNv,
+     .words = kBand,
+     .result = "{fn} band={value},err=0\n"},
+    {.function = "KVD_GetMaxConnectNum",
+     .item = "WiFi_MAX_Access_Num",
+     .enter_at = Enter::kBeforeCheck,
+     .read_size = 15,
+     .failure = "{fn} nv read fail \n",
+     .shown = kShownNv,
+     .on_empty = Set(0),
+     .empty_fails = true,
+     .empty_line = "{fn} return FAILURE \n",
+     .no_number = NoNumber::kZero},
+};
+
+constexpr kvd::rows::Getter kTexts[] = {
+    {.function = "KVD_GetDeviceId",
+     .item = "DeviceId",
+     .enter_at = Enter::kBeforeCheck,
+     .shown = kShownBuf},
+};
 
 }  // namespace
 
@@ -55,137 +135,25 @@ int KVD_SetWifiState(int state) {
 }
 
 int KVD_SetWifiBand(int band) {
-  WIFI_LOG("KVD_SetWifiBand band=%d\n", band);
+  KVD_LOG(kSdk, "KVD_SetWifiBand band=%d\n", band);
   const char* letter = kBand.Word(band);
   if (letter == nullptr) {
-    WIFI_LOG("unknown band\n");
+    KVD_LOG(kSdk, "unknown band\n");
     return 1;
   }
   return kvd::ApiResult(ja_wifi_rr_set_wifi_band(letter));
 }
 
-int KVD_GetWifiCoverage(int* coverage) {
-  if (coverage == nullptr) return 1;
-  WIFI_LOG("KVD_GetWifiCoverage enter\n");
-  char text[32] = {};
-  if (!kvd::ReadItem("wifi_coverage", text, 31)) {
-    WIFI_LOG("KVD_GetWifiCoverage wifiCoverage=%d,err=%d\n", *coverage, JA_REFUSED);
-    return 1;
-  }
-  WIFI_LOG("NV: wifi_coverage=%s\n", text);
-  *coverage = kCoverage.Number(text);
-  WIFI_LOG("KVD_GetWifiCoverage wifiCoverage=%d,err=%d\n", *coverage, 0);
-  return 0;
-}
+KVD_NUMBER_GETTER(kGetters, KVD_GetWifiCoverage)
+KVD_NUMBER_GETTER(kGetters, KVD_GetWifiSleepDuration)
+KVD_NUMBER_GETTER(kGetters, KVD_GetWifiState)
+KVD_NUMBER_GETTER(kGetters, _get_wifi_state)
+KVD_NUMBER_GETTER(kGetters, KVD_GetWifiDriverState)
+KVD_NUMBER_GETTER(kGetters, _get_wifi_driver_states)
+KVD_NUMBER_GETTER(kGetters, KVD_GetWifiBand)
+KVD_NUMBER_GETTER(kGetters, KVD_GetMaxConnectNum)
 
-int KVD_GetWifiSleepDuration(int* duration) {
-  if (duration == nullptr) return 1;
-  WIFI_LOG("KVD_GetWifiSleepDuration enter\n");
-  char text[32] = {};
-  bool ok = kvd::ReadItem("sysIdleTimeToSleep", text, 31);
-  if (ok) {
-    WIFI_LOG("NV: sysIdleTimeToSleep=%s\n", text);
-    kvd::wifi::SetLeading(text, duration);
-  }
-  WIFI_LOG("KVD_GetWifiSleepDuration duration=%d,err=%d\n", *duration, ok ? 0 : JA_REFUSED);
-  return ok ? 0 : 1;
-}
-
-int KVD_GetWifiState(int* state) {
-  WIFI_LOG("KVD_GetWifiState enter\n");
-  if (state == nullptr) return 1;
-  char text[8] = {};
-  if (!kvd::ReadItem("RadioOff", text, 7)) {
-    WIFI_LOG("KVD_GetWifiState: nv read fail\n");
-    return 1;
-  }
-  WIFI_LOG("KVD_GetWifiState: RadioOff=%s\n", text);
-  if (NonEmptyNumber(text, state) != 0) {
-    WIFI_LOG("KVD_GetWifiState return FAILURE \n");
-    return 1;
-  }
-  return 0;
-}
-
-int _get_wifi_state(int* state) {
-  if (state == nullptr) return 1;
-  char text[8] = {};
-  if (!kvd::ReadItem("RadioOff", text, 7)) {
-    WIFI_LOG("_get_wifi_state nv read fail\n");
-    return 1;
-  }
-  WIFI_LOG("_get_wifi_state: RadioOff=%s\n", text);
-  return NonEmptyNumber(text, state);
-}
-
-int KVD_GetWifiDriverState(int* state) {
-  WIFI_LOG("KVD_GetWifiDriverState enter\n");
-  if (state == nullptr) return 1;
-  char text[32] = {};
-  if (!kvd::ReadItem("wifi_driver_reload_flag", text, 31)) {
-    WIFI_LOG("KVD_GetWifiDriverState: nv read fail\n");
-    return 1;
-  }
-  WIFI_LOG("KVD_GetWifiDriverState: wifi_driver_reload_flag=%s\n", text);
-  std::optional<int> position = kvd::FindPosition(wifi_driver_load_flag, text);
-  if (!position) {
-    WIFI_LOG("error wifi_driver_reload_flag=%s\n", text);
-    return 1;
-  }
-  *state = *position;
-  return 0;
-}
-
-int _get_wifi_driver_states(int* state) {
-  if (state == nullptr) return 1;
-  char text[32] = {};
-  if (!kvd::ReadItem("wifi_driver_reload_flag", text, 31)) {
-    WIFI_LOG("_get_wifi_driver_states read nv fail\n");
-    return 1;
-  }
-  WIFI_LOG("_get_wifi_driver_states: wifi_driver_reload_flag=%s\n", text);
-  *state = kvd::FindPosition(wifi_driver_load_flag, text).value_or(WIFI_DRIVER_ENABLED);
-  return 0;
-}
-
-int KVD_GetWifiBand(int* band) {
-  if (band == nullptr) return 1;
-  WIFI_LOG("KVD_GetWifiBand enter\n");
-  char text[8] = {};
-  if (!kvd::ReadItem("wifi_band", text, 7)) {
-    WIFI_LOG("KVD_GetWifiBand band=%d,err=%d\n", *band, JA_REFUSED);
-    return 1;
-  }
-  WIFI_LOG("NV: wifi_band=%s\n", text);
-  *band = kBand.Number(text);
-  WIFI_LOG("KVD_GetWifiBand band=%d,err=%d\n", *band, 0);
-  return 0;
-}
-
-int KVD_GetMaxConnectNum(int* limit) {
-  WIFI_LOG("KVD_GetMaxConnectNum enter\n");
-  if (limit == nullptr) return 1;
-  char text[16] = {};
-  if (!kvd::ReadItem("WiFi_MAX_Access_Num", text, 15)) {
-    WIFI_LOG("KVD_GetMaxConnectNum nv read fail \n");
-    return 1;
-  }
-  WIFI_LOG("NV: WiFi_MAX_Access_Num=%s\n", text);
-  if (NonEmptyNumber(text, limit) != 0) {
-    WIFI_LOG("KVD_GetMaxConnectNum return FAILURE \n");
-    return 1;
-  }
-  return 0;
-}
-
-int KVD_GetDeviceId(char* buffer, int size) {
-  WIFI_LOG("KVD_GetDeviceId enter\n");
-  if (buffer == nullptr || size <= 0) return 1;
-  if (kiv_nvconfig_read("DeviceId", buffer, size) != 1) return 1;
-  buffer[size - 1] = '\0';
-  WIFI_LOG("KVD_GetDeviceId: pBuf=%s\n", buffer);
-  return 0;
-}
+KVD_TEXT_GETTER(kTexts, KVD_GetDeviceId)
 
 // ---- Not supported: always 1, arguments unread -----------------------------
 

@@ -3,7 +3,10 @@
 // flags. Keys are handed to the caller and never written to the log.
 #include "Device_UI_SDK.h"
 #include "api/kvd_wifi_util.h"
+#include "common/store_rows.h"
 #include "ja_wifi.h"
+
+using kvd::log::kSdk;
 
 extern "C" {
 
@@ -40,49 +43,50 @@ constexpr kvd::WordRow kAuthRows[] = {{"OPEN", kNoKey},
                                       {"WPAPSKWPA2PSK", kPreShared}};
 constexpr kvd::WordTable kAuth{kAuthRows, kUnknownMode, kvd::Letters::kAnyCase};
 
-// Reads key item `item` into the caller's buffer (size - 1); logs only the
-// read's result.
+// Reads key item `item` straight into the caller's buffer (size - 1); logs
+// only the read's result. The buffer is emptied first, so that a failed
+// read (or a buffer of one byte) never leaves an earlier key in it.
 int ReadKey(const SsidItems& s, const char* item, char* buffer, int size) {
   buffer[0] = '\0';
-  int res = size > 1 ? kiv_nvconfig_read(item, buffer, size - 1) : 0;
-  WIFI_LOG("%s key read nv_res=%d\n", s.function, res);
+  int res = kvd::ReadInto(item, buffer, size, kvd::Cut::kLessOne) ? 1 : 0;
+  KVD_LOG(kSdk, "%s key read nv_res=%d\n", s.function, res);
   return res == 1 ? 0 : 1;
 }
 
 int GetKey(const SsidItems& s, char* buffer, int size) {
-  WIFI_LOG("%s enter\n", s.function);
+  KVD_LOG(kSdk, "%s enter\n", s.function);
   if (buffer == nullptr || size <= 0) return 1;
   char encryption[32] = {}, auth[32] = {}, enable[8] = {};
-  int res1 = kvd::ReadItem(s.encryption, encryption, 31) ? 1 : 0;
-  int res2 = kvd::ReadItem(s.auth, auth, 31) ? 1 : 0;
+  int res1 = kvd::ReadItemLessOne(s.encryption, encryption) ? 1 : 0;
+  int res2 = kvd::ReadItemLessOne(s.auth, auth) ? 1 : 0;
   if (s.guest) {
     // The switch must be readable, though its value does not matter.
-    int res3 = kvd::ReadItem("m_ssid_enable", enable, 7) ? 1 : 0;
-    WIFI_LOG("nv_res1=%d, nv_res2=%d,nv_res3=%d\n", res1, res2, res3);
+    int res3 = kvd::ReadItemLessOne("m_ssid_enable", enable) ? 1 : 0;
+    KVD_LOG(kSdk, "nv_res1=%d, nv_res2=%d,nv_res3=%d\n", res1, res2, res3);
     if (res1 != 1 || res2 != 1 || res3 != 1) {
-      WIFI_LOG("read nv failed\n");
+      KVD_LOG(kSdk, "read nv failed\n");
       return 1;
     }
-    WIFI_LOG("KVD_GetGuestSSIDKey m_auth_mode=%s,m_encryp_type=%s,m_ssid_enable=%s\n", auth,
-             encryption, enable);
+    KVD_LOG(kSdk, "KVD_GetGuestSSIDKey m_auth_mode=%s,m_encryp_type=%s,m_ssid_enable=%s\n", auth,
+            encryption, enable);
   } else {
-    WIFI_LOG("NV EncrypType nv_res1=%d,AuthMode nv_res2=%d\n", res1, res2);
+    KVD_LOG(kSdk, "NV EncrypType nv_res1=%d,AuthMode nv_res2=%d\n", res1, res2);
     if (res1 != 1 || res2 != 1) {
-      WIFI_LOG("read nv failed\n");
+      KVD_LOG(kSdk, "read nv failed\n");
       return 1;
     }
-    WIFI_LOG("KVD_GetSSIDKey auth_mode=%s,encryp_type=%s\n", auth, encryption);
+    KVD_LOG(kSdk, "KVD_GetSSIDKey auth_mode=%s,encryp_type=%s\n", auth, encryption);
   }
 
   if (kvd::wifi::IsWep(auth, encryption)) {
     char index_text[8] = {};
-    int res = kvd::ReadItem(s.key_index, index_text, 7) ? 1 : 0;
+    int res = kvd::ReadItemLessOne(s.key_index, index_text) ? 1 : 0;
     if (s.guest)
-      WIFI_LOG("m_DefaultKeyID=%s,nv_res1=%d\n", index_text, res);
+      KVD_LOG(kSdk, "m_DefaultKeyID=%s,nv_res1=%d\n", index_text, res);
     else
-      WIFI_LOG("DefaultKeyID=%s,nv_res=%d\n", index_text, res);
+      KVD_LOG(kSdk, "DefaultKeyID=%s,nv_res=%d\n", index_text, res);
     const char* item = res == 1 ? kvd::WordAt(std::span(s.wep_keys, WIFI_WEP_KEY_COUNT),
-                                              kvd::LeadingInt32(index_text).value_or(-1))
+                                              kvd::LeadingOr(index_text, -1))
                                 : nullptr;
     if (item == nullptr) return 1;  // unreadable, empty, not 0..3
     return ReadKey(s, item, buffer, size);
@@ -94,7 +98,7 @@ int GetKey(const SsidItems& s, char* buffer, int size) {
     case kPreShared:
       return ReadKey(s, s.psk, buffer, size);
     default:
-      WIFI_LOG("Unknown authmode\n");
+      KVD_LOG(kSdk, "Unknown authmode\n");
       return 1;
   }
 }
@@ -115,56 +119,73 @@ constexpr DisplayFlag kShowKey{"KVD_IfDisplaySSIDKey", "KVD_SetDisplaySSIDKey",
 
 int GetFlag(const DisplayFlag& f, char* buffer, int size) {
   if (buffer == nullptr) return 1;
-  WIFI_LOG("%s enter\n", f.getter);
+  KVD_LOG(kSdk, "%s enter\n", f.getter);
   char text[8] = {};
-  if (!kvd::ReadItem(f.item, text, 7)) return 1;
-  WIFI_LOG("%s: nv %s=%s\n", f.getter, f.item, text);
+  if (!kvd::ReadItemLessOne(f.item, text)) return 1;
+  KVD_LOG(kSdk, "%s: nv %s=%s\n", f.getter, f.item, text);
   if (size < 2) return 1;
   kvd::CopyText(buffer, size, text[0] != '\0' ? text : "1");  // shown by default
-  WIFI_LOG("%s: pBuf=%s\n", f.getter, buffer);
+  KVD_LOG(kSdk, "%s: pBuf=%s\n", f.getter, buffer);
   return 0;
 }
 
 int SetFlag(const DisplayFlag& f, const char* flag) {
-  WIFI_LOG("%s enter\n", f.setter);
+  KVD_LOG(kSdk, "%s enter\n", f.setter);
   if (flag == nullptr) return 1;
   if (std::strcmp(flag, "0") != 0 && std::strcmp(flag, "1") != 0) {
-    WIFI_LOG("%s inparam error,pBuf=%s\n", f.setter, flag);
+    KVD_LOG(kSdk, "%s inparam error,pBuf=%s\n", f.setter, flag);
     return 1;
   }
   if (!kvd::WriteItem(f.item, flag)) {
-    WIFI_LOG("%s: write the nv [%s] failure.", f.setter, f.item);
+    KVD_LOG(kSdk, "%s: write the nv [%s] failure.", f.setter, f.item);
     return 1;
   }
   kvd::SaveItems();
   return 0;
 }
 
+using kvd::rows::kShownBuf;
+using kvd::rows::kShownNv;
+using kvd::rows::Set;
+
+constexpr kvd::rows::Getter kTexts[] = {
+    // The last byte of the buffer is never written by the read.
+    {.function = "KVD_GetSSID", .item = "SSID1", .cut = kvd::Cut::kLessOne, .shown = kShownNv},
+};
+
+constexpr kvd::rows::Getter kNumbers[] = {
+    // An empty switch counts as on.
+    {.function = "KVD_GetGuestSSIDEnableState",
+     .item = "m_ssid_enable",
+     .enter_at = kvd::rows::Enter::kBeforeCheck,
+     .read_size = 7,
+     .failure = "{fn} enableState={value},err=1001\n",
+     .shown = kShownNv,
+     .on_empty = Set(1),
+     .result = "{fn} enableState={value},err=0\n"},
+    {.function = "KVD_GetSSIDWebKeyShownState",
+     .item = "wifikey_display_enable",
+     .enter_at = kvd::rows::Enter::kBeforeCheck,
+     .on_missing = Set(-1),
+     .shown = kShownBuf},
+};
+
 }  // namespace
 
 extern "C" {
 
-int KVD_GetSSID(char* buffer, int size) {
-  if (buffer == nullptr || size < 2) return 1;
-  WIFI_LOG("KVD_GetSSID enter\n");
-  // The last byte of the buffer is never written by the read.
-  buffer[0] = '\0';
-  if (kiv_nvconfig_read("SSID1", buffer, size - 1) != 1) return 1;
-  buffer[size - 2] = '\0';
-  WIFI_LOG("NV: SSID1=%s\n", buffer);
-  return 0;
-}
+KVD_TEXT_GETTER(kTexts, KVD_GetSSID)
 
 int KVD_GetGuestSSID(char* buffer, int size) {
   if (buffer == nullptr || size <= 0) return 1;
-  WIFI_LOG("KVD_GetGuestSSID enter\n");
+  KVD_LOG(kSdk, "KVD_GetGuestSSID enter\n");
   char ssid[128] = {}, enable[8] = {};
-  int res1 = kvd::ReadItem("m_SSID", ssid, 127) ? 1 : 0;
-  int res2 = kvd::ReadItem("m_ssid_enable", enable, 7) ? 1 : 0;
-  WIFI_LOG("KVD_GetGuestSSID nv_res1=%d,nv_res2=%d\n", res1, res2);
-  WIFI_LOG("KVD_GetGuestSSID NV guest ssid=%s,multi_ssid_enable=%s\n", ssid, enable);
+  int res1 = kvd::ReadItemLessOne("m_SSID", ssid) ? 1 : 0;
+  int res2 = kvd::ReadItemLessOne("m_ssid_enable", enable) ? 1 : 0;
+  KVD_LOG(kSdk, "KVD_GetGuestSSID nv_res1=%d,nv_res2=%d\n", res1, res2);
+  KVD_LOG(kSdk, "KVD_GetGuestSSID NV guest ssid=%s,multi_ssid_enable=%s\n", ssid, enable);
   if (res1 != 1) {
-    WIFI_LOG("kiv_nvconfig_read failed \n");
+    KVD_LOG(kSdk, "kiv_nvconfig_read failed \n");
     return 1;
   }
   kvd::CopyText(buffer, size, ssid);
@@ -175,27 +196,12 @@ int KVD_GetSSIDKey(char* buffer, int size) { return GetKey(kMain, buffer, size);
 
 int KVD_GetGuestSSIDKey(char* buffer, int size) { return GetKey(kGuest, buffer, size); }
 
-int KVD_GetGuestSSIDEnableState(int* state) {
-  WIFI_LOG("KVD_GetGuestSSIDEnableState enter\n");
-  if (state == nullptr) return 1;
-  char text[8] = {};
-  if (!kvd::ReadItem("m_ssid_enable", text, 7)) {
-    WIFI_LOG("KVD_GetGuestSSIDEnableState enableState=%d,err=%d\n", *state, JA_REFUSED);
-    return 1;
-  }
-  WIFI_LOG("NV: m_ssid_enable=%s\n", text);
-  if (text[0] == '\0')
-    *state = 1;  // an empty switch counts as on
-  else
-    kvd::wifi::SetLeading(text, state);
-  WIFI_LOG("KVD_GetGuestSSIDEnableState enableState=%d,err=%d\n", *state, 0);
-  return 0;
-}
+KVD_NUMBER_GETTER(kNumbers, KVD_GetGuestSSIDEnableState)
 
 int KVD_SetGuestSSIDEnableState(int state) {
-  WIFI_LOG("KVD_SetGuestSSIDEnableState enter\n");
+  KVD_LOG(kSdk, "KVD_SetGuestSSIDEnableState enter\n");
   if (state != 0 && state != 1) {
-    WIFI_LOG("KVD_SetGuestSSIDEnableState enableState=%d, error\n", state);
+    KVD_LOG(kSdk, "KVD_SetGuestSSIDEnableState enableState=%d, error\n", state);
     return 1;
   }
   return kvd::ApiResult(ja_wifi_rr_set_multi_ssid_enable_state(state));
@@ -209,18 +215,7 @@ int KVD_SetDisplaySSID(const char* flag) { return SetFlag(kShowSsid, flag); }
 int KVD_SetDisplayGuestSSID(const char* flag) { return SetFlag(kShowGuestSsid, flag); }
 int KVD_SetDisplaySSIDKey(const char* flag) { return SetFlag(kShowKey, flag); }
 
-int KVD_GetSSIDWebKeyShownState(int* state) {
-  WIFI_LOG("KVD_GetSSIDWebKeyShownState enter\n");
-  if (state == nullptr) return 1;
-  char text[128] = {};
-  if (!kvd::ReadItem("wifikey_display_enable", text, 128)) {
-    *state = -1;
-    return 1;
-  }
-  WIFI_LOG("KVD_GetSSIDWebKeyShownState: pBuf=%s\n", text);
-  kvd::wifi::SetLeading(text, state);
-  return 0;
-}
+KVD_NUMBER_GETTER(kNumbers, KVD_GetSSIDWebKeyShownState)
 
 // ---- Not supported: SSIDs and keys change only through the web interface ----
 

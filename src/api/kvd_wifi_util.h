@@ -1,5 +1,5 @@
-// What the Wi-Fi KVD_ functions share beyond the common module: their log
-// line, the leading-number rule of their getters, and the WEP test.
+// What the Wi-Fi KVD_ functions share beyond the common module: the WEP
+// test.
 #ifndef KVD_API_KVD_WIFI_UTIL_H
 #define KVD_API_KVD_WIFI_UTIL_H
 
@@ -13,19 +13,7 @@
 #include "ja_json.h"
 #include "kvd_log.h"
 
-#define WIFI_LOG(...) KVD_LOG(::kvd::kApiModule, __VA_ARGS__)
-
 namespace kvd::wifi {
-
-// The text's leading decimal number into out; a text without one leaves
-// out as it was (false).
-inline bool SetLeading(const char* text, int* out) {
-  if (auto v = LeadingInt32(text)) {
-    *out = *v;
-    return true;
-  }
-  return false;
-}
 
 // Shared-key authentication or WEP encryption (letter case ignored): the
 // screen's key is a WEP key, and WPS is refused.

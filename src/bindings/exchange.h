@@ -1,6 +1,23 @@
-// The one exchange routine every web binding's wrapper runs:
-//   zeroed response record and request buffer -> builder -> post (with the
-//   JSON check unless told otherwise) -> parser.
+// The one exchange routine every web binding's wrapper runs, and the one
+// gate every request body passes:
+//   zeroed response record and request buffer -> builder -> the body's
+//   check -> post (with the JSON check unless told otherwise) -> parser.
+//
+// Contract:
+// - The builder writes the body into the zeroed buffer of body_size bytes
+//   and gives its whole length (the formatted-print result, -1 when it
+//   refuses its arguments). A refused body, or one the buffer would cut
+//   (length >= body_size), is never sent: Run gives `refused` at once.
+// - A failed post or JSON check gives `post_failed`; otherwise Run gives
+//   the parser's result.
+// - Run lets no exception out: one thrown on the way (a log line's or a
+//   list's allocation) gives `post_failed`, with everything built so far
+//   released.
+// - Write(build) is Run with the write commands' parser: the answer's
+//   "result" judged by ja_get_return_code (0, 1001).
+// - Read(row, outs...) runs the read of a row of a family's read table:
+//   Build(row, buffer, size) and Parse(row, outs..., text), the family's
+//   functions declared beside the row's type.
 #ifndef KVD_BINDINGS_EXCHANGE_H
 #define KVD_BINDINGS_EXCHANGE_H
 
@@ -48,19 +65,22 @@ class FunctionRef<R(Args...)> {
   R (*call_)(Target, Args...);
 };
 
-// A builder's buffer size as the formatted-print function takes it; a
-// negative size writes nothing.
-inline size_t BodyRoom(int size) { return size > 0 ? static_cast<size_t>(size) : 0; }
-
 struct Exchange {
   int kind = HTTP_REQUEST_GET;       // endpoint of the body's shape
   BodySize body_size = 1000;         // request buffer of the family (checked when compiled)
   int timeout = 0;                   // seconds; 0 posts through PostJson (10 s)
   bool check_json = true;            // false hands a non-JSON answer to the parser
   int post_failed = JA_POST_FAILED;  // result when the post (or check) fails
+  int refused = JA_REFUSED;          // result when the body is refused or too long
 
   // build(buffer, size) writes the body; parse(answer) gives the result.
-  int Run(FunctionRef<int(char*, int)> build, FunctionRef<int(const char*)> parse) const;
+  int Run(FunctionRef<int(char*, int)> build, FunctionRef<int(const char*)> parse) const noexcept;
+  int Write(FunctionRef<int(char*, int)> build) const noexcept;
+  template <class Row, class... Outs>
+  int Read(const Row& row, Outs... outs) const noexcept {
+    return Run([&row](char* b, int n) { return Build(row, b, n); },
+               [&](const char* t) { return Parse(row, outs..., t); });
+  }
 };
 
 }  // namespace kvd

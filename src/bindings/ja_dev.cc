@@ -6,10 +6,10 @@
 
 #include "bindings/exchange.h"
 #include "common/body.h"
+#include "common/json_answer.h"
 #include "common/words.h"
 #include "ja_json.h"
 #include "ja_polling.h"
-#include "web/json_answer.h"
 
 namespace {
 
@@ -29,15 +29,20 @@ const kvd::Exchange kEnterPin{.kind = HTTP_REQUEST_SET, .timeout = 20, .check_js
 // Connect and disconnect use larger request buffers.
 const kvd::Exchange kDataCall{.kind = HTTP_REQUEST_SET, .body_size = 2000};
 
-// A plain write command: answer judged by its "result" member.
-int RunWrite(const kvd::Exchange& exchange, kvd::FunctionRef<int(char*, int)> build) {
-  return exchange.Run(build, [](const char* text) { return ja_get_return_code(text); });
+// A text read, one row each: the member asked for and read back as text
+// into the caller's (out, size); 0 found, else 1001.
+struct TextRow {
+  const char* member;
+};
+constexpr TextRow kLanguage{"Language"};
+constexpr TextRow kRoamOption{"roam_setting_option"};
+
+int Build(const TextRow& row, char* buffer, int size) {
+  return kvd::Body(buffer, size).Get(row.member).Raw("multi_data", "1").length();
 }
 
-// A member read as text into (out, size): 0 found, else 1001.
-int TextMember(char* out, int size, const char* text, const char* key) {
-  kvd::JsonAnswer answer(text);
-  return answer.Text(key, out, size) ? JA_OK : JA_REFUSED;
+int Parse(const TextRow& row, char* out, int size, const char* text) {
+  return kvd::JsonAnswer(text).Text(row.member, out, size) ? JA_OK : JA_REFUSED;
 }
 
 }  // namespace
@@ -119,7 +124,7 @@ int ja_dev_request_enter_pin(char* buffer, int size, const char* pin) {
 int ja_dev_response_enter_pin(const char* text) { return ja_get_return_code(text); }
 
 int ja_dev_rr_enter_pin(const char* pin) {
-  return RunWrite(kEnterPin, [pin](char* b, int n) { return ja_dev_request_enter_pin(b, n, pin); });
+  return kEnterPin.Write([pin](char* b, int n) { return ja_dev_request_enter_pin(b, n, pin); });
 }
 
 int ja_dev_request_enter_puk(char* buffer, int size, const char* puk, const char* new_pin) {
@@ -133,8 +138,7 @@ int ja_dev_request_enter_puk(char* buffer, int size, const char* puk, const char
 int ja_dev_response_enter_puk(const char* text) { return ja_get_return_code(text); }
 
 int ja_dev_rr_enter_puk(const char* puk, const char* new_pin) {
-  return RunWrite(kWrite,
-                  [=](char* b, int n) { return ja_dev_request_enter_puk(b, n, puk, new_pin); });
+  return kWrite.Write([=](char* b, int n) { return ja_dev_request_enter_puk(b, n, puk, new_pin); });
 }
 
 int ja_dev_request_change_pin(char* buffer, int size, const char* old_pin, const char* new_pin) {
@@ -148,8 +152,8 @@ int ja_dev_request_change_pin(char* buffer, int size, const char* old_pin, const
 int ja_dev_response_change_pin(const char* text) { return ja_get_return_code(text); }
 
 int ja_dev_rr_change_pin(const char* old_pin, const char* new_pin) {
-  return RunWrite(
-      kWrite, [=](char* b, int n) { return ja_dev_request_change_pin(b, n, old_pin, new_pin); });
+  return kWrite.Write(
+      [=](char* b, int n) { return ja_dev_request_change_pin(b, n, old_pin, new_pin); });
 }
 
 int ja_dev_request_enable_pin(char* buffer, int size, const char* pin) {
@@ -159,7 +163,7 @@ int ja_dev_request_enable_pin(char* buffer, int size, const char* pin) {
 int ja_dev_response_enable_pin(const char* text) { return ja_get_return_code(text); }
 
 int ja_dev_rr_enable_pin(const char* pin) {
-  return RunWrite(kWrite, [pin](char* b, int n) { return ja_dev_request_enable_pin(b, n, pin); });
+  return kWrite.Write([pin](char* b, int n) { return ja_dev_request_enable_pin(b, n, pin); });
 }
 
 int ja_dev_request_disable_pin(char* buffer, int size, const char* pin) {
@@ -169,7 +173,7 @@ int ja_dev_request_disable_pin(char* buffer, int size, const char* pin) {
 int ja_dev_response_disable_pin(const char* text) { return ja_get_return_code(text); }
 
 int ja_dev_rr_disable_pin(const char* pin) {
-  return RunWrite(kWrite, [pin](char* b, int n) { return ja_dev_request_disable_pin(b, n, pin); });
+  return kWrite.Write([pin](char* b, int n) { return ja_dev_request_disable_pin(b, n, pin); });
 }
 
 // ---- Language ---------------------------------------------------------------
@@ -181,22 +185,15 @@ int ja_request_set_language(char* buffer, int size, const char* language) {
 int ja_response_set_language(const char* text) { return ja_get_return_code(text); }
 
 int ja_rr_set_language(const char* language) {
-  return RunWrite(kWrite,
-                  [language](char* b, int n) { return ja_request_set_language(b, n, language); });
+  return kWrite.Write(
+      [language](char* b, int n) { return ja_request_set_language(b, n, language); });
 }
 
-int ja_request_get_language(char* buffer, int size) {
-  return kvd::Body(buffer, size).Get("Language").Raw("multi_data", "1").length();
-}
-
+int ja_request_get_language(char* buffer, int size) { return Build(kLanguage, buffer, size); }
 int ja_response_get_language(char* out, int size, const char* text) {
-  return TextMember(out, size, text, "Language");
+  return Parse(kLanguage, out, size, text);
 }
-
-int ja_rr_get_language(char* out, int size) {
-  return kRead.Run([](char* b, int n) { return ja_request_get_language(b, n); },
-                   [=](const char* t) { return ja_response_get_language(out, size, t); });
-}
+int ja_rr_get_language(char* out, int size) { return kRead.Read(kLanguage, out, size); }
 
 // ---- Roaming option ---------------------------------------------------------
 
@@ -213,23 +210,19 @@ int ja_request_set_roam_setting_option(char* buffer, int size, const char* optio
 int ja_response_set_roam_setting_option(const char* text) { return ja_get_return_code(text); }
 
 int ja_rr_set_roam_setting_option(const char* option, const char* connection_mode) {
-  return RunWrite(kWrite, [=](char* b, int n) {
+  return kWrite.Write([=](char* b, int n) {
     return ja_request_set_roam_setting_option(b, n, option, connection_mode);
   });
 }
 
 int ja_request_get_roam_setting_option(char* buffer, int size) {
-  return kvd::Body(buffer, size).Get("roam_setting_option").Raw("multi_data", "1").length();
+  return Build(kRoamOption, buffer, size);
 }
-
 int ja_response_get_roam_setting_option(char* out, int size, const char* text) {
-  return TextMember(out, size, text, "roam_setting_option");
+  return Parse(kRoamOption, out, size, text);
 }
-
 int ja_rr_get_roam_setting_option(char* out, int size) {
-  return kRead.Run(
-      [](char* b, int n) { return ja_request_get_roam_setting_option(b, n); },
-      [=](const char* t) { return ja_response_get_roam_setting_option(out, size, t); });
+  return kRead.Read(kRoamOption, out, size);
 }
 
 // ---- Factory reset ----------------------------------------------------------
@@ -241,7 +234,7 @@ int ja_request_restore_factory_settings(char* buffer, int size) {
 int ja_response_restore_factory_settings(const char* text) { return ja_get_return_code(text); }
 
 int ja_rr_restore_factory_settings(void) {
-  return RunWrite(kWrite, [](char* b, int n) { return ja_request_restore_factory_settings(b, n); });
+  return kWrite.Write([](char* b, int n) { return ja_request_restore_factory_settings(b, n); });
 }
 
 // ---- Data call --------------------------------------------------------------
@@ -253,8 +246,7 @@ int ja_network_request_connect_network(char* buffer, int size) {
 int ja_network_response_connect_network(const char* text) { return ja_get_return_code(text); }
 
 int ja_net_rr_connect_network(void) {
-  return RunWrite(kDataCall,
-                  [](char* b, int n) { return ja_network_request_connect_network(b, n); });
+  return kDataCall.Write([](char* b, int n) { return ja_network_request_connect_network(b, n); });
 }
 
 int ja_network_request_disconnect_network(char* buffer, int size, int which) {
@@ -266,9 +258,8 @@ int ja_network_request_disconnect_network(char* buffer, int size, int which) {
 int ja_network_response_disconnect_network(const char* text) { return ja_get_return_code(text); }
 
 int ja_net_rr_disconnect_network(int which) {
-  return RunWrite(kDataCall, [which](char* b, int n) {
-    return ja_network_request_disconnect_network(b, n, which);
-  });
+  return kDataCall.Write(
+      [which](char* b, int n) { return ja_network_request_disconnect_network(b, n, which); });
 }
 
 }  // extern "C"

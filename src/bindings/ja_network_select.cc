@@ -10,12 +10,12 @@
 
 #include "bindings/exchange.h"
 #include "common/body.h"
+#include "common/json_answer.h"
 #include "common/lists.h"
 #include "common/numbers.h"
 #include "common/text.h"
 #include "common/words.h"
 #include "ja_json.h"
-#include "web/json_answer.h"
 
 extern "C" {
 
@@ -34,10 +34,6 @@ namespace {
 const kvd::Exchange kRead{};
 const kvd::Exchange kWrite{.kind = HTTP_REQUEST_SET};
 
-int RunWrite(kvd::FunctionRef<int(char*, int)> build) {
-  return kWrite.Run(build, [](const char* text) { return ja_get_return_code(text); });
-}
-
 // A read body: "cmd=" member "&multi_data=1".
 int ReadBody(char* buffer, int size, const char* member) {
   kvd::Body body(buffer, size);
@@ -50,20 +46,26 @@ int CommandBody(char* buffer, int size, const char* command) {
   return body.Set(command).length();
 }
 
-// A builder that refuses: an empty body and -1.
-int Refuse(char* buffer, int size) {
-  kvd::Body body(buffer, size);
-  return -1;
+// A position read, one row each: the member asked for and read back
+// through a 24-byte area, and the table its word is found in. The position
+// is always stored: 0 when the member is missing (an empty word still finds
+// the table's first empty entry). 0 found, else 1001.
+struct PositionRow {
+  const char* member;
+  std::span<const char* const> table;
+};
+const PositionRow kSelectStatus{"m_netselect_status", net_select_status};
+const PositionRow kSelectResult{"m_netselect_result", net_select_result};
+const PositionRow kPreference{"net_select", network_mode};
+
+int Build(const PositionRow& row, char* buffer, int size) {
+  return ReadBody(buffer, size, row.member);
 }
 
-// A word member's position in `table`, read through a 24-byte area. The
-// position is always stored: 0 when the member is missing (an empty word
-// still finds the table's first empty entry). 0 found, else 1001.
-int PositionMember(int* out, const char* text, const char* member, const char* const* table,
-                   int count) {
+int Parse(const PositionRow& row, int* out, const char* text) {
   char word[24] = {0};
-  bool found = kvd::JsonAnswer(text).Text(member, word, sizeof word) != 0;
-  if (out != nullptr) *out = found ? kvd::PositionOf(std::span(table, count), word) : 0;
+  bool found = kvd::JsonAnswer(text).Text(row.member, word, sizeof word) != 0;
+  if (out != nullptr) *out = found ? kvd::PositionOf(row.table, word) : 0;
   return found ? JA_OK : JA_REFUSED;
 }
 
@@ -164,23 +166,16 @@ int ja_network_request_scan_network(char* buffer, int size) {
 int ja_network_response_scan_network(const char* text) { return ja_get_return_code(text); }
 
 int ja_net_rr_scan_network(void) {
-  return RunWrite([](char* b, int n) { return ja_network_request_scan_network(b, n); });
+  return kWrite.Write([](char* b, int n) { return ja_network_request_scan_network(b, n); });
 }
 
 int ja_network_request_net_select_status(char* buffer, int size) {
-  return ReadBody(buffer, size, "m_netselect_status");
+  return Build(kSelectStatus, buffer, size);
 }
-
 int ja_network_response_net_select_status(int* status, const char* text) {
-  return PositionMember(status, text, "m_netselect_status", net_select_status,
-                        NET_SELECT_STATUS_COUNT);
+  return Parse(kSelectStatus, status, text);
 }
-
-int ja_net_rr_get_scan_network_status(int* status) {
-  return kRead.Run(
-      [](char* b, int n) { return ja_network_request_net_select_status(b, n); },
-      [status](const char* t) { return ja_network_response_net_select_status(status, t); });
-}
+int ja_net_rr_get_scan_network_status(int* status) { return kRead.Read(kSelectStatus, status); }
 
 // ---- Scan list ----------------------------------------------------------------
 
@@ -210,7 +205,7 @@ bool ValidRequest(const net_register_request* request) {
 }  // namespace
 
 int ja_network_request_set_network(char* buffer, int size, const net_register_request* request) {
-  if (!ValidRequest(request)) return Refuse(buffer, size);
+  if (!ValidRequest(request)) return kvd::Body(buffer, size).Refuse().length();
   kvd::Body body(buffer, size);
   body.Set("SET_NETWORK").Param("NetworkNumber", request->NetworkNumber).Int("Rat", request->Rat);
   return body.length();
@@ -219,31 +214,23 @@ int ja_network_request_set_network(char* buffer, int size, const net_register_re
 int ja_network_response_set_network(const char* text) { return ja_get_return_code(text); }
 
 int ja_net_rr_set_network(const net_register_request* request) {
-  if (!ValidRequest(request)) return JA_REFUSED;
-  return RunWrite(
+  return kWrite.Write(
       [request](char* b, int n) { return ja_network_request_set_network(b, n, request); });
 }
 
 int ja_network_request_net_select_result(char* buffer, int size) {
-  return ReadBody(buffer, size, "m_netselect_result");
+  return Build(kSelectResult, buffer, size);
 }
-
 int ja_network_response_net_select_result(int* result, const char* text) {
-  return PositionMember(result, text, "m_netselect_result", net_select_result,
-                        NET_SELECT_RESULT_COUNT);
+  return Parse(kSelectResult, result, text);
 }
-
-int ja_net_rr_set_network_result(int* result) {
-  return kRead.Run(
-      [](char* b, int n) { return ja_network_request_net_select_result(b, n); },
-      [result](const char* t) { return ja_network_response_net_select_result(result, t); });
-}
+int ja_net_rr_set_network_result(int* result) { return kRead.Read(kSelectResult, result); }
 
 // ---- Technology preference ----------------------------------------------------
 
 int ja_network_request_set_network_mode(char* buffer, int size, int position) {
   const char* word = kvd::WordAt(network_mode, position);
-  if (word == nullptr) return Refuse(buffer, size);
+  if (word == nullptr) return kvd::Body(buffer, size).Refuse().length();
   kvd::Body body(buffer, size);
   return body.Set("SET_BEARER_PREFERENCE").Raw("BearerPreference", word).length();
 }
@@ -251,24 +238,17 @@ int ja_network_request_set_network_mode(char* buffer, int size, int position) {
 int ja_network_response_set_network_mode(const char* text) { return ja_get_return_code(text); }
 
 int ja_net_rr_set_network_mode(int position) {
-  if (kvd::WordAt(network_mode, position) == nullptr) return JA_REFUSED;
-  return RunWrite(
+  return kWrite.Write(
       [position](char* b, int n) { return ja_network_request_set_network_mode(b, n, position); });
 }
 
 int ja_network_request_get_network_mode(char* buffer, int size) {
-  return ReadBody(buffer, size, "net_select");
+  return Build(kPreference, buffer, size);
 }
-
 int ja_network_response_get_network_mode(int* preference, const char* text) {
-  return PositionMember(preference, text, "net_select", network_mode, NETWORK_MODE_COUNT);
+  return Parse(kPreference, preference, text);
 }
-
-int ja_net_rr_get_network_mode(int* preference) {
-  return kRead.Run(
-      [](char* b, int n) { return ja_network_request_get_network_mode(b, n); },
-      [preference](const char* t) { return ja_network_response_get_network_mode(preference, t); });
-}
+int ja_net_rr_get_network_mode(int* preference) { return kRead.Read(kPreference, preference); }
 
 // ---- Selection mode -----------------------------------------------------------
 

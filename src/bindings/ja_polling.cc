@@ -10,8 +10,8 @@
 #include "bindings/exchange.h"
 #include "common/body.h"
 #include "common/fields.h"
+#include "common/json_answer.h"
 #include "ja_json.h"
-#include "web/json_answer.h"
 
 static_assert(sizeof(int) == sizeof(int32_t), "record numbers are read as int");
 

@@ -11,10 +11,11 @@
 #include "bindings/exchange.h"
 #include "common/body.h"
 #include "common/fields.h"
+#include "common/json_answer.h"
 #include "common/lists.h"
+#include "common/numbers.h"
 #include "common/words.h"
 #include "ja_json.h"
-#include "web/json_answer.h"
 
 extern "C" {
 
@@ -28,33 +29,9 @@ const char* const http_share_check_file_type[HTTP_SHARE_CHECK_FILE_TYPE_COUNT] =
 
 namespace {
 
-constexpr int kBody = 1000;
-constexpr int kListingBody = 4096;
-
 const kvd::Exchange kRead{};
 const kvd::Exchange kWrite{.kind = HTTP_REQUEST_SET};
-const kvd::Exchange kListing{.kind = HTTP_REQUEST_SET, .body_size = kListingBody};
-
-// A builder that refuses: an empty body and -1.
-int Refuse(char* buffer, int size) {
-  kvd::Body body(buffer, size);
-  return -1;
-}
-
-// Whether a builder's body fits `room` bytes: asked with no buffer, a
-// builder gives the length it needs (or -1 when it refuses). A body that
-// would be cut is never sent.
-bool Fits(kvd::FunctionRef<int(char*, int)> build, int room) {
-  int needed = build(nullptr, 0);
-  return needed >= 0 && needed < room;
-}
-
-// A write command judged by its "result" member, refused (1001) without a
-// request when its body cannot be built whole.
-int RunWrite(kvd::FunctionRef<int(char*, int)> build) {
-  if (!Fits(build, kBody)) return JA_REFUSED;
-  return kWrite.Run(build, [](const char* text) { return ja_get_return_code(text); });
-}
+const kvd::Exchange kListing{.kind = HTTP_REQUEST_SET, .body_size = 4096};
 
 // A file name that names one entry of its folder: not empty, no "/", not
 // "." or "..". Any other name would point the delete outside the entry.
@@ -104,7 +81,7 @@ bool NoCardOrFolder(const char* text, const kvd::JsonAnswer& answer) {
 int TotalRecord(json_object* result) {
   char text[10] = {0};
   kvd::MemberText(result, "totalRecord", text, sizeof text);
-  return kvd::LeadingNumber(text);
+  return kvd::LeadingOr(text, 0);
 }
 
 // One listed entry; missing members leave the zeroed node's fields empty.
@@ -139,7 +116,7 @@ void file_list_free(file_list_node* list) { kvd::FreeChain(list); }
 // ---- Listing -------------------------------------------------------------------
 
 int ja_file_list_request_get_shared_list(char* buffer, int size, const char* path, int page) {
-  if (path == nullptr) return Refuse(buffer, size);
+  if (path == nullptr) return kvd::Body(buffer, size).Refuse().length();
   kvd::Body body(buffer, size);
   return body.Set("HTTPSHARE_ENTERFOLD")
       .Param("path_SD_CARD", path)
@@ -174,18 +151,15 @@ int ja_file_list_response_read_data(file_list_node** list, int* total, const cha
 }
 
 int ja_rr_get_shared_document_list(const char* path, int page, int* total, file_list_node** list) {
-  auto build = [=](char* b, int n) {
-    return ja_file_list_request_get_shared_list(b, n, path, page);
-  };
-  if (!Fits(build, kListingBody)) return JA_REFUSED;
   return kListing.Run(
-      build, [=](const char* t) { return ja_file_list_response_read_data(list, total, t); });
+      [=](char* b, int n) { return ja_file_list_request_get_shared_list(b, n, path, page); },
+      [=](const char* t) { return ja_file_list_response_read_data(list, total, t); });
 }
 
 // ---- Delete --------------------------------------------------------------------
 
 int ja_request_delete_document(char* buffer, int size, const char* path, const char* name) {
-  if (path == nullptr || !OneEntry(name)) return Refuse(buffer, size);
+  if (path == nullptr || !OneEntry(name)) return kvd::Body(buffer, size).Refuse().length();
   kvd::Body body(buffer, size);
   return body.Set("HTTPSHARE_DEL").Param("path_SD_CARD", path).Param("name_SD_CARD", name).length();
 }
@@ -193,7 +167,7 @@ int ja_request_delete_document(char* buffer, int size, const char* path, const c
 int ja_response_delete_document(const char* text) { return ja_get_return_code(text); }
 
 int ja_rr_delete_document(const char* path, const char* name) {
-  return RunWrite([=](char* b, int n) { return ja_request_delete_document(b, n, path, name); });
+  return kWrite.Write([=](char* b, int n) { return ja_request_delete_document(b, n, path, name); });
 }
 
 // ---- Share switch, authority and folder ---------------------------------------
@@ -202,7 +176,8 @@ int ja_request_set_http_share_status(char* buffer, int size, int share_switch, i
                                      const char* folder) {
   const char* on = kvd::WordAt(http_share_status, share_switch);
   const char* rw = kvd::WordAt(http_share_WR_type, authority);
-  if (on == nullptr || rw == nullptr || folder == nullptr) return Refuse(buffer, size);
+  if (on == nullptr || rw == nullptr || folder == nullptr)
+    return kvd::Body(buffer, size).Refuse().length();
   kvd::Body body(buffer, size);
   body.Set("HTTPSHARE_AUTH_SET")
       .Raw("HTTP_SHARE_STATUS", on)
@@ -214,7 +189,7 @@ int ja_request_set_http_share_status(char* buffer, int size, int share_switch, i
 int ja_response_set_http_share_status(const char* text) { return ja_get_return_code(text); }
 
 int ja_rr_set_http_share_status(int share_switch, int authority, const char* folder) {
-  return RunWrite([=](char* b, int n) {
+  return kWrite.Write([=](char* b, int n) {
     return ja_request_set_http_share_status(b, n, share_switch, authority, folder);
   });
 }
@@ -222,7 +197,7 @@ int ja_rr_set_http_share_status(int share_switch, int authority, const char* fol
 // ---- Path check ----------------------------------------------------------------
 
 int ja_request_set_http_share_check_file(char* buffer, int size, const char* path) {
-  if (path == nullptr) return Refuse(buffer, size);
+  if (path == nullptr) return kvd::Body(buffer, size).Refuse().length();
   kvd::Body body(buffer, size);
   return body.Set("GOFORM_HTTPSHARE_CHECK_FILE").Param("path_SD_CARD", path).length();
 }
@@ -235,17 +210,16 @@ int ja_response_set_http_share_check_file(int* result, const char* text) {
 }
 
 int ja_rr_set_http_share_check_file(const char* path, int* result) {
-  auto build = [path](char* b, int n) { return ja_request_set_http_share_check_file(b, n, path); };
-  if (!Fits(build, kBody)) return JA_REFUSED;
   return kWrite.Run(
-      build, [result](const char* t) { return ja_response_set_http_share_check_file(result, t); });
+      [path](char* b, int n) { return ja_request_set_http_share_check_file(b, n, path); },
+      [result](const char* t) { return ja_response_set_http_share_check_file(result, t); });
 }
 
 // ---- Card use mode -------------------------------------------------------------
 
 int ja_request_set_SD_mode(char* buffer, int size, int mode) {
   const char* word = kvd::WordAt(SD_mode, mode);
-  if (word == nullptr) return Refuse(buffer, size);
+  if (word == nullptr) return kvd::Body(buffer, size).Refuse().length();
   kvd::Body body(buffer, size);
   return body.Set("HTTPSHARE_MODE_SET").Raw("mode_set", word).length();
 }
@@ -253,7 +227,7 @@ int ja_request_set_SD_mode(char* buffer, int size, int mode) {
 int ja_response_set_SD_mode(const char* text) { return ja_get_return_code(text); }
 
 int ja_rr_set_SD_mode(int mode) {
-  return RunWrite([mode](char* b, int n) { return ja_request_set_SD_mode(b, n, mode); });
+  return kWrite.Write([mode](char* b, int n) { return ja_request_set_SD_mode(b, n, mode); });
 }
 
 // ---- Card information ----------------------------------------------------------

@@ -12,10 +12,10 @@
 #include "bindings/exchange.h"
 #include "common/body.h"
 #include "common/fields.h"
+#include "common/json_answer.h"
 #include "common/lists.h"
 #include "common/words.h"
 #include "ja_json.h"
-#include "web/json_answer.h"
 
 static_assert(sizeof(int) == sizeof(int32_t), "record numbers are read as int");
 
@@ -27,8 +27,6 @@ const char* const wifi_coverage_type[WIFI_COVERAGE_TYPE_COUNT] = {"short_mode", 
 }  // extern "C"
 
 namespace {
-
-constexpr kvd::BodySize kBodySize = 1000;
 
 const kvd::Exchange kRead{};
 const kvd::Exchange kWrite{.kind = HTTP_REQUEST_SET};
@@ -90,16 +88,48 @@ const kvd::Field kBlackHostFields[] = {
 #undef TEXT
 #undef NUMBER
 
-int BuildRecordRead(char* buffer, int size, std::span<const kvd::Field> fields) {
+// ---- Reads that differ only in data: each is a row ---------------------------
+
+// A record read: the field table names the members asked for and fills the
+// record. 0 when the answer parses and every member is found, else 1001.
+struct RecordRow {
+  std::span<const kvd::Field> fields;
+};
+const RecordRow kBasic{kBasicFields};
+const RecordRow kFilter{kFilterFields};
+const RecordRow kAdvance{kAdvanceFields};
+
+// A single-number read: the member asked for and read back; 0 found, else
+// 1001 (the output is untouched when missing).
+struct NumberRow {
+  const char* member;
+};
+constexpr NumberRow kRadioOff{"RadioOff"};
+constexpr NumberRow kSleepDuration{"sysIdleTimeToSleep"};
+constexpr NumberRow kWpsState{"WscModeOption"};
+constexpr NumberRow kTotalLimit{"WiFi_MAX_Access_Num"};
+
+int Build(const RecordRow& row, char* buffer, int size) {
   kvd::Body body(buffer, size);
-  kvd::GetFields(body, fields).Raw("multi_data", "1");
-  return body.length();
+  return kvd::GetFields(body, row.fields).Raw("multi_data", "1").length();
 }
 
-int ParseRecord(void* record, const char* text, std::span<const kvd::Field> fields) {
+int Parse(const RecordRow& row, void* record, const char* text) {
   if (record == nullptr) return JA_REFUSED;
   kvd::JsonAnswer answer(text);
-  return answer.ok() && kvd::ReadFields(answer, record, fields) ? JA_OK : JA_REFUSED;
+  return answer.ok() && kvd::ReadFields(answer, record, row.fields) ? JA_OK : JA_REFUSED;
+}
+
+int BuildSingleRead(char* buffer, int size, const char* member) {
+  return kvd::Body(buffer, size).Get(member).Raw("multi_data", "1").length();
+}
+
+int Build(const NumberRow& row, char* buffer, int size) {
+  return BuildSingleRead(buffer, size, row.member);
+}
+
+int Parse(const NumberRow& row, int* out, const char* text) {
+  return kvd::JsonAnswer(text).Number(row.member, out) ? JA_OK : JA_REFUSED;
 }
 
 // The one-block list of array member `member`: no such member (or JSON
@@ -118,43 +148,6 @@ int ParseList(List** out, const kvd::JsonAnswer& answer, const char* member,
   return JA_OK;
 }
 
-// ---- Single members --------------------------------------------------------
-
-int NumberMember(int* out, const char* text, const char* key) {
-  return kvd::JsonAnswer(text).Number(key, out) ? JA_OK : JA_REFUSED;
-}
-
-int BuildSingleRead(char* buffer, int size, const char* member) {
-  kvd::Body body(buffer, size);
-  body.Get(member).Raw("multi_data", "1");
-  return body.length();
-}
-
-// ---- Writes ----------------------------------------------------------------
-
-int ReturnCode(const char* text) { return ja_get_return_code(text); }
-
-int RunWrite(kvd::FunctionRef<int(char*, int)> build) { return kWrite.Run(build, ReturnCode); }
-
-// A write whose body carries a caller's text: sent only when the text is
-// given and the whole body fits the request buffer (a cut body would send a
-// shortened value as if it were the whole one).
-int RunCallerWrite(const char* value, kvd::FunctionRef<int(char*, int)> build) {
-  if (value == nullptr) return JA_REFUSED;
-  int n = build(nullptr, 0);  // the length alone
-  if (n < 0 || n >= kBodySize.value) return JA_REFUSED;
-  return RunWrite(build);
-}
-
-// An already URL-encoded text holds no "&", which would start a parameter.
-bool SafeEncoded(const char* text) { return text != nullptr && std::strchr(text, '&') == nullptr; }
-
-// An empty body for arguments that cannot be sent; -1.
-int NoBody(char* buffer, int size) {
-  kvd::Body body(buffer, size);
-  return -1;
-}
-
 }  // namespace
 
 extern "C" {
@@ -168,21 +161,20 @@ int ja_wifi_request_set_sleep_duration(char* buffer, int size, int duration) {
 }
 
 int ja_wifi_rr_set_sleep_duration(int duration) {
-  return RunWrite(
+  return kWrite.Write(
       [=](char* b, int n) { return ja_wifi_request_set_sleep_duration(b, n, duration); });
 }
 
 int ja_wifi_request_set_coverage(char* buffer, int size, int coverage) {
   const char* word = kvd::WordAt(wifi_coverage_type, coverage);
-  if (word == nullptr) return NoBody(buffer, size);
+  if (word == nullptr) return kvd::Body(buffer, size).Refuse().length();
   kvd::Body body(buffer, size);
   body.Set("SET_WIFI_COVERAGE").Raw("wifi_coverage", word);
   return body.length();
 }
 
 int ja_wifi_rr_set_coverage(int coverage) {
-  if (kvd::WordAt(wifi_coverage_type, coverage) == nullptr) return JA_REFUSED;
-  return RunWrite([=](char* b, int n) { return ja_wifi_request_set_coverage(b, n, coverage); });
+  return kWrite.Write([=](char* b, int n) { return ja_wifi_request_set_coverage(b, n, coverage); });
 }
 
 int ja_wifi_request_set_wifi_state(char* buffer, int size, int state) {
@@ -192,7 +184,7 @@ int ja_wifi_request_set_wifi_state(char* buffer, int size, int state) {
 }
 
 int ja_wifi_rr_set_wifi_state(int state) {
-  return RunWrite([=](char* b, int n) { return ja_wifi_request_set_wifi_state(b, n, state); });
+  return kWrite.Write([=](char* b, int n) { return ja_wifi_request_set_wifi_state(b, n, state); });
 }
 
 int ja_request_set_wifi_multi_ssid_state(char* buffer, int size, int state) {
@@ -202,7 +194,7 @@ int ja_request_set_wifi_multi_ssid_state(char* buffer, int size, int state) {
 }
 
 int ja_wifi_rr_set_multi_ssid_enable_state(int state) {
-  return RunWrite(
+  return kWrite.Write(
       [=](char* b, int n) { return ja_request_set_wifi_multi_ssid_state(b, n, state); });
 }
 
@@ -213,9 +205,9 @@ int ja_wifi_request_set_SSID1_Max_Device(char* buffer, int size, const char* ssi
 }
 
 int ja_wifi_rr_set_ssid1_max_connect_device(const char* ssid, int limit) {
-  return RunCallerWrite(ssid, [=](char* b, int n) {
-    return ja_wifi_request_set_SSID1_Max_Device(b, n, ssid, limit);
-  });
+  if (ssid == nullptr) return JA_REFUSED;
+  return kWrite.Write(
+      [=](char* b, int n) { return ja_wifi_request_set_SSID1_Max_Device(b, n, ssid, limit); });
 }
 
 int ja_wifi_request_set_SSID2_Max_Device(char* buffer, int size, const char* ssid, int limit) {
@@ -225,24 +217,25 @@ int ja_wifi_request_set_SSID2_Max_Device(char* buffer, int size, const char* ssi
 }
 
 int ja_wifi_rr_set_ssid2_max_connect_device(const char* ssid, int limit) {
-  return RunCallerWrite(ssid, [=](char* b, int n) {
-    return ja_wifi_request_set_SSID2_Max_Device(b, n, ssid, limit);
-  });
+  if (ssid == nullptr) return JA_REFUSED;
+  return kWrite.Write(
+      [=](char* b, int n) { return ja_wifi_request_set_SSID2_Max_Device(b, n, ssid, limit); });
 }
 
 int ja_wifi_request_set_wps_pbc_enable(char* buffer, int size, const char* encoded_ssid) {
-  if (!SafeEncoded(encoded_ssid)) return NoBody(buffer, size);
+  if (encoded_ssid == nullptr) return kvd::Body(buffer, size).Refuse().length();
   kvd::Body body(buffer, size);
-  // Already URL-encoded by the caller: placed as it is.
-  body.Set("WIFI_WPS_SET").Raw("WPS_SSID", encoded_ssid).Raw("wps_mode", "PBC").Raw("wps_pin", "");
+  // Already URL-encoded by the caller: placed as it is once checked.
+  body.Set("WIFI_WPS_SET")
+      .Encoded("WPS_SSID", encoded_ssid)
+      .Raw("wps_mode", "PBC")
+      .Raw("wps_pin", "");
   return body.length();
 }
 
 int ja_wifi_rr_set_wps_pbc_enable(const char* encoded_ssid) {
-  if (!SafeEncoded(encoded_ssid)) return JA_REFUSED;
-  return RunCallerWrite(encoded_ssid, [=](char* b, int n) {
-    return ja_wifi_request_set_wps_pbc_enable(b, n, encoded_ssid);
-  });
+  return kWrite.Write(
+      [=](char* b, int n) { return ja_wifi_request_set_wps_pbc_enable(b, n, encoded_ssid); });
 }
 
 int ja_wifi_request_set_black_list(char* buffer, int size, const char* black_list) {
@@ -255,8 +248,9 @@ int ja_wifi_request_set_black_list(char* buffer, int size, const char* black_lis
 }
 
 int ja_wifi_rr_set_block_black_list(const char* black_list) {
-  return RunCallerWrite(
-      black_list, [=](char* b, int n) { return ja_wifi_request_set_black_list(b, n, black_list); });
+  if (black_list == nullptr) return JA_REFUSED;
+  return kWrite.Write(
+      [=](char* b, int n) { return ja_wifi_request_set_black_list(b, n, black_list); });
 }
 
 int ja_wifi_request_set_main_guest_ssid_access_device_num(char* buffer, int size, int main_limit,
@@ -269,7 +263,7 @@ int ja_wifi_request_set_main_guest_ssid_access_device_num(char* buffer, int size
 }
 
 int ja_wifi_rr_set_main_guest_ssid_connect_device_num(int main_limit, int guest_limit) {
-  return RunWrite([=](char* b, int n) {
+  return kWrite.Write([=](char* b, int n) {
     return ja_wifi_request_set_main_guest_ssid_access_device_num(b, n, main_limit, guest_limit);
   });
 }
@@ -281,7 +275,7 @@ int ja_wifi_request_set_wifi_max_access_device_num(char* buffer, int size, int t
 }
 
 int ja_wifi_rr_set_max_connect_device_num(int total_limit) {
-  return RunWrite([=](char* b, int n) {
+  return kWrite.Write([=](char* b, int n) {
     return ja_wifi_request_set_wifi_max_access_device_num(b, n, total_limit);
   });
 }
@@ -293,24 +287,19 @@ int ja_wifi_request_set_wifi_band(char* buffer, int size, const char* band) {
 }
 
 int ja_wifi_rr_set_wifi_band(const char* band) {
-  return RunCallerWrite(band,
-                        [=](char* b, int n) { return ja_wifi_request_set_wifi_band(b, n, band); });
+  if (band == nullptr) return JA_REFUSED;
+  return kWrite.Write([=](char* b, int n) { return ja_wifi_request_set_wifi_band(b, n, band); });
 }
 
 // ---- Single-member reads -----------------------------------------------------
 
 int ja_wifi_request_get_wifi_state(char* buffer, int size) {
-  return BuildSingleRead(buffer, size, "RadioOff");
+  return Build(kRadioOff, buffer, size);
 }
-
 int ja_wifi_response_get_wifi_state(int* state, const char* text) {
-  return NumberMember(state, text, "RadioOff");
+  return Parse(kRadioOff, state, text);
 }
-
-int ja_wifi_rr_get_wifi_state(int* state) {
-  return kRead.Run(ja_wifi_request_get_wifi_state,
-                   [=](const char* t) { return ja_wifi_response_get_wifi_state(state, t); });
-}
+int ja_wifi_rr_get_wifi_state(int* state) { return kRead.Read(kRadioOff, state); }
 
 int ja_wifi_request_read_coverage(char* buffer, int size) {
   return BuildSingleRead(buffer, size, "wifi_coverage");
@@ -330,18 +319,12 @@ int ja_wifi_rr_read_coverage(int* coverage) {
 }
 
 int ja_wifi_request_read_sleep_duration(char* buffer, int size) {
-  return BuildSingleRead(buffer, size, "sysIdleTimeToSleep");
+  return Build(kSleepDuration, buffer, size);
 }
-
 int ja_wifi_response_read_sleep_duration(int* duration, const char* text) {
-  return NumberMember(duration, text, "sysIdleTimeToSleep");
+  return Parse(kSleepDuration, duration, text);
 }
-
-int ja_wifi_rr_read_sleep_duration(int* duration) {
-  return kRead.Run(ja_wifi_request_read_sleep_duration, [=](const char* t) {
-    return ja_wifi_response_read_sleep_duration(duration, t);
-  });
-}
+int ja_wifi_rr_read_sleep_duration(int* duration) { return kRead.Read(kSleepDuration, duration); }
 
 int ja_request_get_connected_wifi_station(char* buffer, int size) {
   return BuildSingleRead(buffer, size, "station_mac");
@@ -357,73 +340,43 @@ int ja_rr_get_connected_wifi_station(char* out) {
                    [=](const char* t) { return ja_response_get_connected_wifi_station(out, t); });
 }
 
-int ja_request_get_wifi_wps_state(char* buffer, int size) {
-  return BuildSingleRead(buffer, size, "WscModeOption");
-}
-
+int ja_request_get_wifi_wps_state(char* buffer, int size) { return Build(kWpsState, buffer, size); }
 int ja_wifi_response_wifi_wps_state(int* state, const char* text) {
-  return NumberMember(state, text, "WscModeOption");
+  return Parse(kWpsState, state, text);
 }
-
-int ja_wifi_rr_get_wps_enable_state(int* state) {
-  return kRead.Run(ja_request_get_wifi_wps_state,
-                   [=](const char* t) { return ja_wifi_response_wifi_wps_state(state, t); });
-}
+int ja_wifi_rr_get_wps_enable_state(int* state) { return kRead.Read(kWpsState, state); }
 
 int ja_request_get_wifi_total_access_dev_num(char* buffer, int size) {
-  return BuildSingleRead(buffer, size, "WiFi_MAX_Access_Num");
+  return Build(kTotalLimit, buffer, size);
 }
-
 int ja_wifi_response_get_wifi_total_access_dev_num(int* limit, const char* text) {
-  return NumberMember(limit, text, "WiFi_MAX_Access_Num");
+  return Parse(kTotalLimit, limit, text);
 }
-
-int ja_wifi_rr_get_total_access_device_num(int* limit) {
-  return kRead.Run(ja_request_get_wifi_total_access_dev_num, [=](const char* t) {
-    return ja_wifi_response_get_wifi_total_access_dev_num(limit, t);
-  });
-}
+int ja_wifi_rr_get_total_access_device_num(int* limit) { return kRead.Read(kTotalLimit, limit); }
 
 // ---- Record reads --------------------------------------------------------------
 
-int ja_request_get_wifi_basic_params(char* buffer, int size) {
-  return BuildRecordRead(buffer, size, kBasicFields);
-}
-
+int ja_request_get_wifi_basic_params(char* buffer, int size) { return Build(kBasic, buffer, size); }
 int ja_response_get_wifi_basic_info(wifi_basic_info* info, const char* text) {
-  return ParseRecord(info, text, kBasicFields);
+  return Parse(kBasic, info, text);
 }
+int ja_rr_get_wifi_basic_info(wifi_basic_info* info) { return kRead.Read(kBasic, info); }
 
-int ja_rr_get_wifi_basic_info(wifi_basic_info* info) {
-  return kRead.Run(ja_request_get_wifi_basic_params,
-                   [=](const char* t) { return ja_response_get_wifi_basic_info(info, t); });
-}
-
-int ja_request_get_wifi_black_list(char* buffer, int size) {
-  return BuildRecordRead(buffer, size, kFilterFields);
-}
-
+int ja_request_get_wifi_black_list(char* buffer, int size) { return Build(kFilter, buffer, size); }
 int ja_wifi_response_get_wifi_black_list(wifi_mac_filter_info* info, const char* text) {
-  return ParseRecord(info, text, kFilterFields);
+  return Parse(kFilter, info, text);
 }
-
 int ja_wifi_rr_get_block_black_list(wifi_mac_filter_info* info) {
-  return kRead.Run(ja_request_get_wifi_black_list,
-                   [=](const char* t) { return ja_wifi_response_get_wifi_black_list(info, t); });
+  return kRead.Read(kFilter, info);
 }
 
 int ja_request_get_wifi_advance_info(char* buffer, int size) {
-  return BuildRecordRead(buffer, size, kAdvanceFields);
+  return Build(kAdvance, buffer, size);
 }
-
 int ja_response_get_wifi_advance_info(wifi_advance_info* info, const char* text) {
-  return ParseRecord(info, text, kAdvanceFields);
+  return Parse(kAdvance, info, text);
 }
-
-int ja_rr_get_wifi_advance_info(wifi_advance_info* info) {
-  return kRead.Run(ja_request_get_wifi_advance_info,
-                   [=](const char* t) { return ja_response_get_wifi_advance_info(info, t); });
-}
+int ja_rr_get_wifi_advance_info(wifi_advance_info* info) { return kRead.Read(kAdvance, info); }
 
 // ---- Lists ------------------------------------------------------------------------
 

@@ -13,10 +13,10 @@
 #include "bindings/sms_api_json_internal.h"
 #include "common/body.h"
 #include "common/fields.h"
+#include "common/json_answer.h"
 #include "common/numbers.h"
 #include "common/words.h"
 #include "ja_json.h"
-#include "web/json_answer.h"
 
 extern "C" {
 
@@ -29,8 +29,11 @@ const char* sms_encode_type[SMS_ENCODE_TYPE_COUNT] = {"ASCII", "UNICODE", "GSM7_
 
 namespace kvd::sms {
 
-const Exchange kRead{
-    .kind = HTTP_REQUEST_GET, .body_size = kBodySize, .check_json = false, .post_failed = 0};
+const Exchange kRead{.kind = HTTP_REQUEST_GET,
+                     .body_size = kBodySize,
+                     .check_json = false,
+                     .post_failed = 0,
+                     .refused = 0};
 const Exchange kWrite{.kind = HTTP_REQUEST_SET, .body_size = kBodySize};
 
 }  // namespace kvd::sms
@@ -68,13 +71,31 @@ const kvd::Field kCapacityFields[] = {
     KVD_NUMBER_FIELD(sms_capacity_record, sms_sim_draftbox_total),
 };
 
-// Reads every field into record: 1 when the answer parses and every member
-// was found, else 0. Found members are stored even when another is missing.
-int ReadRecord(const char* text, void* record, std::span<const kvd::Field> fields) {
+// A record read, one row each: the read word (and whether "multi_data=1"
+// follows) and the fields the answer fills. 1 when the answer parses and
+// every member was found, else 0; found members are stored even when
+// another is missing.
+struct RecordRow {
+  const char* members;
+  bool multi_data;
+  std::span<const kvd::Field> fields;
+};
+const RecordRow kUnread{"sms_unread_num", true, kUnreadFields};
+const RecordRow kParameters{"sms_parameter_info", false, kParameterFields};
+const RecordRow kCapacity{"sms_capacity_info", false, kCapacityFields};
+
+int Build(const RecordRow& row, char* buffer, int size) {
+  kvd::Body body(buffer, size);
+  body.Get(row.members);
+  if (row.multi_data) body.Raw("multi_data", "1");
+  return body.length();
+}
+
+int Parse(const RecordRow& row, void* record, const char* text) {
   if (record == nullptr) return 0;
   kvd::JsonAnswer answer(text);
   if (!answer.ok()) return 0;
-  return kvd::ReadFields(answer, record, fields) ? 1 : 0;
+  return kvd::ReadFields(answer, record, row.fields) ? 1 : 0;
 }
 
 // ---- Bodies -------------------------------------------------------------------
@@ -112,7 +133,7 @@ int FirstPageBody(char* buffer, int size, const char* members, int count) {
 int IdListText(char* buffer, int size, const char* command, const char* parameter, const char* list,
                bool read_tag) {
   kvd::Body body(buffer, size);
-  body.Set(command).Raw(parameter, list);
+  body.Set(command).Encoded(parameter, list, ";");
   if (read_tag) body.Raw("tag", "0");
   return body.length();
 }
@@ -132,11 +153,6 @@ int IdListBody(char* buffer, int size, const char* command, const char* paramete
   char list[Area] = {0};
   _ja_link_sms_id(list, area, ids, count);
   return IdListText(buffer, size, command, parameter, list, read_tag);
-}
-
-// Runs a write command: answer judged by "result".
-int RunWrite(kvd::FunctionRef<int(char*, int)> build) {
-  return kWrite.Run(build, [](const char* text) { return ja_get_return_code(text); });
 }
 
 }  // namespace
@@ -186,16 +202,12 @@ int ja_sms_request_unread_sms_at_sim(char* buffer, int size) {
   return BoxBody(buffer, size, "1", SMS_MEM_STORE_SIM);
 }
 
-int ja_sms_request_unread_sms_num(char* buffer, int size) {
-  return kvd::Body(buffer, size).Get("sms_unread_num").Raw("multi_data", "1").length();
-}
+int ja_sms_request_unread_sms_num(char* buffer, int size) { return Build(kUnread, buffer, size); }
 
-int ja_sms_request_sms_info(char* buffer, int size) {
-  return kvd::Body(buffer, size).Get("sms_parameter_info").length();
-}
+int ja_sms_request_sms_info(char* buffer, int size) { return Build(kParameters, buffer, size); }
 
 int ja_sms_request_sms_capacity_info(char* buffer, int size) {
-  return kvd::Body(buffer, size).Get("sms_capacity_info").length();
+  return Build(kCapacity, buffer, size);
 }
 
 int ja_sms_request_sms_operate_status(char* buffer, int size, int command) {
@@ -230,10 +242,7 @@ int ja_sms_request_sms_delete_cell_broadcast_info(char* buffer, int size, const 
 int ja_sms_request_set_sms_config(char* buffer, int size, sms_parameter_record record) {
   const char* save_time = kvd::WordAt(sms_save_time, record.sms_para_validity_period);
   const char* location = kvd::WordAt(sms_save_location, record.sms_para_mem_store);
-  if (save_time == nullptr || location == nullptr) {
-    if (buffer != nullptr && size > 0) buffer[0] = '\0';
-    return -1;
-  }
+  if (save_time == nullptr || location == nullptr) return kvd::Body(buffer, size).Refuse().length();
   char sca[SMS_SCA_SIZE + 1] = {0};
   std::memcpy(sca, record.sms_para_sca, SMS_SCA_SIZE);  // terminated even when full
   kvd::Body body(buffer, size);
@@ -262,15 +271,15 @@ int _ja_link_sms_id(char* area, int size, const int32_t* ids, int count) {
 // ---- Parsers ---------------------------------------------------------------------
 
 int ja_sms_response_unread_sms_num(sms_unread_record* record, const char* text) {
-  return ReadRecord(text, record, kUnreadFields);
+  return Parse(kUnread, record, text);
 }
 
 int ja_sms_response_sms_info(sms_parameter_record* record, const char* text) {
-  return ReadRecord(text, record, kParameterFields);
+  return Parse(kParameters, record, text);
 }
 
 int ja_sms_response_sms_capacity_info(sms_capacity_record* record, const char* text) {
-  return ReadRecord(text, record, kCapacityFields);
+  return Parse(kCapacity, record, text);
 }
 
 int ja_sms_response_sms_operate_status(int* status, const char* text) {
@@ -347,20 +356,12 @@ int ja_sms_rr_unread_sms_at_sim(sms_list_node** list, int* count) {
                    [=](const char* t) { return ja_sms_response_read_sms_count(list, count, t); });
 }
 
-int ja_sms_rr_unread_sms_num(sms_unread_record* record) {
-  return kRead.Run(ja_sms_request_unread_sms_num,
-                   [record](const char* t) { return ja_sms_response_unread_sms_num(record, t); });
-}
+int ja_sms_rr_unread_sms_num(sms_unread_record* record) { return kRead.Read(kUnread, record); }
 
-int ja_sms_rr_sms_details(sms_parameter_record* record) {
-  return kRead.Run(ja_sms_request_sms_info,
-                   [record](const char* t) { return ja_sms_response_sms_info(record, t); });
-}
+int ja_sms_rr_sms_details(sms_parameter_record* record) { return kRead.Read(kParameters, record); }
 
 int ja_sms_rr_get_sms_capacity_info(sms_capacity_record* record) {
-  return kRead.Run(ja_sms_request_sms_capacity_info, [record](const char* t) {
-    return ja_sms_response_sms_capacity_info(record, t);
-  });
+  return kRead.Read(kCapacity, record);
 }
 
 int ja_sms_rr_sms_count(int* device_used, int* device_total, int* sim_used, int* sim_total) {
@@ -400,24 +401,22 @@ int ja_sms_rr_sms_get_cell_broadcast_info(cb_list_node** list) {
 // ---- Write wrappers ----------------------------------------------------------------
 
 int ja_sms_rr_delete_sms(const int32_t* ids, int count) {
-  return RunWrite([=](char* b, int n) { return ja_sms_request_delete_sms(b, n, ids, count); });
+  return kWrite.Write([=](char* b, int n) { return ja_sms_request_delete_sms(b, n, ids, count); });
 }
 
 int ja_sms_rr_mark_sms_as_read(const int32_t* ids, int count) {
-  return RunWrite([=](char* b, int n) { return ja_sms_request_set_sms_readed(b, n, ids, count); });
+  return kWrite.Write(
+      [=](char* b, int n) { return ja_sms_request_set_sms_readed(b, n, ids, count); });
 }
 
 int ja_sms_rr_sms_delete_cell_broadcast_info(const int32_t* ids, int count) {
-  return RunWrite([=](char* b, int n) {
+  return kWrite.Write([=](char* b, int n) {
     return ja_sms_request_sms_delete_cell_broadcast_info(b, n, ids, count);
   });
 }
 
 int ja_sms_rr_sms_set_config(sms_parameter_record record) {
-  if (!kvd::WordAt(sms_save_time, record.sms_para_validity_period) ||
-      !kvd::WordAt(sms_save_location, record.sms_para_mem_store))
-    return JA_REFUSED;
-  return RunWrite(
+  return kWrite.Write(
       [&record](char* b, int n) { return ja_sms_request_set_sms_config(b, n, record); });
 }
 

@@ -3,10 +3,11 @@
 #define KVD_BINDINGS_SMS_API_JSON_INTERNAL_H
 
 #include "bindings/exchange.h"
+#include "kvd_log.h"
 
 namespace kvd::sms {
 
-constexpr const char* kModule = "sms_api_json";
+constexpr const char* kModule = kvd::log::kSms;
 constexpr int kBodySize = 1024;      // request buffer of every exchange ...
 constexpr int kSendBodySize = 4096;  // ... but sending and saving
 

@@ -11,12 +11,12 @@
 
 #include "bindings/sms_api_json_internal.h"
 #include "common/fields.h"
+#include "common/json_answer.h"
 #include "common/lists.h"
 #include "common/numbers.h"
 #include "kiv_sms_coding.h"
 #include "kvd_log.h"
 #include "sms_api_json.h"
-#include "web/json_answer.h"
 
 namespace {
 

@@ -36,16 +36,8 @@ bool EncodeRecipient(const wchar_t* recipient, char* out, size_t size) {
   size_t n = std::wcsrtombs(narrow, &from, size, &state);
   if (n == static_cast<size_t>(-1) || from != nullptr) return false;  // unconvertible, too long
   // Percent-encoded in place of the narrow text, within the same size.
-  size_t length = 0;
-  for (size_t i = 0; i < n; ++i) {
-    char piece[3];
-    int k = kvd::FormEncodeByte(static_cast<unsigned char>(narrow[i]), piece);
-    if (length + static_cast<size_t>(k) >= size) return false;
-    std::memcpy(out + length, piece, static_cast<size_t>(k));
-    length += static_cast<size_t>(k);
-  }
-  out[length] = '\0';
-  return true;
+  kvd::Body encoded(out, static_cast<int>(size));
+  return encoded.Value(narrow).length() < static_cast<int>(size);
 }
 
 // Appends (";" and) piece to the text in field; false when it does not fit.
@@ -120,18 +112,10 @@ TimeText TimeValues(const Record& r, int zone) {
   return t;
 }
 
-int Unbuildable(char* buffer, int size) {
-  if (buffer != nullptr && size > 0) buffer[0] = '\0';
-  return -1;
-}
-
-// Posts the record's body when it fits the request buffer whole.
+// Posts the record's body (the exchange refuses it when it is cut).
 template <class Record>
 int PostRecord(const Record& record, int (*build)(char*, int, const Record*)) {
-  int need = build(nullptr, 0, &record);
-  if (need < 0 || need >= kSendBodySize) return JA_REFUSED;
-  return kSend.Run([&](char* b, int n) { return build(b, n, &record); },
-                   [](const char* t) { return ja_get_return_code(t); });
+  return kSend.Write([&](char* b, int n) { return build(b, n, &record); });
 }
 
 }  // namespace
@@ -141,13 +125,14 @@ extern "C" {
 int ja_sms_request_send_sms(char* buffer, int size, const sms_send_record* r) {
   const char* word = r != nullptr ? kvd::WordAt(sms_encode_type, r->encode_type) : nullptr;
   if (word == nullptr || !Terminated(r->number) || !Terminated(r->body))
-    return Unbuildable(buffer, size);
-  // The recipients are encoded already; body and time values are digits.
+    return kvd::Body(buffer, size).Refuse().length();
+  // The recipients are encoded already (";"-separated); body and time
+  // values are digits: each is checked, never trusted.
   return kvd::Body(buffer, size)
       .Set("SEND_SMS")
-      .Raw("Number", r->number)
-      .Raw("sms_time", TimeValues(*r, r->timezone).text)
-      .Raw("MessageBody", r->body)
+      .Encoded("Number", r->number, ";")
+      .Encoded("sms_time", TimeValues(*r, r->timezone).text, ";")
+      .Encoded("MessageBody", r->body)
       .Raw("ID", "-1")
       .Raw("encode_type", word)
       .Raw("save_flag", "0")
@@ -157,14 +142,14 @@ int ja_sms_request_send_sms(char* buffer, int size, const sms_send_record* r) {
 int ja_sms_request_save_sms(char* buffer, int size, const sms_save_record* r) {
   const char* word = r != nullptr ? kvd::WordAt(sms_encode_type, r->encode_type) : nullptr;
   if (word == nullptr || !Terminated(r->number) || !Terminated(r->body))
-    return Unbuildable(buffer, size);
+    return kvd::Body(buffer, size).Refuse().length();
   return kvd::Body(buffer, size)
       .Set("SAVE_SMS")
       .Int("location", r->location)
       .Int("tags", r->tags)
-      .Raw("SMSNumber", r->number)
-      .Raw("sms_time", TimeValues(*r, r->timezone / 4).text)  // toward zero
-      .Raw("SMSMessage", r->body)
+      .Encoded("SMSNumber", r->number, ";")
+      .Encoded("sms_time", TimeValues(*r, r->timezone / 4).text, ";")  // toward zero
+      .Encoded("SMSMessage", r->body)
       .Int("Index", r->index)
       .Raw("encode_type", word)
       .length();

@@ -3,7 +3,7 @@
 //
 // Contract:
 // - ApiCall(function) writes "<function> enter\n" to the library's log
-//   (module "Device_UI_SDK" unless another is given).
+//   (module log::kSdk unless another is given).
 // - Refused() gives 1 and writes nothing (a failed argument check).
 // - Done(code) writes "<function> ,err=<code>\n"; Done(code, what, value)
 //   writes "<function> <what>=<value>,err=<code>\n". Each gives
@@ -13,15 +13,15 @@
 #ifndef KVD_COMMON_API_H
 #define KVD_COMMON_API_H
 
-namespace kvd {
+#include "kvd_log.h"
 
-inline constexpr const char* kApiModule = "Device_UI_SDK";
+namespace kvd {
 
 constexpr int ApiResult(int code) { return code != 0 ? 1 : 0; }
 
 class ApiCall {
  public:
-  explicit ApiCall(const char* function, const char* module = kApiModule);
+  explicit ApiCall(const char* function, const char* module = log::kSdk);
 
   int Refused() const { return 1; }
   int Done(int code) const;

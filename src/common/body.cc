@@ -2,9 +2,10 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
+#include "common/secrets.h"
 #include "common/text.h"
-#include "web/secrets.h"
 
 namespace kvd {
 
@@ -15,6 +16,7 @@ Body::Body(char* buffer, int size)
 }
 
 void Body::Put(char c) {
+  if (refused_) return;
   if (buffer_ != nullptr && length_ < room_) {
     buffer_[length_] = c;
     buffer_[length_ + 1] = '\0';
@@ -62,9 +64,26 @@ SecretName::SecretName(const char* name) : name_(name) { RegisterSecretName(name
 
 Body& Body::Secret(const SecretName& name, const char* value) { return Param(name.name(), value); }
 
-Body& Body::Secret(const char* name, const char* value) {
-  RegisterSecretName(name);
-  return Param(name, value);
+bool ValidlyEncoded(const char* text, const char* separators) {
+  if (text == nullptr) return true;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+    if (IsUrlSafe(*p) || *p == '+' || (separators != nullptr && std::strchr(separators, *p)))
+      continue;
+    if (*p != '%' || HexValue(p[1]) < 0 || HexValue(p[2]) < 0) return false;
+    p += 2;
+  }
+  return true;
+}
+
+Body& Body::Encoded(const char* name, const char* value, const char* separators) {
+  if (!ValidlyEncoded(value, separators)) return Refuse();
+  return Raw(name, value);
+}
+
+Body& Body::Refuse() {
+  refused_ = true;
+  if (buffer_ != nullptr) buffer_[0] = '\0';
+  return *this;
 }
 
 Body& Body::Int(const char* name, int64_t number) {

@@ -13,16 +13,26 @@
 //   and "." stay, every other byte becomes "%XX"; a null value is empty. So
 //   a caller's "&", "=" or "%" can never add or change a parameter.
 // - Raw(name, value) is the same with the value placed unchanged: only for
-//   the library's own words and numbers, never for a caller's text.
+//   the library's constant words (command words, table words), never for a
+//   caller's text.
+// - Encoded(name, value, separators) adds "&name=value" for a value that is
+//   form-encoded already (by the caller, or by the library itself, such as
+//   a ";"-separated list of numbers), placed unchanged once it is checked:
+//   every byte is an ASCII letter, a digit, "-", "_", ".", "+" (an encoded
+//   space), "%" followed by two hexadecimal digits, or one of `separators`.
+//   Any other value refuses the whole body (see Refuse); a null value is
+//   empty.
 // - Secret(name, value) is Param for a secret (PIN, PUK, password, key),
 //   its name given as a SecretName: a constant of the binding that registers
 //   the name for masking when the library is loaded, so every HTTP log line
 //   shows such values as "*"s - this body, an answer that carries the same
-//   member, a body a caller posts by hand. Secret(const char*, value)
-//   registers the name only when the body is built.
+//   member, a body a caller posts by hand.
 // - Int(name, number) adds "&name=<decimal>".
 // - Literal(text) and Value(text) add a text with nothing in between, as it
 //   is or form-encoded, for bodies of another shape.
+// - Refuse() refuses the body: the buffer is left empty (terminated when
+//   size > 0), nothing more is added, and length() is -1. A builder refuses
+//   arguments it cannot send; the exchange then sends nothing.
 // - BodySize is the request buffer size of an exchange. It is checked when
 //   the code is compiled: a size outside 1..kMaxBodySize does not compile.
 //
@@ -30,6 +40,8 @@
 //   const kvd::SecretName kPukNumber("PUKNumber");  // namespace scope
 //   ...
 //   return kvd::Body(buffer, size).Set("ENTER_PUK").Secret(kPukNumber, puk).length();
+//   ...
+//   if (word == nullptr) return kvd::Body(buffer, size).Refuse().length();  // -1
 #ifndef KVD_COMMON_BODY_H
 #define KVD_COMMON_BODY_H
 
@@ -72,14 +84,15 @@ class Body {
   Body& Set(const char* command);
   Body& Param(const char* name, const char* value);
   Body& Raw(const char* name, const char* value);
+  Body& Encoded(const char* name, const char* value, const char* separators = "");
   Body& Secret(const SecretName& name, const char* value);
-  Body& Secret(const char* name, const char* value);
   Body& Int(const char* name, int64_t number);
   Body& Literal(const char* text);
   Body& Value(const char* text);
+  Body& Refuse();
 
-  // The formatted-print result: the whole body's length.
-  int length() const { return static_cast<int>(length_); }
+  // The formatted-print result: the whole body's length; -1 when refused.
+  int length() const { return refused_ ? -1 : static_cast<int>(length_); }
 
  private:
   void Put(char c);
@@ -88,7 +101,11 @@ class Body {
   char* buffer_;
   size_t room_;  // characters that fit before the terminator
   size_t length_ = 0;
+  bool refused_ = false;
 };
+
+// Whether `text` is form-encoded as Body::Encoded requires (null is).
+bool ValidlyEncoded(const char* text, const char* separators = "");
 
 }  // namespace kvd
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/json_answer.h"
 #include "common/numbers.h"
-#include "web/json_answer.h"
-#include "web/secrets.h"
+#include "common/secrets.h"
 
 namespace kvd {
 namespace {

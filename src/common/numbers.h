@@ -1,11 +1,10 @@
 // Decimal conversions of texts from the web server, the store and files.
 //
 // Contract:
-// - ParseInt32 / ParseInt64 / ParseUint64: the whole text must be one
-//   decimal number: an optional sign ("+" or "-"; ParseUint64 takes "+"
-//   only) and at least one digit, nothing else; with Blanks::kAround white
-//   space (space, tab, CR, LF, VT, FF) is also allowed before and after,
-//   with Blanks::kLeading only before.
+// - ParseInt32: the whole text must be one decimal number: an optional
+//   sign ("+" or "-") and at least one digit, nothing else; with
+//   Blanks::kAround white space (space, tab, CR, LF, VT, FF) is also
+//   allowed before and after, with Blanks::kLeading only before.
 //   Empty, non-numeric, trailing characters or a value outside the type's
 //   range give no value. A null text gives no value.
 // - LeadingInt32 / LeadingInt64: the rule of the C library's decimal
@@ -15,6 +14,9 @@
 // - LeadingUint64: the same for an unsigned number: leading white space, an
 //   optional "+", then the digits that follow, held at the type's maximum;
 //   a "-" or no digit gives no value.
+// - LeadingOr<T>(text, none): the leading number by the rule above for T
+//   (int32_t, int64_t, uint32_t or uint64_t; held at T's limits), or
+//   `none` when the text has none.
 // Header-only, so that the host platform can use it as well.
 #ifndef KVD_COMMON_NUMBERS_H
 #define KVD_COMMON_NUMBERS_H
@@ -108,17 +110,6 @@ constexpr std::optional<int32_t> ParseInt32(const char* text, Blanks blanks = Bl
   return numbers_detail::Signed<int32_t>(text, true, blanks, false);
 }
 
-constexpr std::optional<int64_t> ParseInt64(const char* text, Blanks blanks = Blanks::kNone) {
-  return numbers_detail::Signed<int64_t>(text, true, blanks, false);
-}
-
-constexpr std::optional<uint64_t> ParseUint64(const char* text, Blanks blanks = Blanks::kNone) {
-  numbers_detail::Scan s =
-      numbers_detail::ScanDecimal(text, std::numeric_limits<uint64_t>::max(), false, true, blanks);
-  if (!s.ok || s.over) return std::nullopt;
-  return s.magnitude;
-}
-
 constexpr std::optional<int32_t> LeadingInt32(const char* text) {
   return numbers_detail::Signed<int32_t>(text, false, Blanks::kLeading, true);
 }
@@ -137,6 +128,18 @@ constexpr std::optional<uint64_t> LeadingUint64(const char* text) {
   uint64_t v = numbers_detail::Digits(p, std::numeric_limits<uint64_t>::max(), digits, over);
   if (digits == 0) return std::nullopt;
   return v;
+}
+
+template <class T>
+constexpr T LeadingOr(const char* text, T none) {
+  static_assert(std::numeric_limits<T>::is_integer);
+  if constexpr (std::numeric_limits<T>::is_signed) {
+    if (auto v = numbers_detail::Signed<T>(text, false, Blanks::kLeading, true)) return *v;
+  } else if (auto v = LeadingUint64(text)) {
+    constexpr uint64_t kMax = std::numeric_limits<T>::max();
+    return *v > kMax ? static_cast<T>(kMax) : static_cast<T>(*v);
+  }
+  return none;
 }
 
 }  // namespace kvd

@@ -17,6 +17,17 @@ bool ReadItem(const char* name, char* out, int size) {
   return false;
 }
 
+bool ReadInto(const char* name, char* buffer, int size, Cut cut) {
+  if (buffer == nullptr || size < 1) return false;
+  int passed = cut == Cut::kLessOne ? size - 1 : size;
+  if (passed < 1) return false;
+  if (kiv_nvconfig_read(name, buffer, passed) != 1) return false;
+  // The store terminates what it copies; a buffer without a terminator in
+  // the size read with is ended at its last byte all the same.
+  if (std::memchr(buffer, '\0', static_cast<size_t>(passed)) == nullptr) buffer[passed - 1] = '\0';
+  return true;
+}
+
 bool WriteItem(const char* name, const char* value) {
   if (value == nullptr) return false;
   return WriteItemSized(name, value, static_cast<int>(std::strlen(value)));

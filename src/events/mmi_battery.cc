@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr const char* kModule = "mmi_message";
-constexpr const char* kMainModule = "mmi_main";
+constexpr const char* kModule = kvd::log::kMessage;
+constexpr const char* kMainModule = kvd::log::kMain;
 
 void RaiseText(int event, const char* value) {
   char text[64] = {};

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kModule = "mmi_main";
+constexpr const char* kModule = kvd::log::kMain;
 
 // Hardware keys by key type; the navigation events are not numbered in key
 // order.

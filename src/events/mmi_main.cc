@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr const char* kMain = "mmi_main";
-constexpr const char* kSdk = "Device_UI_SDK";
+constexpr const char* kMain = kvd::log::kMain;
+constexpr const char* kSdk = kvd::log::kSdk;
 constexpr const char* kDaemonClient = "kiv_proc_mmi";
 constexpr const char* kDaemonName = "MSG_ID_DAEMON";
 
@@ -47,6 +47,8 @@ void KVD_OutputUIlog(const char* text) {
 
 int KVD_cfg_get(void) { return 0; }
 
+// The store's own read, its three arguments passed on unchanged (a size of
+// 0 or less included), so it is the one call that does not use kvd::ReadInto.
 int KVD_read_nv_item(const char* key, char* buffer, int size) {
   return kiv_nvconfig_read(key, buffer, size) == 1 ? 0 : 1;
 }

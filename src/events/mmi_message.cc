@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kMessage = "mmi_message";
+constexpr const char* kMessage = kvd::log::kMessage;
 
 void LogAndPrint(const char* line) { kvd::LogAndPrint(kMessage, line); }
 

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr const char* kModule = "mmi_main";
-constexpr const char* kMessageModule = "mmi_message";
+constexpr const char* kModule = kvd::log::kMain;
+constexpr const char* kMessageModule = kvd::log::kMessage;
 
 // The USB type as last read from the charger (or set by a removal), and its
 // value when event 23 was last raised. The current type is also written by

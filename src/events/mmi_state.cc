@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kMain = "mmi_main";
+constexpr const char* kMain = kvd::log::kMain;
 
 // Serialises requests: no request sees the two state words half updated.
 // Nothing called under it raises events, so a callback may submit requests.

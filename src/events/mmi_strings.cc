@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kMain = "mmi_main";
+constexpr const char* kMain = kvd::log::kMain;
 constexpr int kItem = 128;  // the store routines' value size
 constexpr int kText = 129;  // work texts of the pages
 
@@ -78,7 +78,7 @@ int ReadWepKey(const AccessPoint& ap, const char* function, char* key) {
     KVD_LOG(kMain, "[%s] :read DefaultKeyID failed\n", function);
     return 0;
   }
-  int index = kvd::LeadingInt32(text).value_or(0);
+  int index = kvd::LeadingOr(text, 0);
   std::memset(text, 0, sizeof text);
   if (index >= 0 && index < 4) kiv_mmi_read_nv_item(ap.wep_keys[index], text);
   std::memcpy(key, text, std::strlen(text) + 1);
@@ -156,7 +156,7 @@ char Hardware_Wifi_Ssid[128] = " ";
 char Hardware_Wifi_Key[128] = " ";
 
 int kiv_mmi_read_nv_item(const char* key, char* buffer) {
-  if (kiv_nvconfig_read(key, buffer, kItem) == 1) return 0;
+  if (kvd::ReadInto(key, buffer, kItem)) return 0;
   KVD_LOG(kMain, "error: read failed!---%s\n", key);
   return -1;
 }
@@ -172,7 +172,7 @@ int kiv_mmi_get_url(char* buffer) { return kiv_mmi_read_nv_item("lan_ipaddr", bu
 int kiv_lan_read_mssid_enable(void) {
   char text[kItem];
   if (!kvd::ReadItem("m_ssid_enable", text)) return 1;
-  int n = kvd::LeadingInt32(text).value_or(0);
+  int n = kvd::LeadingOr(text, 0);
   if (n == 0 || n == 1) kvd::Put(mssid_enable, n);
   KVD_LOG(kMain, "mssid_enable %d\n", kvd::Get(mssid_enable));
   return 1;

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kMessage = "mmi_message";
+constexpr const char* kMessage = kvd::log::kMessage;
 constexpr size_t kValueField = sizeof(lcd_wan_msg::value);
 
 // ---- Word tables -------------------------------------------------------------
@@ -46,7 +46,7 @@ constexpr kvd::WordTable kNetTypes{kNetTypeRows, 0};
 // ---- Commands ---------------------------------------------------------------------
 
 void SignalBars(int event, const char* value) {
-  int bars = kvd::LeadingInt32(value).value_or(0);
+  int bars = kvd::LeadingOr(value, 0);
   KVD_LOG(kMessage, "signalbar is:%d;", bars);
   UICallback(event, value);
 }

@@ -10,12 +10,12 @@
 #include <mutex>
 #include <string>
 
+#include "common/secrets.h"
 #include "kvd_log.h"
-#include "web/secrets.h"
 
 namespace {
 
-constexpr const char* kModule = "HttpManager";
+constexpr const char* kModule = kvd::log::kHttp;
 constexpr const char* kBaseUrl = "http://127.0.0.1";
 constexpr const char* kSetPath = "/goform/goform_set_cmd_process";
 constexpr const char* kGetPath = "/goform/goform_get_cmd_process";

@@ -3,10 +3,9 @@
 
 #include <cstring>
 
+#include "common/json_answer.h"
 #include "common/words.h"
 #include "ja_json.h"
-#include "ja_wifi.h"
-#include "web/json_answer.h"
 
 extern "C" {
 
@@ -42,22 +41,6 @@ int ja_get_return_code(const char* text) {
   if (text == nullptr) return JA_REFUSED;
   return kvd::JsonAnswer(text).ReturnCode();
 }
-
-// The Wi-Fi write commands' parsers: ja_get_return_code under their own names.
-int ja_wifi_response_duration(const char* text) { return ja_get_return_code(text); }
-int ja_wifi_response_coverage(const char* text) { return ja_get_return_code(text); }
-int ja_wifi_response_set_wifi_state(const char* text) { return ja_get_return_code(text); }
-int ja_wifi_response_multi_ssid_state(const char* text) { return ja_get_return_code(text); }
-int ja_wifi_response_set_ssid_max_device(const char* text) { return ja_get_return_code(text); }
-int ja_wifi_response_set_wps_pbc(const char* text) { return ja_get_return_code(text); }
-int ja_wifi_response_set_black_list(const char* text) { return ja_get_return_code(text); }
-int ja_wifi_response_set_main_guest_ssid_connect_device_num(const char* text) {
-  return ja_get_return_code(text);
-}
-int ja_wifi_response_set_wifi_max_access_device_num(const char* text) {
-  return ja_get_return_code(text);
-}
-int ja_wifi_response_set_wifi_band(const char* text) { return ja_get_return_code(text); }
 
 int checkJsonStr(const char* text) { return kvd::JsonAnswer(text).ok() ? 1 : 0; }
 

@@ -302,8 +302,10 @@ TEST(KvdNetworkSelect, StoreNumbers) {
       {KVD_GetNetworkRejectCode, "reject_code", "", 0, 0, "KVD_GetNetworkRejectCode: reject_code="},
       {KVD_GetNetworkRejectCode, "reject_code", "15", 15, 0,
        "KVD_GetNetworkRejectCode: reject_code=15"},
-      {KVD_GetNetworkRejectCode, "reject_code", "1234567890", 1234567, 0,
-       "KVD_GetNetworkRejectCode: reject_code=1234567"},  // 7 characters read
+      {KVD_GetNetworkRejectCode, "reject_code", "1234567890", 123456, 0,
+       "KVD_GetNetworkRejectCode: reject_code=123456\n"},  // read with 7: 6 characters
+      {KVD_GetNetworkPSRejectCode, "ps_reject_code", "7654321", 765432, 0,
+       "KVD_GetNetworkPSRejectCode: ps_reject_code=765432\n"},
       {KVD_GetNetworkRejectCode, "reject_code", "abc", -1, 0,
        "KVD_GetNetworkRejectCode: reject_code=abc"},
       {KVD_GetNetworkPSRejectCode, "ps_reject_code", " 9x", 9, 0,

@@ -220,6 +220,17 @@ TEST(JaDevBindings, CallerTextsArriveAsOneValue) {
   EXPECT_EQ(r.Param("ConnectionMode"), "auto dial&x=1");
   EXPECT_EQ(Keys(r),
             (std::set<std::string>{"goformId", "isTest", "ConnectionMode", "roam_setting_option"}));
+
+  // A text the request buffer would cut is refused whole, before any
+  // request; one that fits to the last byte is sent.
+  server.ClearRequests();
+  const std::string head = "goformId=SET_WEB_LANGUAGE&Language=";
+  const std::string fits(999 - head.size(), 'a');
+  EXPECT_EQ(ja_rr_set_language((fits + "a").c_str()), JA_REFUSED);
+  EXPECT_EQ(ja_dev_rr_enter_pin(std::string(400, '&').c_str()), JA_REFUSED);
+  EXPECT_EQ(server.RequestCount(), 0u);
+  ASSERT_EQ(ja_rr_set_language(fits.c_str()), JA_OK);
+  EXPECT_EQ(server.LastRequest().body, head + fits);
 }
 
 TEST(JaDevBindings, SecretParametersAreMaskedInTheLog) {

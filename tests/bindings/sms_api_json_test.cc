@@ -554,6 +554,23 @@ TEST(SmsBindings, BuildersSendTheTableWords) {
   EXPECT_EQ(ja_sms_request_send_sms(body, sizeof body, &send), -1);
   EXPECT_STREQ(body, "");
   EXPECT_EQ(ja_sms_request_save_sms(body, sizeof body, nullptr), -1);
+
+  // The record's texts arrive encoded: they are checked, not trusted.
+  send.encode_type = save.encode_type = 0;
+  std::strcpy(send.number, "%2B1;2");
+  std::strcpy(send.body, "0041");
+  EXPECT_GT(ja_sms_request_send_sms(body, sizeof body, &send), 0);
+  EXPECT_NE(std::string(body).find("&Number=%2B1;2&"), std::string::npos) << body;
+  for (const char* number : {"1&ID=5", "1=2", "1 2", "%2"}) {
+    std::strcpy(send.number, number);
+    std::strcpy(save.number, number);
+    EXPECT_EQ(ja_sms_request_send_sms(body, sizeof body, &send), -1) << number;
+    EXPECT_STREQ(body, "");
+    EXPECT_EQ(ja_sms_request_save_sms(body, sizeof body, &save), -1) << number;
+  }
+  std::strcpy(send.number, "1");
+  std::strcpy(send.body, "00&41");
+  EXPECT_EQ(ja_sms_request_send_sms(body, sizeof body, &send), -1);
 }
 
 // ---- Sending and saving -------------------------------------------------------

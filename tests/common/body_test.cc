@@ -38,6 +38,73 @@ TEST(Body, ShapesEncodesAndJoins) {
   kvd::Body first(buffer, sizeof buffer);
   first.Param("x", "\xC3\xA9").Literal("+").Value("/");
   EXPECT_STREQ(buffer, "x=%C3%A9+%2F") << "no separator before the first parameter";
+
+  // The value encoding: letters, digits and "-", "_", "." stay.
+  const struct {
+    const char* value;
+    const char* sent;
+  } values[] = {{"Ab9-_.", "v=Ab9-_."},
+                {"a&b=c", "v=a%26b%3Dc"},
+                {"100% + ~x", "v=100%25%20%2B%20%7Ex"},
+                {"\xC3\xA9/", "v=%C3%A9%2F"},
+                {"", "v="},
+                {nullptr, "v="}};
+  for (const auto& v : values) {
+    kvd::Body(buffer, sizeof buffer).Param("v", v.value);
+    EXPECT_STREQ(buffer, v.sent) << (v.value ? v.value : "(null)");
+  }
+}
+
+// A value handed over encoded is placed unchanged when it is validly
+// encoded; any other refuses the whole body.
+TEST(Body, EncodedValuesAreCheckedNotTrusted) {
+  const struct {
+    const char* value;
+    const char* separators;
+    bool valid;
+  } cases[] = {
+      {"My+Net%2Fa-b_c.d", "", true},
+      {"%c3%A9", "", true},
+      {"", "", true},
+      {nullptr, "", true},
+      {"1%2B;2;", ";", true},
+      {"1;2", "", false},
+      {"a&b", "", false},
+      {"a=b", "", false},
+      {"a b", "", false},
+      {"100%", "", false},
+      {"%4", "", false},
+      {"%G1", "", false},
+      {"~", "", false},
+      {"\xC3\xA9", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "(null)");
+    char buffer[64];
+    std::memset(buffer, 'x', sizeof buffer);
+    int n = kvd::Body(buffer, sizeof buffer)
+                .Set("X")
+                .Encoded("v", c.value, c.separators)
+                .Raw("after", "1")
+                .length();
+    EXPECT_EQ(kvd::ValidlyEncoded(c.value, c.separators), c.valid);
+    if (c.valid) {
+      const std::string want = std::string("goformId=X&v=") + (c.value ? c.value : "") + "&after=1";
+      EXPECT_EQ(buffer, want);
+      EXPECT_EQ(n, static_cast<int>(want.size()));
+    } else {
+      EXPECT_STREQ(buffer, "");
+      EXPECT_EQ(n, -1);
+    }
+  }
+}
+
+TEST(Body, RefusedBodyIsEmptyAndMinusOne) {
+  char buffer[16];
+  std::memset(buffer, 'x', sizeof buffer);
+  EXPECT_EQ(kvd::Body(buffer, sizeof buffer).Set("X").Refuse().Param("a", "b").length(), -1);
+  EXPECT_STREQ(buffer, "");
+  EXPECT_EQ(kvd::Body(nullptr, 0).Refuse().length(), -1);
 }
 
 // Every size cuts exactly where the formatted-print function would.
@@ -57,6 +124,7 @@ TEST(Body, CutsLikeFormattedPrint) {
 }
 
 const kvd::SecretName kLoadTimeSecret("BodyTestLoadKey");
+const kvd::SecretName kBodyTestKey("BodyTestKey");
 
 TEST(Body, SecretNamesAreMaskedFromLoadTimeOn) {
   kvdtest::FakeWebServer server;
@@ -87,7 +155,7 @@ TEST(Body, SecretValuesAreMaskedInTheHttpLog) {
   server.On("TEST_SECRET", kvdtest::Success());
   char buffer[100];
   kvd::Body body(buffer, sizeof buffer);
-  body.Set("TEST_SECRET").Secret("BodyTestKey", "12&4").Param("BodyTestPlain", "ab");
+  body.Set("TEST_SECRET").Secret(kBodyTestKey, "12&4").Param("BodyTestPlain", "ab");
   HttpResponse response{};
   ASSERT_EQ(PostJson(buffer, &response, HTTP_REQUEST_SET), 1);
   EXPECT_EQ(server.Requests().back().Param("BodyTestKey"), "12&4");

@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "common/fields.h"
+#include "common/json_answer.h"
 #include "common/lists.h"
 #include "harness/fake_web_server.h"
 #include "harness/harness.h"
 #include "ja_json.h"
-#include "web/json_answer.h"
 
 namespace {
 

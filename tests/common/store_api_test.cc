@@ -39,6 +39,41 @@ TEST(Store, ReadItemSizes) {
   EXPECT_STREQ(kept, "old");
 }
 
+TEST(Store, ReadIntoLeavesTheBufferOnFailureAndReadLessOneKeepsTheLastByte) {
+  kvdtest::SetItem("dial_mode", "auto_dial");
+  struct Case {
+    int size;
+    kvd::Cut cut;
+    bool found;
+    const char* want;
+  };
+  const Case cases[] = {
+      {8, kvd::Cut::kWhole, true, "auto_di"},    {8, kvd::Cut::kLessOne, true, "auto_d"},
+      {1, kvd::Cut::kWhole, true, ""},           {1, kvd::Cut::kLessOne, false, "xxxxxxxxx"},
+      {0, kvd::Cut::kWhole, false, "xxxxxxxxx"},
+  };
+  for (const Case& c : cases) {
+    char area[10];
+    std::memset(area, 'x', sizeof area - 1);
+    area[sizeof area - 1] = '\0';
+    EXPECT_EQ(kvd::ReadInto("dial_mode", area, c.size, c.cut), c.found) << c.size;
+    EXPECT_STREQ(area, c.want) << c.size;
+  }
+  char kept[10] = "old";
+  EXPECT_FALSE(kvd::ReadInto("no_such_item", kept, sizeof kept));
+  EXPECT_STREQ(kept, "old");
+  EXPECT_FALSE(kvd::ReadInto("dial_mode", nullptr, 8));
+
+  char area[8];
+  std::memset(area, 'x', sizeof area);
+  EXPECT_TRUE(kvd::ReadItemLessOne("dial_mode", area));
+  EXPECT_STREQ(area, "auto_d") << "read with 7 into 8 bytes";
+  EXPECT_EQ(area[7], '\0');
+  std::memset(area, 'x', sizeof area);
+  EXPECT_FALSE(kvd::ReadItemLessOne("no_such_item", area));
+  EXPECT_EQ(std::string(area, sizeof area), std::string(sizeof area, '\0'));
+}
+
 TEST(Store, WritesTheTextOrTheGivenLength) {
   EXPECT_TRUE(kvd::WriteItem("lcd_brightness", "80"));
   EXPECT_EQ(kvdtest::GetItem("lcd_brightness"), "80");

@@ -63,42 +63,37 @@ TEST(Numbers, WholeTextConversions) {
   struct Case {
     const char* text;
     std::optional<int32_t> i32;
-    std::optional<int64_t> i64;
-    std::optional<uint64_t> u64;
   };
   const Case cases[] = {
-      {"0", 0, 0, 0u},
-      {"-17", -17, -17, std::nullopt},
-      {"+17", 17, 17, 17u},
-      {"2147483647", INT32_MAX, 2147483647, 2147483647u},
-      {"2147483648", std::nullopt, 2147483648LL, 2147483648u},
-      {"-2147483648", INT32_MIN, -2147483648LL, std::nullopt},
-      {"-2147483649", std::nullopt, -2147483649LL, std::nullopt},
-      {"9223372036854775807", std::nullopt, INT64_MAX, 9223372036854775807u},
-      {"-9223372036854775808", std::nullopt, INT64_MIN, std::nullopt},
-      {"9223372036854775808", std::nullopt, std::nullopt, 9223372036854775808u},
-      {"18446744073709551615", std::nullopt, std::nullopt, UINT64_MAX},
-      {"18446744073709551616", std::nullopt, std::nullopt, std::nullopt},
-      {"99999999999999999999999", std::nullopt, std::nullopt, std::nullopt},
-      {"", std::nullopt, std::nullopt, std::nullopt},
-      {"-", std::nullopt, std::nullopt, std::nullopt},
-      {"12a", std::nullopt, std::nullopt, std::nullopt},
-      {" 12", std::nullopt, std::nullopt, std::nullopt},
-      {"0x10", std::nullopt, std::nullopt, std::nullopt},
-      {nullptr, std::nullopt, std::nullopt, std::nullopt},
+      {"0", 0},
+      {"-17", -17},
+      {"+17", 17},
+      {"2147483647", INT32_MAX},
+      {"2147483648", std::nullopt},
+      {"-2147483648", INT32_MIN},
+      {"-2147483649", std::nullopt},
+      {"9223372036854775807", std::nullopt},
+      {"-9223372036854775808", std::nullopt},
+      {"9223372036854775808", std::nullopt},
+      {"18446744073709551615", std::nullopt},
+      {"18446744073709551616", std::nullopt},
+      {"99999999999999999999999", std::nullopt},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {"12a", std::nullopt},
+      {" 12", std::nullopt},
+      {"0x10", std::nullopt},
+      {nullptr, std::nullopt},
   };
   for (const Case& c : cases) {
     const char* name = c.text ? c.text : "(null)";
     EXPECT_EQ(kvd::ParseInt32(c.text), c.i32) << name;
-    EXPECT_EQ(kvd::ParseInt64(c.text), c.i64) << name;
-    EXPECT_EQ(kvd::ParseUint64(c.text), c.u64) << name;
   }
   EXPECT_EQ(kvd::ParseInt32(" \t42\r\n", kvd::Blanks::kAround), 42);
   EXPECT_EQ(kvd::ParseInt32(" 4 2", kvd::Blanks::kAround), std::nullopt);
   EXPECT_EQ(kvd::ParseInt32("  ", kvd::Blanks::kAround), std::nullopt);
   EXPECT_EQ(kvd::ParseInt32("\t-5", kvd::Blanks::kLeading), -5);
   EXPECT_EQ(kvd::ParseInt32("-5 ", kvd::Blanks::kLeading), std::nullopt);
-  EXPECT_EQ(kvd::ParseUint64(" 7 ", kvd::Blanks::kAround), 7u);
 }
 
 TEST(Numbers, LeadingNumberSaturatesAndIgnoresTheRest) {
@@ -122,6 +117,16 @@ TEST(Numbers, LeadingNumberSaturatesAndIgnoresTheRest) {
   EXPECT_EQ(kvd::LeadingInt64("99999999999x"), 99999999999LL);
   EXPECT_EQ(kvd::LeadingInt64("-99999999999999999999"), INT64_MIN);
   static_assert(kvd::ParseInt32("-12") == -12, "usable in constant expressions");
+}
+
+TEST(Numbers, LeadingOrHoldsAtTheTypesLimitsAndGivesTheDefaultWithoutDigits) {
+  EXPECT_EQ(kvd::LeadingOr(" 15x", -1), 15);
+  EXPECT_EQ(kvd::LeadingOr("x15", -1), -1);
+  EXPECT_EQ(kvd::LeadingOr(nullptr, 7), 7);
+  EXPECT_EQ(kvd::LeadingOr<int64_t>("-99999999999", 0), -99999999999LL);
+  EXPECT_EQ(kvd::LeadingOr<uint32_t>("4294967296", 0), UINT32_MAX);
+  EXPECT_EQ(kvd::LeadingOr<uint32_t>("-1", 9), 9u) << "no sign for an unsigned number";
+  EXPECT_EQ(kvd::LeadingOr<uint64_t>("+18446744073709551616", 0), UINT64_MAX);
 }
 
 constexpr kvd::WordRow kRows[] = {

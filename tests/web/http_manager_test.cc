@@ -12,10 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "HttpManager.h"
+#include "common/secrets.h"
 #include "harness/fake_web_server.h"
 #include "harness/harness.h"
 #include "ja_json.h"
-#include "web/secrets.h"
 
 namespace {
 

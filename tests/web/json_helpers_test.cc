@@ -3,14 +3,15 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include <gtest/gtest.h>
 
 #include "bindings/exchange.h"
+#include "common/body.h"
 #include "harness/fake_web_server.h"
 #include "harness/harness.h"
 #include "ja_json.h"
-#include "web/form_value.h"
 
 namespace {
 
@@ -169,15 +170,6 @@ TEST(GetModeIndex, FirstExactMatchOrZero) {
   EXPECT_EQ(_get_mode_index(table, -1, "auto"), 0);
 }
 
-TEST(FormValue, EncodesEverythingButLettersDigitsAndThreeMarks) {
-  EXPECT_EQ(kvd::FormValue("Ab9-_."), "Ab9-_.");
-  EXPECT_EQ(kvd::FormValue("a&b=c"), "a%26b%3Dc");
-  EXPECT_EQ(kvd::FormValue("100% + ~x"), "100%25%20%2B%20%7Ex");
-  EXPECT_EQ(kvd::FormValue("\xC3\xA9/"), "%C3%A9%2F");
-  EXPECT_EQ(kvd::FormValue(""), "");
-  EXPECT_EQ(kvd::FormValue(nullptr), "");
-}
-
 struct ExchangeCase {
   kvdtest::WebAnswer answer;
   int want;
@@ -198,8 +190,7 @@ TEST(Exchange, ResultCodesOfAWholeExchange) {
     server.SetDefault(c.answer);
     int got = set.Run(
         [](char* buf, int size) {
-          return std::snprintf(buf, size, "%s%s&%s%s", "goformId=", "SET_X",
-                               "Value=", kvd::FormValue("a&b").c_str());
+          return kvd::Body(buf, size).Set("SET_X").Param("Value", "a&b").length();
         },
         ja_get_return_code);
     EXPECT_EQ(got, c.want) << c.answer.body;
@@ -210,18 +201,38 @@ TEST(Exchange, ResultCodesOfAWholeExchange) {
   EXPECT_EQ(req.Param("Value"), "a&b");
 }
 
-TEST(Exchange, FailedPostAndBodyCut) {
+TEST(Exchange, FailedPostAndTheBodyGate) {
   kvd::Exchange get;
   EXPECT_EQ(get.Run([](char* b, int n) { return std::snprintf(b, n, "cmd=x"); },
                     [](const char*) { return 0; }),
             9999);
   kvdtest::FakeWebServer server;
   server.SetDefault(kvdtest::Json("{}"));
+  // A body the buffer would cut, or one its builder refused, is never sent;
+  // one that fits to the last byte is.
   get.body_size = 10;
-  EXPECT_EQ(get.Run([](char* b, int n) { return std::snprintf(b, n, "cmd=abcdefghijk"); },
-                    [](const char*) { return 0; }),
-            0);
+  const auto parse = [](const char*) { return 0; };
+  EXPECT_EQ(get.Run([](char* b, int n) { return std::snprintf(b, n, "cmd=abcdefghijk"); }, parse),
+            JA_REFUSED);
+  EXPECT_EQ(get.Run([](char* b, int n) { return std::snprintf(b, n, "cmd=abcdef"); }, parse),
+            JA_REFUSED);
+  EXPECT_EQ(
+      get.Run([](char* b, int n) { return kvd::Body(b, n).Get("x").Refuse().length(); }, parse),
+      JA_REFUSED);
+  kvd::Exchange own_refusal = get;
+  own_refusal.refused = 0;
+  EXPECT_EQ(own_refusal.Run([](char*, int) { return -1; }, parse), 0);
+  EXPECT_EQ(server.RequestCount(), 0u);
+  EXPECT_EQ(get.Run([](char* b, int n) { return std::snprintf(b, n, "cmd=abcde"); }, parse), 0);
   EXPECT_EQ(server.LastRequest().body, "cmd=abcde");
+  // No exception leaves the exchange: one from the builder or the parser
+  // gives the failed post's result.
+  server.ClearRequests();
+  EXPECT_EQ(get.Run([](char*, int) -> int { throw std::bad_alloc(); }, parse), 9999);
+  EXPECT_EQ(server.RequestCount(), 0u);
+  EXPECT_EQ(get.Run([](char* b, int n) { return std::snprintf(b, n, "cmd=x"); },
+                    [](const char*) -> int { throw 1; }),
+            9999);
   // Without the JSON check a non-JSON answer reaches the parser.
   server.SetDefault(kvdtest::Json("OK"));
   kvd::Exchange raw;

@@ -1,4 +1,4 @@
-#include "web/secrets.h"
+#include "common/secrets.h"
 
 #include <cstring>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "web/json_answer.h"
+#include "common/json_answer.h"
 
 #include <json-c/json.h>
 
@@ -66,13 +66,11 @@ bool MemberText(json_object* object, const char* key, char* out, int size) {
   return true;
 }
 
-int LeadingNumber(const char* text) { return LeadingInt32(text).value_or(0); }
-
 bool MemberNumber(json_object* object, const char* key, int* out) {
   if (out == nullptr || key == nullptr) return false;
   char area[50] = {0};
   if (!MemberText(object, key, area, sizeof area)) return false;
-  if (area[0] != '\0') *out = LeadingNumber(area);
+  if (area[0] != '\0') *out = LeadingOr(area, 0);
   return true;
 }
 

@@ -1,8 +1,8 @@
 // One parsed answer of the web server. A binding's parser parses the answer
 // once and reads all its members from it; the rules are exactly those of the
 // exported ja_get_... helpers, which are built on it.
-#ifndef KVD_WEB_JSON_ANSWER_H
-#define KVD_WEB_JSON_ANSWER_H
+#ifndef KVD_COMMON_JSON_ANSWER_H
+#define KVD_COMMON_JSON_ANSWER_H
 
 struct json_object;
 
@@ -57,9 +57,7 @@ bool MemberText(json_object* object, const char* key, char* out, int size);
 // area; true when found (an empty text leaves out as it was), out untouched
 // when not.
 bool MemberNumber(json_object* object, const char* key, int* out);
-// The decimal conversion of a member's text (leading sign and digits).
-int LeadingNumber(const char* text);
 
 }  // namespace kvd
 
-#endif  // KVD_WEB_JSON_ANSWER_H
+#endif  // KVD_COMMON_JSON_ANSWER_H

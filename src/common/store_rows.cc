@@ -1,0 +1,124 @@
+// The walkers of the store-backed KVD_ rows (store_rows.h).
+#include "common/store_rows.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/numbers.h"
+#include "kvd_log.h"
+
+namespace kvd::rows {
+namespace {
+
+// Number reads go into a zeroed area of this size, so a read size of up to
+// 128 always leaves the text terminated inside it.
+constexpr int kAreaSize = 129;
+
+std::string_view LogName(const Getter& row) {
+  return row.name != nullptr ? std::string_view(row.name) : row.function;
+}
+
+// Writes `line` with its parts filled in (store_rows.h); a null line
+// writes nothing.
+void Line(const Getter& row, const char* line, const char* text = "", int value = 0) {
+  if (line == nullptr) return;
+  std::string out;
+  for (std::string_view rest = line; !rest.empty();) {
+    auto Part = [&rest](std::string_view part) {
+      if (!rest.starts_with(part)) return false;
+      rest.remove_prefix(part.size());
+      return true;
+    };
+    if (Part("{fn}")) {
+      out += LogName(row);
+    } else if (Part("{item}")) {
+      out += row.item;
+    } else if (Part("{text}")) {
+      if (row.secret)
+        out.append(std::strlen(text), '*');
+      else
+        out += text;
+    } else if (Part("{value}")) {
+      out += std::to_string(value);
+    } else {
+      out += rest.front();
+      rest.remove_prefix(1);
+    }
+  }
+  KVD_LOG(log::kSdk, "%s", out.c_str());
+}
+
+void Apply(const Fill& fill, int* out) {
+  if (fill.set) *out = fill.value;
+}
+
+}  // namespace
+
+int GetText(const Getter& row, char* buffer, int size) {
+  if (row.enter_at == Enter::kBeforeCheck) Line(row, row.enter);
+  if (buffer == nullptr || size < 1) return 1;
+  if (row.cut == Cut::kLessOne && size < 2) return 1;
+  if (row.enter_at == Enter::kAfterCheck) Line(row, row.enter);
+  if (!kvd::ReadInto(row.item, buffer, size, row.cut)) {
+    Line(row, row.failure);
+    return 1;
+  }
+  Line(row, row.shown, buffer);
+  return 0;
+}
+
+int GetNumber(const Getter& row, int* out) {
+  if (row.enter_at == Enter::kBeforeCheck) Line(row, row.enter);
+  if (out == nullptr) return 1;
+  if (row.enter_at == Enter::kAfterCheck) Line(row, row.enter);
+  char area[kAreaSize] = {};
+  if (!kvd::ReadItem(row.item, area, row.read_size)) {
+    Line(row, row.failure, "", *out);
+    Apply(row.on_missing, out);
+    return 1;
+  }
+  Line(row, row.shown, area);
+  if (area[0] == '\0' && (row.on_empty.set || row.empty_fails)) {
+    Apply(row.on_empty, out);
+    Line(row, row.empty_line);
+    if (row.empty_fails) return 1;
+  } else if (row.convert == Convert::kWord) {
+    *out = row.words.Number(area);
+  } else if (row.convert == Convert::kPosition) {
+    if (std::optional<int> position = kvd::FindPosition(row.positions, area)) {
+      *out = *position;
+    } else {
+      Line(row, row.unknown_line, area);
+      Apply(row.on_unknown, out);
+      if (row.unknown_fails) return 1;
+    }
+  } else if (std::optional<int32_t> value = kvd::LeadingInt32(area)) {
+    *out = *value;
+  } else if (row.no_number == NoNumber::kZero) {
+    *out = 0;
+  } else if (row.no_number == NoNumber::kFails) {
+    return 1;
+  }
+  Line(row, row.result, area, *out);
+  return 0;
+}
+
+int SetNumber(const NumberSetter& row, int value) {
+  KVD_LOG(log::kSdk, "%s%d\n", row.first, value);
+  if (row.flag_only && static_cast<unsigned>(value) > 1) return 1;
+  if (row.apply != nullptr) row.apply(value);
+  char text[32];
+  size_t room =
+      row.width > 0 && row.width < static_cast<int>(sizeof text) ? row.width + 1 : sizeof text;
+  std::snprintf(text, room, "%d", value);
+  if (!kvd::WriteItem(row.item, text)) {
+    if (row.failure != nullptr) KVD_LOG(log::kSdk, "%s", row.failure);
+    return 1;
+  }
+  kvd::SaveItems();
+  if (row.success != nullptr) KVD_LOG(log::kSdk, "%s", row.success);
+  return 0;
+}
+
+}  // namespace kvd::rows
