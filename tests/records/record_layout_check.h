@@ -22,12 +22,12 @@
 #endif
 
 /* The two kinds of target the table knows. */
-KVD_LAYOUT_ASSERT(sizeof(void *) == 4 || sizeof(void *) == 8, "a 32- or 64-bit target");
-#define KVD_BY_WIDTH(ilp32, lp64) (sizeof(void *) == 8 ? (size_t)(lp64) : (size_t)(ilp32))
+KVD_LAYOUT_ASSERT(sizeof(void*) == 4 || sizeof(void*) == 8, "a 32- or 64-bit target");
+#define KVD_BY_WIDTH(ilp32, lp64) (sizeof(void*) == 8 ? (size_t)(lp64) : (size_t)(ilp32))
 
 #define KVD_RECORD(type, ilp32, lp64) \
   KVD_LAYOUT_ASSERT(sizeof(type) == KVD_BY_WIDTH(ilp32, lp64), "size of " #type);
-#define KVD_FIELD(type, field, ilp32, lp64)                           \
+#define KVD_FIELD(type, field, ilp32, lp64)                             \
   KVD_LAYOUT_ASSERT(offsetof(type, field) == KVD_BY_WIDTH(ilp32, lp64), \
                     "offset of " #type "." #field);
 #include "records/record_layouts.def"
