@@ -117,7 +117,8 @@ class FakeDaemon {
 
   // On its own thread: waits for the registration record, then sends one
   // 100-byte answer of each type to the library's handshake endpoint, with
-  // `pause_ms` between them.
+  // `pause_ms` between them. Called after HoldLast(), the last answer waits
+  // for SendLast().
   void Answer(std::vector<int> types, int pause_ms = 0) {
     thread_ = std::thread([this, types, pause_ms] {
       unsigned char buf[512] = {};
@@ -126,15 +127,30 @@ class FakeDaemon {
         std::lock_guard lock(mu_);
         registration_.assign(buf, buf + (n > 0 ? n : 0));
       }
-      for (int type : types) {
+      for (size_t i = 0; i < types.size(); ++i) {
+        const int type = types[i];
         if (pause_ms) std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+        if (i + 1 == types.size()) {
+          std::unique_lock lock(mu_);
+          cv_.wait(lock, [this] { return !hold_last_; });
+        }
         kiv_daemon_msg answer = {};
         answer.type = type;
         MsgEndpoint::Send("kiv_proc_mmi", &answer, sizeof answer);
       }
     });
   }
+  void HoldLast() {
+    std::lock_guard lock(mu_);
+    hold_last_ = true;
+  }
+  void SendLast() {
+    std::lock_guard lock(mu_);
+    hold_last_ = false;
+    cv_.notify_all();
+  }
   void Join() {
+    SendLast();
     if (thread_.joinable()) thread_.join();
   }
   // The registration record as received (empty when none came).
@@ -147,6 +163,8 @@ class FakeDaemon {
   MsgEndpoint endpoint_;
   std::thread thread_;
   std::mutex mu_;
+  std::condition_variable cv_;
+  bool hold_last_ = false;
   std::vector<unsigned char> registration_;
 };
 

@@ -26,15 +26,18 @@ TEST_F(Handshake, RegistrationRecordThenWaitForTheStartAnswer) {
   ASSERT_NO_FATAL_FAILURE(FirstStart());
   FakeDaemon daemon;
   // Answers of other types first: none of them may end the wait.
-  daemon.Answer({0, 1, 3, KIV_DAEMON_MSG_START}, 100);
+  // The start answer is held back until the registration has had time to
+  // (wrongly) return after the others.
+  daemon.HoldLast();
+  daemon.Answer({0, 1, 3, KIV_DAEMON_MSG_START});
   std::atomic<bool> returned{false};
   std::thread ui([&] {
     EXPECT_EQ(KVD_RegCallback(EventRecorder::Callback), 0);
     returned = true;
   });
-  // The start answer comes about 400 ms after the registration.
-  std::this_thread::sleep_for(std::chrono::milliseconds(250));
-  EXPECT_FALSE(returned) << "registration returned before the start answer";
+  EXPECT_FALSE(WaitFor([&] { return returned.load(); }, 300))
+      << "registration returned before the start answer";
+  daemon.SendLast();
   ui.join();
   daemon.Join();
 

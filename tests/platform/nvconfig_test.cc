@@ -289,8 +289,10 @@ TEST(NvconfigTest, ExclusiveHolderCostsOneBusyTimeout) {
   EXPECT_EQ(kiv_nvconfig_read("item", buf, sizeof buf), 0);
   double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_STREQ(buf, "untouched");
+  // Two busy timeouts would take 10 s at least; one reaches that only on a
+  // stalled machine.
   EXPECT_GE(waited, 4.5);
-  EXPECT_LT(waited, 7.5);
+  EXPECT_LT(waited, 9.5);
 
   ASSERT_TRUE(holder.Release());
   // Once the holder is gone the same thread reads at once.

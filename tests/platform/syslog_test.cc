@@ -69,9 +69,12 @@ TEST(SyslogTest, RecordHasUtcTimeLevelModuleLineAndMessage) {
   std::string saved = old_tz ? old_tz : "";
   setenv("TZ", "KIV-5", 1);
   tzset();
-  time_t before = time(nullptr);
+  // The bounds are read from the clock the stamp is taken from: time()
+  // reads a coarse clock that may still show the previous second.
+  timespec before{}, after{};
+  clock_gettime(CLOCK_REALTIME, &before);
   kiv_syslog_append(6, "mmi_main", 42, "kiv_mmi.log", "value=%d,name=%s\n", 7, "abc");
-  time_t after = time(nullptr);
+  clock_gettime(CLOCK_REALTIME, &after);
   if (old_tz) {
     setenv("TZ", saved.c_str(), 1);
   } else {
@@ -89,8 +92,8 @@ TEST(SyslogTest, RecordHasUtcTimeLevelModuleLineAndMessage) {
   EXPECT_EQ(r.message, "value=7,name=abc");
   // The stamp is UTC wall time, not local time.
   time_t stamp = timegm(&r.time);
-  EXPECT_GE(stamp, before);
-  EXPECT_LE(stamp, after);
+  EXPECT_GE(stamp, before.tv_sec);
+  EXPECT_LE(stamp, after.tv_sec);
 }
 
 TEST(SyslogTest, LineFeedAddedOnlyWhenMissing) {

@@ -283,11 +283,13 @@ TEST(FaultTable, WebServerNotListening) {
 
 TEST(FaultTable, WebServerNeverAnswers) {
   FakeWebServer server;
-  server.SetDefault(WebAnswer{200, R"({"result":"success"})", 25000, false});
+  server.SetDefault(WebAnswer{200, R"({"result":"success"})", 60000, false});
   auto start = Clock::now();
   EXPECT_ROW(WebProbes(), Expect::kFailure);
-  // Each gives up at its time limit (10 s; 20 s for the PIN entry).
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(24));
+  // Each gives up at its time limit (10 s; 20 s for the PIN entry). The
+  // bound lies halfway between that and the answer's 60 s, so that only a
+  // call without a limit (or limits added up) crosses it, never a slow run.
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(40));
 }
 
 TEST(FaultTable, WebServerSendsOneByteASecond) {
@@ -400,11 +402,12 @@ TEST(FaultTable, StoreLockedByAnotherProcess) {
   StoreLockHolder holder("battery_value", "3900");
   ASSERT_TRUE(holder.held());
   EXPECT_ROW(StoreProbes(), Expect::kFailure);
-  // One wait of the store's busy time (5 s) per store read, not more.
+  // One wait of the store's busy time (5 s) per store read, not more: two
+  // waits take 10 s at least, one takes that only on a stalled machine.
   char value[16];
   auto start = Clock::now();
   EXPECT_EQ(KVD_read_nv_item("battery_value", value, sizeof value), 1);
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(7500));
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(9500));
   ASSERT_TRUE(holder.Release());
   SeedStore();
   EXPECT_ROW(StoreProbes(), Expect::kSuccess);
