@@ -23,11 +23,13 @@
 
 #include <stdint.h>
 
-#include "sms_api_json.h"
+#include "sms_records.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* Everything declared here is exported (docs/abi.md). */
+#pragma GCC visibility push(default)
 
 /* ==== Callback, start-up and logging ===================================== */
 
@@ -576,7 +578,7 @@ int KVD_WPSPairSSID(void);
 /* ==== SMS ================================================================= */
 
 /* Messages of the device's store and the SIM card through the web server;
- * the records and lists are those of sms_api_json.h.
+ * the records and lists are those of sms_records.h.
  *
  * Storage type: 1 the device's own store; 0 and 3 the SIM card; any other
  * value asks for nothing. Pages count from 0; page and count per page go to
@@ -934,6 +936,8 @@ int KVD_SetMaxTraffPerMonth(const char *limit);
 int KVD_SetTraffClearDate(int day);
 int KVD_GetTraffClearDate(int *day);
 int KVD_TraffClearProc(void);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

@@ -12,6 +12,8 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* Everything declared here is exported (docs/abi.md). */
+#pragma GCC visibility push(default)
 
 /* Size of the answer text of a response record: at most 327,679 answer bytes
  * and the terminator. */
@@ -67,6 +69,8 @@ int IdleStart(void);
 int IdleStop(void);
 int IdlePause(void);
 int IdleResume(void);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

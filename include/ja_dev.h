@@ -26,6 +26,8 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* Everything declared here is exported (docs/abi.md). */
+#pragma GCC visibility push(default)
 
 /* ---- Modem main state ----------------------------------------------------
  * The member's text is compared with the words of polling_modem_main_state
@@ -111,6 +113,8 @@ int ja_net_rr_connect_network(void);
 int ja_network_request_disconnect_network(char *buffer, int size, int which);
 int ja_network_response_disconnect_network(const char *text);
 int ja_net_rr_disconnect_network(int which);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

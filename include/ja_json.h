@@ -19,6 +19,8 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* Everything declared here is exported (docs/abi.md). */
+#pragma GCC visibility push(default)
 
 #define JA_OK 0
 #define JA_REFUSED 1001
@@ -47,6 +49,8 @@ int PostJson_Check(const char *body, HttpResponse *response, int kind);
 /* The position of text in a table of count texts; 0 when absent (or when
  * count < 1). */
 int _get_mode_index(const char *const *table, int count, const char *text);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

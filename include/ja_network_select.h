@@ -22,6 +22,8 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* Everything declared here is exported (docs/abi.md). */
+#pragma GCC visibility push(default)
 
 /* ---- Word tables (positions count from 0) -------------------------------- */
 
@@ -144,6 +146,8 @@ int ja_net_rr_get_network_mode(int *preference);
 int ja_network_request_get_selection_mode(char *buffer, int size);
 int ja_network_response_get_selection_mode(int *mode, const char *text);
 int ja_net_rr_get_network_selection_mode(int *mode);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

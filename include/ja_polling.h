@@ -18,6 +18,8 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* Everything declared here is exported (docs/abi.md). */
+#pragma GCC visibility push(default)
 
 /* ---- Word tables (positions count from 0) -------------------------------- */
 
@@ -112,6 +114,8 @@ int ja_get_network_basic_info(ja_network_basic_info *info);
 int ja_request_network_rssi_info(char *buffer, int size);
 int ja_response_network_rssi_info(ja_network_rssi_info *info, const char *text);
 int ja_get_network_rssi_info(ja_network_rssi_info *info);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

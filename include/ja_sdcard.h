@@ -26,6 +26,8 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* Everything declared here is exported (docs/abi.md). */
+#pragma GCC visibility push(default)
 
 /* ---- Word tables (indexed by the API's numbers) -------------------------- */
 
@@ -128,6 +130,8 @@ int ja_rr_set_SD_mode(int mode);
 int ja_request_get_SD_info(char *buffer, int size);
 int ja_response_SD_card_info(sd_card_info *info, const char *text);
 int ja_rr_get_SD_info(sd_card_info *info);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

@@ -12,6 +12,8 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* Everything declared here is exported (docs/abi.md). */
+#pragma GCC visibility push(default)
 
 /*
  * Encodes the NUL-terminated text `in` (standard alphabet, "=" padding) into
@@ -51,6 +53,8 @@ char *php_url_encode(const char *s, int len, int *new_length);
  * length; -1 for a null text or a negative length, with nothing written.
  */
 int php_url_decode(char *str, int len);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

@@ -17,6 +17,8 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* Everything declared here is exported (docs/abi.md). */
+#pragma GCC visibility push(default)
 
 #if defined(__GNUC__)
 #define KIV_PRINTF_LIKE(fmt, first) __attribute__((format(printf, fmt, first)))
@@ -90,6 +92,8 @@ int kiv_kio_open(const char *path, int flags);
 long kiv_kio_read(int fd, void *buf, size_t count);
 int kiv_kio_ioctl(int fd, unsigned long command, void *argument);
 int kiv_kio_close(int fd);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

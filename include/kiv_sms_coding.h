@@ -19,6 +19,8 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* Everything declared here is exported (docs/abi.md). */
+#pragma GCC visibility push(default)
 
 /* Language codes of the fit test and the 7-bit encoder; any other value
  * behaves as KIV_SMS_LANG_DEFAULT. */
@@ -91,6 +93,8 @@ int DecodeUcs2(const unsigned char *bytes, uint16_t *out, int count);
  * Always returns a null pointer.
  */
 char *replaceCharacterWithStr(char *text, int size, char c, const char *replacement);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

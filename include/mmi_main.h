@@ -12,6 +12,8 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* Everything declared here is exported (docs/abi.md). */
+#pragma GCC visibility push(default)
 
 /* ---- Start-up ------------------------------------------------------------ */
 
@@ -106,6 +108,8 @@ void kiv_get_version(void);
 void kiv_get_ssid_key_sec(void);
 void kiv_mmi_msg_ssid_key_changed(void);
 void kiv_mmi_msg_switch_multi_ssid(void);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

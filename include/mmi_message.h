@@ -12,6 +12,8 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* Everything declared here is exported (docs/abi.md). */
+#pragma GCC visibility push(default)
 
 /* Message types of the device's services. */
 enum {
@@ -179,6 +181,8 @@ void kiv_mmi_net_flow_disp(uint64_t bytes);
 void NotifyMMI_DILE_ConnectTime(const char *text);
 void NotifyMMI_DILE_DataAmount(const char *text);
 void kiv_lcd_provider_name(const char *name);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

@@ -19,6 +19,8 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* Everything declared here is exported (docs/abi.md). */
+#pragma GCC visibility push(default)
 
 /* ---- Screen mode and charging display ----------------------------------- */
 
@@ -121,6 +123,8 @@ void NotifyMMI_CAPTIONBAR_FOTA_pic(int value);
 void NotifyMMI_CAPTIONBAR_FOTA_download(int value);
 void NotifyMMI_CAPTIONBAR_FOTA_inatall(int value);
 void NotifyMMI_CAPTIONBAR_FOTA_prepare_inatall(int value);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

@@ -38,9 +38,13 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "sms_records.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+/* Everything declared here is exported (docs/abi.md). */
+#pragma GCC visibility push(default)
 
 /* ---- Storage and box codes (as the web server takes them) ---------------- */
 
@@ -69,9 +73,6 @@ extern const char *sms_encode_type[SMS_ENCODE_TYPE_COUNT];
 
 /* ---- Sizes ---------------------------------------------------------------- */
 
-#define SMS_CONTENT_UNITS 4096     /* code units of sms_list_node.content */
-#define SMS_CONTENT_MAX_UNITS 2047 /* most units filled from an answer */
-#define SMS_PHONENUMBER_SIZE 41
 #define SMS_CB_CONTENT_SIZE 8192
 #define SMS_SCA_SIZE 20
 #define SMS_SEND_NUMBER_SIZE 256 /* recipient list of a sent message */
@@ -82,32 +83,7 @@ extern const char *sms_encode_type[SMS_ENCODE_TYPE_COUNT];
 
 /* ---- Records -------------------------------------------------------------- */
 
-/* One message of a list, filled from one element of the answer's
- * "messages" array. Numbers whose member is absent stay 0 (class_type 4). */
-typedef struct sms_list_node {
-  int32_t index;     /* "id" (at most 7 digits) */
-  int32_t reserved1; /* never filled: 0 */
-  int32_t reserved2; /* never filled: 0 */
-  int32_t tag;       /* "tag" */
-  /* "content": hexadecimal UCS-2 as host-order code units, at most
-   * SMS_CONTENT_MAX_UNITS of them; always zero-terminated. */
-  uint16_t content[SMS_CONTENT_UNITS];
-  char phonenumber[SMS_PHONENUMBER_SIZE]; /* "number" */
-  int32_t isfull;                         /* "received_all_concat_sms" */
-  int32_t total;                          /* "concat_sms_total" */
-  int32_t received;                       /* "concat_sms_received" */
-  int32_t class_type;                     /* "sms_class"; 4 when absent */
-  /* "date" scanned as "%d,%d,%d,%d,%d,%d,%d"; year has 2000 added. Values
-   * the scan does not reach stay 0. */
-  int32_t year;
-  int32_t month;
-  int32_t day;
-  int32_t hour;
-  int32_t minutes;
-  int32_t seconds;
-  int32_t timezone;
-  struct sms_list_node *next; /* null in the last node */
-} sms_list_node;
+/* sms_list_node and sms_capacity_record: sms_records.h. */
 
 /* One cell-broadcast message. */
 typedef struct cb_list_node {
@@ -126,18 +102,6 @@ typedef struct sms_parameter_record {
   int32_t sms_para_status_report;
   int32_t sms_para_mem_store;
 } sms_parameter_record;
-
-/* The storage capacity ("nv": the device's store, "sim": the SIM card). */
-typedef struct sms_capacity_record {
-  int32_t sms_nv_total;
-  int32_t sms_sim_total;
-  int32_t sms_nv_rev_total;
-  int32_t sms_nv_send_total;
-  int32_t sms_nv_draftbox_total;
-  int32_t sms_sim_rev_total;
-  int32_t sms_sim_send_total;
-  int32_t sms_sim_draftbox_total;
-} sms_capacity_record;
 
 /* The unread counters. */
 typedef struct sms_unread_record {
@@ -313,6 +277,8 @@ int ja_sms_rr_send_sms(const wchar_t *text, const wchar_t *const *recipients, co
                        int recipient_count);
 int ja_sms_rr_save_sms(const wchar_t *text, const wchar_t *const *recipients, const char *date,
                        int index, int recipient_count, int location, int tags);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

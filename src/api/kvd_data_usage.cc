@@ -27,9 +27,12 @@ constexpr kvd::rows::Enter kBefore = kvd::rows::Enter::kBeforeCheck;
 // The usual lines: "<name> enter\n" before the null check, "<name>: pBuf=<text>\n"
 // after the read.
 #define KVD_TEXT_ROW(fn, it) \
-  { .function = #fn, .item = it, .enter_at = kBefore, .shown = kShownBuf }
-#define KVD_NUMBER_ROW(fn, it, missing) \
-  { .function = #fn, .item = it, .enter_at = kBefore, .on_missing = missing, .shown = kShownBuf }
+  { .function = #fn, .item = (it), .enter_at = kBefore, .shown = kShownBuf }
+#define KVD_NUMBER_ROW(fn, it, missing)                                          \
+  {                                                                              \
+    .function = #fn, .item = (it), .enter_at = kBefore, .on_missing = (missing), \
+    .shown = kShownBuf                                                           \
+  }
 
 constexpr Getter kTexts[] = {
     KVD_TEXT_ROW(KVD_GetMonthlyRxBytes, "monthly_rx_bytes"),
@@ -71,13 +74,13 @@ constexpr WordRow kSharedTypes[] = {{"1", 1}};
 
 // Word rows: the enter line after the null check, the missing item's
 // output the table's default.
-#define KVD_WORD_ROW(fn, it, table, other)                                                       \
-  {                                                                                              \
-    .function = #fn, .item = it, .convert = kvd::rows::Convert::kWord, .on_missing = Set(other), \
-    .shown = kShownBuf, .words = {                                                               \
-      table,                                                                                     \
-      other                                                                                      \
-    }                                                                                            \
+#define KVD_WORD_ROW(fn, it, table, other)                                                         \
+  {                                                                                                \
+    .function = #fn, .item = (it), .convert = kvd::rows::Convert::kWord, .on_missing = Set(other), \
+    .shown = kShownBuf, .words = {                                                                 \
+      table,                                                                                       \
+      other                                                                                        \
+    }                                                                                              \
   }
 
 constexpr Getter kNumbers[] = {

@@ -222,6 +222,6 @@ int KVD_Disconnect(void) {
   return call.Done(ja_net_rr_disconnect_network(1));
 }
 
-int KVD_GetModemMainState(int* state) { return 1; }
+int KVD_GetModemMainState(int* /*state*/) { return 1; }
 
 }  // extern "C"

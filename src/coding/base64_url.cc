@@ -24,7 +24,7 @@ enum : signed char {
   kTrailer = -4,  // line feed, carriage return, "-": removed at the end
 };
 
-constexpr std::array<signed char, 128> make_decode_classes() {
+constexpr std::array<signed char, 128> MakeDecodeClasses() {
   std::array<signed char, 128> t{};
   for (auto& c : t) c = kInvalid;
   for (int v = 0; v < 64; ++v)
@@ -37,23 +37,23 @@ constexpr std::array<signed char, 128> make_decode_classes() {
   t['-'] = kTrailer;
   return t;
 }
-constexpr auto kDecodeClasses = make_decode_classes();
+constexpr auto kDecodeClasses = MakeDecodeClasses();
 
 // A byte with the high bit set is taken as the character of its low seven bits.
-constexpr signed char decode_class(char c) {
+constexpr signed char DecodeClass(char c) {
   return kDecodeClasses[static_cast<unsigned char>(c) & 0x7F];
 }
 
-constexpr std::array<signed char, 256> make_hex_values() {
+constexpr std::array<signed char, 256> MakeHexValues() {
   std::array<signed char, 256> t{};
   for (int c = 0; c < 256; ++c)
     t[c] = static_cast<signed char>(kvd::HexValue(static_cast<unsigned char>(c)));
   return t;
 }
-constexpr auto kHexValues = make_hex_values();
+constexpr auto kHexValues = MakeHexValues();
 
 // The value of a hexadecimal digit of either case, or -1.
-constexpr int hex_value(unsigned char c) { return kHexValues[c]; }
+constexpr int HexValue(unsigned char c) { return kHexValues[c]; }
 
 // The form coding of each byte: its length (1 or 3) and its characters, so
 // that coding a byte is one lookup and one store of four bytes.
@@ -61,7 +61,7 @@ struct UrlCode {
   char chars[3];
   char length;
 };
-constexpr std::array<UrlCode, 256> make_url_codes() {
+constexpr std::array<UrlCode, 256> MakeUrlCodes() {
   std::array<UrlCode, 256> t{};
   for (int b = 0; b < 256; ++b) {
     const auto c = static_cast<unsigned char>(b);
@@ -75,22 +75,22 @@ constexpr std::array<UrlCode, 256> make_url_codes() {
   }
   return t;
 }
-constexpr auto kUrlCodes = make_url_codes();
+constexpr auto kUrlCodes = MakeUrlCodes();
 
 // The four alphabet characters of each 12-bit half of a group, in pairs.
-constexpr std::array<std::array<char, 2>, 4096> make_base64_pairs() {
+constexpr std::array<std::array<char, 2>, 4096> MakeBase64Pairs() {
   std::array<std::array<char, 2>, 4096> t{};
   for (int v = 0; v < 4096; ++v) t[v] = {kBase64Alphabet[v >> 6], kBase64Alphabet[v & 63]};
   return t;
 }
-constexpr auto kBase64Pairs = make_base64_pairs();
+constexpr auto kBase64Pairs = MakeBase64Pairs();
 
 }  // namespace
 
 extern "C" int base64_encode(char* out, int size, const char* in) {
   if (in == nullptr || in[0] == '\0') return -1;
   const size_t n = std::strlen(in);
-  const int64_t need = kvd::coding::base64_encoded_chars(n);
+  const int64_t need = kvd::coding::Base64EncodedChars(n);
   if (need + 1 > INT_MAX) return -1;  // no int-sized buffer can hold it
   if (need + 1 > size) return static_cast<int>(need + 1);
   if (out == nullptr) return -1;
@@ -124,19 +124,19 @@ extern "C" int base64_encode(char* out, int size, const char* in) {
 extern "C" int base64_decode(char* out, int size, const char* in) {
   if (in == nullptr) return -1;
   size_t n = std::strlen(in);
-  const int64_t room = kvd::coding::base64_decode_room(n);
+  const int64_t room = kvd::coding::Base64DecodeRoom(n);
   if (room + 1 > INT_MAX) return -1;  // the required size is not reportable
   if (room > size) return static_cast<int>(room + 1);
   if (out == nullptr) return -1;
 
   const char* p = in;
-  while (n > 0 && decode_class(*p) == kBlank) {
+  while (n > 0 && DecodeClass(*p) == kBlank) {
     ++p;
     --n;
   }
   if (n > 3) {
     while (true) {
-      const signed char c = decode_class(p[n - 1]);
+      const signed char c = DecodeClass(p[n - 1]);
       if (c != kBlank && c != kTrailer) break;
       if (--n == 3) return -1;
     }
@@ -146,8 +146,8 @@ extern "C" int base64_decode(char* out, int size, const char* in) {
   auto* o = reinterpret_cast<unsigned char*>(out);
   const size_t groups = n / 4;
   for (size_t g = 0; g < groups; ++g, p += 4) {
-    const signed char c0 = decode_class(p[0]), c1 = decode_class(p[1]), c2 = decode_class(p[2]),
-                      c3 = decode_class(p[3]);
+    const signed char c0 = DecodeClass(p[0]), c1 = DecodeClass(p[1]), c2 = DecodeClass(p[2]),
+                      c3 = DecodeClass(p[3]);
     unsigned v;
     if ((c0 | c1 | c2 | c3) >= 0) {
       v = (static_cast<unsigned>(c0) << 18) | (static_cast<unsigned>(c1) << 12) |
@@ -168,10 +168,10 @@ extern "C" int base64_decode(char* out, int size, const char* in) {
 }
 
 extern "C" char* php_url_encode(const char* s, int len, int* new_length) {
-  if (!kvd::coding::url_encode_len_ok(len)) return nullptr;
+  if (!kvd::coding::UrlEncodeLengthOk(len)) return nullptr;
   if (s == nullptr && len > 0) return nullptr;
   auto* out =
-      static_cast<char*>(std::calloc(static_cast<size_t>(kvd::coding::url_encode_room(len)), 1));
+      static_cast<char*>(std::calloc(static_cast<size_t>(kvd::coding::UrlEncodeRoom(len)), 1));
   if (out == nullptr) return nullptr;
 
   const auto* p = reinterpret_cast<const unsigned char*>(s);
@@ -184,7 +184,7 @@ extern "C" char* php_url_encode(const char* s, int len, int* new_length) {
     std::memcpy(o, &code, sizeof code);
     o += code.length;
   }
-  const size_t room = static_cast<size_t>(kvd::coding::url_encode_room(len));
+  const size_t room = static_cast<size_t>(kvd::coding::UrlEncodeRoom(len));
   const size_t used = static_cast<size_t>(o - out);
   std::memset(o, 0, std::min<size_t>(sizeof(UrlCode), room - used));
   if (new_length != nullptr) *new_length = static_cast<int>(o - out);
@@ -201,9 +201,8 @@ extern "C" int php_url_decode(char* str, int len) {
     if (c == '+') {
       *dst++ = ' ';
       ++i;
-    } else if (c == '%' && len - i > 2 && hex_value(src[i + 1]) >= 0 &&
-               hex_value(src[i + 2]) >= 0) {
-      *dst++ = static_cast<char>((hex_value(src[i + 1]) << 4) | hex_value(src[i + 2]));
+    } else if (c == '%' && len - i > 2 && HexValue(src[i + 1]) >= 0 && HexValue(src[i + 2]) >= 0) {
+      *dst++ = static_cast<char>((HexValue(src[i + 1]) << 4) | HexValue(src[i + 2]));
       i += 3;
     } else {
       *dst++ = static_cast<char>(c);

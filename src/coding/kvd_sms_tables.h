@@ -23,10 +23,10 @@ extern const std::array<Gsm7Pair, 36> kGsm7PortugueseTable;
 extern const std::array<Gsm7Pair, 16> kGsm7TurkishTable;
 
 // The code of code_point in table (searched in order), or -1.
-int gsm7_find(std::span<const Gsm7Pair> table, uint32_t code_point);
+int Gsm7Find(std::span<const Gsm7Pair> table, uint32_t code_point);
 
 // The single shift table of a language code; empty for the default alphabet.
-std::span<const Gsm7Pair> gsm7_national_table(int lang);
+std::span<const Gsm7Pair> Gsm7NationalTable(int lang);
 
 }  // namespace kvd::coding
 

@@ -141,13 +141,13 @@ const std::array<Gsm7Pair, 16> kGsm7TurkishTable = {{
     {0x73, 0x015F},
 }};
 
-int gsm7_find(std::span<const Gsm7Pair> table, uint32_t code_point) {
+int Gsm7Find(std::span<const Gsm7Pair> table, uint32_t code_point) {
   for (const Gsm7Pair& p : table)
     if (p.code_point == code_point) return p.code;
   return -1;
 }
 
-std::span<const Gsm7Pair> gsm7_national_table(int lang) {
+std::span<const Gsm7Pair> Gsm7NationalTable(int lang) {
   switch (lang) {
     case KIV_SMS_LANG_SPANISH:
       return kGsm7SpanishTable;
@@ -171,11 +171,11 @@ constexpr uint8_t kNoCode = 0x20;
 
 // Wide characters are taken as unsigned code points, so a negative wchar_t
 // is simply a code point above U+00FF.
-constexpr uint32_t code_point(wchar_t c) { return static_cast<uint32_t>(c); }
+constexpr uint32_t CodePoint(wchar_t c) { return static_cast<uint32_t>(c); }
 
 // The value of each byte as a hexadecimal digit of either case; 0 for a
 // byte that is not one.
-constexpr std::array<uint8_t, 256> make_nibbles() {
+constexpr std::array<uint8_t, 256> MakeNibbles() {
   std::array<uint8_t, 256> t{};
   for (int c = 0; c < 256; ++c) {
     const int v = kvd::HexValue(static_cast<unsigned char>(c));
@@ -183,19 +183,19 @@ constexpr std::array<uint8_t, 256> make_nibbles() {
   }
   return t;
 }
-constexpr auto kNibbles = make_nibbles();
+constexpr auto kNibbles = MakeNibbles();
 
-constexpr int hex_nibble(unsigned char c) { return kNibbles[c]; }
+constexpr int HexNibble(unsigned char c) { return kNibbles[c]; }
 
 // The two upper-case hexadecimal digits of each byte.
-constexpr std::array<std::array<char, 2>, 256> make_hex_pairs() {
+constexpr std::array<std::array<char, 2>, 256> MakeHexPairs() {
   std::array<std::array<char, 2>, 256> t{};
   for (int b = 0; b < 256; ++b) t[b] = {kvd::HexDigit(b >> 4), kvd::HexDigit(b)};
   return t;
 }
-constexpr auto kHexPairs = make_hex_pairs();
+constexpr auto kHexPairs = MakeHexPairs();
 
-bool always_accepted(uint32_t cp) {
+bool AlwaysAccepted(uint32_t cp) {
   for (uint32_t a : kGsm7AlwaysAccepted)
     if (a == cp) return true;
   return false;
@@ -211,29 +211,29 @@ struct Latin1Codes {
   std::array<uint16_t, 256> septets;
 };
 
-constexpr uint16_t one_septet(int code) { return static_cast<uint16_t>(code); }
-constexpr uint16_t escaped_septet(int code) {
+constexpr uint16_t OneSeptet(int code) { return static_cast<uint16_t>(code); }
+constexpr uint16_t EscapedSeptet(int code) {
   return static_cast<uint16_t>(kEscape | (code << 8) | 0x8000);
 }
 
-Latin1Codes make_latin1_codes(int lang) {
+Latin1Codes MakeLatin1Codes(int lang) {
   Latin1Codes t{};
-  const auto national = gsm7_national_table(lang);
+  const auto national = Gsm7NationalTable(lang);
   const auto shift = national.empty() ? std::span<const Gsm7Pair>(kGsm7ExtensionTable) : national;
   for (uint32_t cp = 0; cp < 256; ++cp) {
     t.fits[cp] =
-        always_accepted(cp) || gsm7_find(national, cp) >= 0 || kGsm7DefaultTable[cp] != kNoCode;
-    const int code = gsm7_find(shift, cp);
-    t.septets[cp] = code >= 0 ? escaped_septet(code) : one_septet(kGsm7DefaultTable[cp]);
+        AlwaysAccepted(cp) || Gsm7Find(national, cp) >= 0 || kGsm7DefaultTable[cp] != kNoCode;
+    const int code = Gsm7Find(shift, cp);
+    t.septets[cp] = code >= 0 ? EscapedSeptet(code) : OneSeptet(kGsm7DefaultTable[cp]);
   }
   return t;
 }
 
 // The table of a language code (any unknown code is the default alphabet).
-const Latin1Codes& latin1_codes(int lang) {
+const Latin1Codes& Latin1CodesFor(int lang) {
   static const std::array<Latin1Codes, 4> tables = {
-      make_latin1_codes(KIV_SMS_LANG_DEFAULT), make_latin1_codes(KIV_SMS_LANG_SPANISH),
-      make_latin1_codes(KIV_SMS_LANG_PORTUGUESE), make_latin1_codes(KIV_SMS_LANG_TURKISH)};
+      MakeLatin1Codes(KIV_SMS_LANG_DEFAULT), MakeLatin1Codes(KIV_SMS_LANG_SPANISH),
+      MakeLatin1Codes(KIV_SMS_LANG_PORTUGUESE), MakeLatin1Codes(KIV_SMS_LANG_TURKISH)};
   switch (lang) {
     case KIV_SMS_LANG_SPANISH:
       return tables[1];
@@ -250,11 +250,11 @@ const Latin1Codes& latin1_codes(int lang) {
 
 extern "C" int ifUcs2IsSMS7(const wchar_t* text, int len, int lang) {
   if (text == nullptr) return -1;
-  const auto national = gsm7_national_table(lang);
-  const Latin1Codes& latin1 = latin1_codes(lang);
+  const auto national = Gsm7NationalTable(lang);
+  const Latin1Codes& latin1 = Latin1CodesFor(lang);
   auto fits = [&](uint32_t cp) {
     if (cp <= 0xFF) return latin1.fits[cp];
-    return always_accepted(cp) || gsm7_find(national, cp) >= 0;
+    return AlwaysAccepted(cp) || Gsm7Find(national, cp) >= 0;
   };
   // Blocks of characters up to U+00FF are judged with one branch a block;
   // a block holding a wider character goes one character at a time.
@@ -263,7 +263,7 @@ extern "C" int ifUcs2IsSMS7(const wchar_t* text, int len, int lang) {
   for (; i + kBlock <= len; i += kBlock) {
     bool wide = false, all_fit = true;
     for (int j = 0; j < kBlock; ++j) {
-      const uint32_t cp = code_point(text[i + j]);
+      const uint32_t cp = CodePoint(text[i + j]);
       wide |= cp > 0xFF;
       all_fit &= latin1.fits[cp & 0xFF];
     }
@@ -272,10 +272,10 @@ extern "C" int ifUcs2IsSMS7(const wchar_t* text, int len, int lang) {
       continue;
     }
     for (int j = 0; j < kBlock; ++j)
-      if (!fits(code_point(text[i + j]))) return 0;
+      if (!fits(CodePoint(text[i + j]))) return 0;
   }
   for (; i < len; ++i)
-    if (!fits(code_point(text[i]))) return 0;
+    if (!fits(CodePoint(text[i]))) return 0;
   return 1;
 }
 
@@ -285,10 +285,10 @@ extern "C" int encode_ucs2(const wchar_t* text, int len, char* out, int size) {
     out[0] = '\0';
     return 0;
   }
-  if (ucs2_hex_room(len) > size || text == nullptr) return -1;
+  if (Ucs2HexRoom(len) > size || text == nullptr) return -1;
   char* o = out;
   for (int i = 0; i < len; ++i) {
-    const uint32_t unit = code_point(text[i]) & 0xFFFF;
+    const uint32_t unit = CodePoint(text[i]) & 0xFFFF;
     char digits[4];
     std::memcpy(digits, kHexPairs[unit >> 8].data(), 2);
     std::memcpy(digits + 2, kHexPairs[unit & 0xFF].data(), 2);
@@ -307,21 +307,21 @@ extern "C" int ucs2_to_gsm7(char* out, int size, const wchar_t* text, int len, i
     return -2;
   }
 
-  const auto national = gsm7_national_table(lang);
+  const auto national = Gsm7NationalTable(lang);
   const auto shift = national.empty() ? std::span<const Gsm7Pair>(kGsm7ExtensionTable) : national;
-  const Latin1Codes& latin1 = latin1_codes(lang);
+  const Latin1Codes& latin1 = Latin1CodesFor(lang);
   std::array<uint8_t, KIV_SMS_GSM7_MAX_SEPTETS> septets;
   size_t n = 0;
   for (int i = 0; i < len; ++i) {
-    const uint32_t cp = code_point(text[i]);
+    const uint32_t cp = CodePoint(text[i]);
     uint16_t pair;
     if (cp <= 0xFF) {
       pair = latin1.septets[cp];
-    } else if (const int code = gsm7_find(shift, cp); code >= 0) {
-      pair = escaped_septet(code);
+    } else if (const int code = Gsm7Find(shift, cp); code >= 0) {
+      pair = EscapedSeptet(code);
     } else {
-      const int greek = gsm7_find(kGsm7GreekTable, cp);
-      pair = one_septet(greek >= 0 ? greek : kNoCode);
+      const int greek = Gsm7Find(kGsm7GreekTable, cp);
+      pair = OneSeptet(greek >= 0 ? greek : kNoCode);
     }
     // A branch, not an added count: the next store's place then does not
     // wait for this character's lookup.
@@ -381,7 +381,7 @@ extern "C" int String2Bytes(const char* hex, unsigned char* out, int count) {
     if (hi == '\0') break;
     const auto lo = static_cast<unsigned char>(hex[i + 1]);
     if (lo == '\0') break;
-    out[bytes++] = static_cast<unsigned char>((hex_nibble(hi) << 4) | hex_nibble(lo));
+    out[bytes++] = static_cast<unsigned char>((HexNibble(hi) << 4) | HexNibble(lo));
   }
   return bytes;
 }
@@ -404,8 +404,8 @@ extern "C" int decode_ucs2(const char* hex, wchar_t* out, int count) {
   const auto* h = reinterpret_cast<const unsigned char*>(hex);
   for (int i = 0; i + 4 <= count; i += 4, h += 4) {
     if (h[0] == '\0' || h[1] == '\0' || h[2] == '\0' || h[3] == '\0') break;
-    const unsigned unit = (hex_nibble(h[0]) << 12) | (hex_nibble(h[1]) << 8) |
-                          (hex_nibble(h[2]) << 4) | hex_nibble(h[3]);
+    const unsigned unit =
+        (HexNibble(h[0]) << 12) | (HexNibble(h[1]) << 8) | (HexNibble(h[2]) << 4) | HexNibble(h[3]);
     if (unit != 0) out[chars++] = static_cast<wchar_t>(unit);
   }
   out[chars] = L'\0';

@@ -82,4 +82,10 @@ std::string MaskSecrets(std::string_view text) {
   return out;
 }
 
+std::vector<std::string> RegisteredSecretNames() {
+  Registry& r = registry();
+  std::lock_guard<std::mutex> lock(r.mu);
+  return r.names;
+}
+
 }  // namespace kvd

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kvd {
 
@@ -19,6 +20,9 @@ void RegisterSecretNames(std::initializer_list<const char*> names);
 // to the next "&") and JSON member ("name": "value" or "name": 123) replaced
 // by as many "*" as it has characters.
 std::string MaskSecrets(std::string_view text);
+
+// Every name registered so far, in the order of registration.
+std::vector<std::string> RegisteredSecretNames();
 
 }  // namespace kvd
 

@@ -182,7 +182,7 @@ struct DispatchRow {
   void (*handle)(const lcd_lib_msg& m);
 };
 
-#define WORD_HANDLER(call) [](const lcd_lib_msg& m) { call; }
+#define WORD_HANDLER(call) []([[maybe_unused]] const lcd_lib_msg& m) { call; }
 
 constexpr DispatchRow kDispatch[] = {
     {KIV_LCD_LIB_MSG_POWER, "KIV_LCD_LIB_MSG_POWER msg->module.power = %d", "power type:%d;",

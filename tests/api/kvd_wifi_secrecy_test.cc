@@ -7,12 +7,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Device_UI_SDK.h"
 #include "harness/fake_web_server.h"
 #include "harness/harness.h"
+#include "harness/public_names.h"
 #include "ja_wifi.h"
 #include "kiv_base64_url.h"
 
@@ -87,85 +90,128 @@ kvdtest::WebAnswer Answer(const kvdtest::WebRequest& r, bool accept) {
   return kvdtest::Json(out + "}");
 }
 
-// Every Wi-Fi function of the library, with outputs it may fill.
-void RunEveryWifiFunction() {
+// Reads a heap list with `get`, hands it to `use` when the read succeeded,
+// and releases it as the caller does.
+template <class List, class Use = std::nullptr_t>
+void WithList(int (*get)(List**), Use use = nullptr) {
+  List* list = nullptr;
+  if (get(&list) == 0) {
+    if constexpr (!std::is_null_pointer_v<Use>) use(list);
+  }
+  std::free(list);
+}
+
+// Every Wi-Fi function of the library, with outputs it may fill; gives the
+// names of the functions it called.
+std::set<std::string> RunEveryWifiFunction() {
   char text[JA_WIFI_STATION_MAC_SIZE];
   int n = 0;
   wifi_basic_info basic{};
   wifi_advance_info advance{};
   wifi_mac_filter_info filter{};
-  const std::function<void()> calls[] = {
-      [&] { KVD_GetSSID(text, sizeof text); },
-      [&] { KVD_GetGuestSSID(text, sizeof text); },
-      [&] { KVD_GetSSIDKey(text, sizeof text); },
-      [&] { KVD_GetGuestSSIDKey(text, sizeof text); },
-      [&] { KVD_GetGuestSSIDEnableState(&n); },
-      [&] { KVD_SetGuestSSIDEnableState(1); },
-      [&] { KVD_IfDisplaySSID(text, sizeof text); },
-      [&] { KVD_IfDisplayGuestSSID(text, sizeof text); },
-      [&] { KVD_IfDisplaySSIDKey(text, sizeof text); },
-      [&] { KVD_SetDisplaySSID("1"); },
-      [&] { KVD_SetDisplayGuestSSID("1"); },
-      [&] { KVD_SetDisplaySSIDKey("1"); },
-      [&] { KVD_GetSSIDWebKeyShownState(&n); },
-      [&] { KVD_SetSSID("x"); },
-      [&] { KVD_SetSSIDKey(kKeys[0].value); },
-      [&] { KVD_SetWifiCoverage(1); },
-      [&] { KVD_GetWifiCoverage(&n); },
-      [&] { KVD_SetWifiSleepDuration(5); },
-      [&] { KVD_GetWifiSleepDuration(&n); },
-      [&] { KVD_SetWifiState(1); },
-      [&] { KVD_GetWifiState(&n); },
-      [&] { _get_wifi_state(&n); },
-      [&] { KVD_GetWifiDriverState(&n); },
-      [&] { _get_wifi_driver_states(&n); },
-      [&] { KVD_SetWifiBand(0); },
-      [&] { KVD_GetWifiBand(&n); },
-      [&] { KVD_GetMaxConnectNum(&n); },
-      [&] { KVD_GetDeviceId(text, sizeof text); },
-      [&] { KVD_GetConnectedWifiStation(text, sizeof text); },
-      [&] {
-        wifi_station_list* l = nullptr;
-        KVD_GetConnectedWifiStationList(&l);
-        std::free(l);
-      },
-      [&] { KVD_GetCurrentWifiConnectNum(&n); },
-      [&] { KVD_GetMainSSIDMaxConnectDevice(&n); },
-      [&] { KVD_GetGuestSSIDMaxConnectDevice(&n); },
-      [&] { KVD_SetMainSSIDMaxConnectDevice(3); },
-      [&] { KVD_SetGuestSSIDMaxConnectDevice(3); },
-      [&] { KVD_SetMainGuestSSIDConnectDeviceNum(3, 2); },
-      [&] { KVD_SetWifiMaxConnectDeviceNum(9); },
-      [&] { KVD_SetWifiBlackList("00:11"); },
-      [&] {
-        char* l = nullptr;
-        KVD_GetWifiBlackList(&l);
-        std::free(l);
-      },
-      [&] {
-        wifi_black_list* l = nullptr;
-        KVD_GetWifiBlackListAddHostname(&l);
-        std::free(l);
-      },
-      [&] { KVD_SetWPSEnble(); },
-      [&] { KVD_SetGuestSSIDWPSEnble(); },
-      [&] { KVD_GetWPSState(&n); },
-      [&] { KVD_GetGuestSSIDWPSState(&n); },
-      [&] { ja_rr_get_wifi_basic_info(&basic); },
-      [&] { ja_rr_get_wifi_advance_info(&advance); },
-      [&] { ja_wifi_rr_get_block_black_list(&filter); },
-      [&] { ja_wifi_rr_get_wifi_state(&n); },
-      [&] { ja_wifi_rr_read_coverage(&n); },
-      [&] { ja_wifi_rr_read_sleep_duration(&n); },
-      [&] { ja_wifi_rr_get_wps_enable_state(&n); },
-      [&] { ja_wifi_rr_get_total_access_device_num(&n); },
-      [&] { ja_rr_get_connected_wifi_station(text); },
-      [&] { ja_wifi_rr_set_multi_ssid_enable_state(0); },
-      [&] { ja_wifi_rr_set_ssid1_max_connect_device("Net", 1); },
-      [&] { ja_wifi_rr_set_ssid2_max_connect_device("Guest", 1); },
-      [&] { ja_wifi_rr_set_wps_pbc_enable("Net"); },
+  const struct {
+    const char* name;
+    std::function<void()> run;
+  } calls[] = {
+      {"KVD_GetSSID", [&] { KVD_GetSSID(text, sizeof text); }},
+      {"KVD_GetGuestSSID", [&] { KVD_GetGuestSSID(text, sizeof text); }},
+      {"KVD_GetSSIDKey", [&] { KVD_GetSSIDKey(text, sizeof text); }},
+      {"KVD_GetGuestSSIDKey", [&] { KVD_GetGuestSSIDKey(text, sizeof text); }},
+      {"KVD_GetGuestSSIDEnableState", [&] { KVD_GetGuestSSIDEnableState(&n); }},
+      {"KVD_SetGuestSSIDEnableState", [&] { KVD_SetGuestSSIDEnableState(1); }},
+      {"KVD_IfDisplaySSID", [&] { KVD_IfDisplaySSID(text, sizeof text); }},
+      {"KVD_IfDisplayGuestSSID", [&] { KVD_IfDisplayGuestSSID(text, sizeof text); }},
+      {"KVD_IfDisplaySSIDKey", [&] { KVD_IfDisplaySSIDKey(text, sizeof text); }},
+      {"KVD_SetDisplaySSID", [&] { KVD_SetDisplaySSID("1"); }},
+      {"KVD_SetDisplayGuestSSID", [&] { KVD_SetDisplayGuestSSID("1"); }},
+      {"KVD_SetDisplaySSIDKey", [&] { KVD_SetDisplaySSIDKey("1"); }},
+      {"KVD_GetSSIDWebKeyShownState", [&] { KVD_GetSSIDWebKeyShownState(&n); }},
+      {"KVD_SetSSID", [&] { KVD_SetSSID("x"); }},
+      {"KVD_SetSSIDKey", [&] { KVD_SetSSIDKey(kKeys[0].value); }},
+      {"KVD_SetWifiCoverage", [&] { KVD_SetWifiCoverage(1); }},
+      {"KVD_GetWifiCoverage", [&] { KVD_GetWifiCoverage(&n); }},
+      {"KVD_SetWifiSleepDuration", [&] { KVD_SetWifiSleepDuration(5); }},
+      {"KVD_GetWifiSleepDuration", [&] { KVD_GetWifiSleepDuration(&n); }},
+      {"KVD_SetWifiState", [&] { KVD_SetWifiState(1); }},
+      {"KVD_GetWifiState", [&] { KVD_GetWifiState(&n); }},
+      {"_get_wifi_state", [&] { _get_wifi_state(&n); }},
+      {"KVD_GetWifiDriverState", [&] { KVD_GetWifiDriverState(&n); }},
+      {"_get_wifi_driver_states", [&] { _get_wifi_driver_states(&n); }},
+      {"KVD_SetWifiBand", [&] { KVD_SetWifiBand(0); }},
+      {"KVD_GetWifiBand", [&] { KVD_GetWifiBand(&n); }},
+      {"KVD_GetMaxConnectNum", [&] { KVD_GetMaxConnectNum(&n); }},
+      {"KVD_GetDeviceId", [&] { KVD_GetDeviceId(text, sizeof text); }},
+      {"KVD_GetConnectedWifiStation", [&] { KVD_GetConnectedWifiStation(text, sizeof text); }},
+      {"KVD_GetConnectedWifiStationList", [] { WithList(KVD_GetConnectedWifiStationList); }},
+      {"correct_wifi_station_list_ssid",
+       [] { WithList(ja_wifi_rr_get_station_list, correct_wifi_station_list_ssid); }},
+      {"print_wifi_station_list",
+       [] { WithList(ja_wifi_rr_get_station_list, print_wifi_station_list); }},
+      {"KVD_GetCurrentWifiConnectNum", [&] { KVD_GetCurrentWifiConnectNum(&n); }},
+      {"KVD_GetMainSSIDMaxConnectDevice", [&] { KVD_GetMainSSIDMaxConnectDevice(&n); }},
+      {"KVD_GetGuestSSIDMaxConnectDevice", [&] { KVD_GetGuestSSIDMaxConnectDevice(&n); }},
+      {"KVD_SetMainSSIDMaxConnectDevice", [&] { KVD_SetMainSSIDMaxConnectDevice(3); }},
+      {"KVD_SetGuestSSIDMaxConnectDevice", [&] { KVD_SetGuestSSIDMaxConnectDevice(3); }},
+      {"KVD_SetMainGuestSSIDConnectDeviceNum", [&] { KVD_SetMainGuestSSIDConnectDeviceNum(3, 2); }},
+      {"KVD_SetWifiMaxConnectDeviceNum", [&] { KVD_SetWifiMaxConnectDeviceNum(9); }},
+      {"KVD_SetWifiBlackList", [&] { KVD_SetWifiBlackList("00:11"); }},
+      {"KVD_GetWifiBlackList", [] { WithList(KVD_GetWifiBlackList); }},
+      {"KVD_GetWifiBlackListAddHostname", [] { WithList(KVD_GetWifiBlackListAddHostname); }},
+      {"print_wifi_black_list",
+       [] { WithList(KVD_GetWifiBlackListAddHostname, print_wifi_black_list); }},
+      {"KVD_SetWPSEnble", [&] { KVD_SetWPSEnble(); }},
+      {"KVD_SetGuestSSIDWPSEnble", [&] { KVD_SetGuestSSIDWPSEnble(); }},
+      {"KVD_GetWPSState", [&] { KVD_GetWPSState(&n); }},
+      {"KVD_GetGuestSSIDWPSState", [&] { KVD_GetGuestSSIDWPSState(&n); }},
+      {"ja_rr_get_wifi_basic_info", [&] { ja_rr_get_wifi_basic_info(&basic); }},
+      {"ja_rr_get_wifi_advance_info", [&] { ja_rr_get_wifi_advance_info(&advance); }},
+      {"ja_wifi_rr_get_block_black_list", [&] { ja_wifi_rr_get_block_black_list(&filter); }},
+      {"ja_wifi_rr_get_wifi_state", [&] { ja_wifi_rr_get_wifi_state(&n); }},
+      {"ja_wifi_rr_read_coverage", [&] { ja_wifi_rr_read_coverage(&n); }},
+      {"ja_wifi_rr_read_sleep_duration", [&] { ja_wifi_rr_read_sleep_duration(&n); }},
+      {"ja_wifi_rr_get_wps_enable_state", [&] { ja_wifi_rr_get_wps_enable_state(&n); }},
+      {"ja_wifi_rr_get_total_access_device_num",
+       [&] { ja_wifi_rr_get_total_access_device_num(&n); }},
+      {"ja_rr_get_connected_wifi_station", [&] { ja_rr_get_connected_wifi_station(text); }},
+      {"ja_wifi_rr_set_multi_ssid_enable_state",
+       [&] { ja_wifi_rr_set_multi_ssid_enable_state(0); }},
+      {"ja_wifi_rr_set_ssid1_max_connect_device",
+       [&] { ja_wifi_rr_set_ssid1_max_connect_device("Net", 1); }},
+      {"ja_wifi_rr_set_ssid2_max_connect_device",
+       [&] { ja_wifi_rr_set_ssid2_max_connect_device("Guest", 1); }},
+      {"ja_wifi_rr_set_wps_pbc_enable", [&] { ja_wifi_rr_set_wps_pbc_enable("Net"); }},
+      {"KVD_AddWlanSpotProfile", [&] { KVD_AddWlanSpotProfile(nullptr); }},
+      {"KVD_GetLastClearTimeRecord", [&] { KVD_GetLastClearTimeRecord(text, sizeof text); }},
+      {"KVD_GetMacList", [&] { KVD_GetMacList(text, sizeof text); }},
+      {"KVD_GetSSIDDisplayState", [&] { KVD_GetSSIDDisplayState(&n); }},
+      {"KVD_GetSSIDType", [&] { KVD_GetSSIDType(&n); }},
+      {"KVD_GetWifiAvailableNetList", [] { WithList(KVD_GetWifiAvailableNetList); }},
+      {"KVD_GetWifiBandAndWireMode",
+       [&] {
+         int mode = 0;
+         KVD_GetWifiBandAndWireMode(&n, &mode);
+       }},
+      {"KVD_GetWifiCountryCode", [&] { KVD_GetWifiCountryCode(text, sizeof text); }},
+      {"KVD_GetWifiMAC", [&] { KVD_GetWifiMAC(text, sizeof text); }},
+      {"KVD_GetWifiMvxspotState", [&] { KVD_GetWifiMvxspotState(&n); }},
+      {"KVD_GetWifiProfileNumber", [&] { KVD_GetWifiProfileNumber(&n); }},
+      {"KVD_GetWifiRssi", [&] { KVD_GetWifiRssi(&n); }},
+      {"KVD_GetWifiScanNetStatus", [&] { KVD_GetWifiScanNetStatus(&n); }},
+      {"KVD_GetWifiSpotList", [] { WithList(KVD_GetWifiSpotList); }},
+      {"KVD_GetWifiStaConnectionState", [&] { KVD_GetWifiStaConnectionState(&n); }},
+      {"KVD_SetWifiCountryCode", [&] { KVD_SetWifiCountryCode("DE"); }},
+      {"KVD_SetWifiMvxspotState", [&] { KVD_SetWifiMvxspotState(0); }},
+      {"KVD_SetWifiStaCon", [&] { KVD_SetWifiStaCon("Net", kKeys[0].value); }},
+      {"KVD_SetWifiStaConnectionState", [&] { KVD_SetWifiStaConnectionState(0); }},
+      {"KVD_SetWifiWirelessMode", [&] { KVD_SetWifiWirelessMode(0); }},
+      {"KVD_WPSPairSSID", [&] { KVD_WPSPairSSID(); }},
   };
-  for (const auto& call : calls) call();
+  std::set<std::string> names;
+  for (const auto& call : calls) {
+    call.run();
+    names.insert(call.name);
+  }
+  return names;
 }
 
 // Every file under the root except the store itself.
@@ -186,6 +232,7 @@ TEST(KvdWifiSecrecy, NoKeyReachesAnyLogFile) {
   SetItem("wifi_driver_reload_flag", "enabled");
   SetItem("WscModeOption", "0");
   kvdtest::FakeWebServer server;
+  std::set<std::string> called;
   // Both SSIDs with each WEP key, and with their pre-shared keys.
   const struct {
     const char* auth;
@@ -200,7 +247,7 @@ TEST(KvdWifiSecrecy, NoKeyReachesAnyLogFile) {
           SetItem(p + "EncrypType", s.encryption);
           SetItem(p + "DefaultKeyID", std::to_string(index));
         }
-        RunEveryWifiFunction();
+        called = RunEveryWifiFunction();
       }
     }
   }
@@ -223,6 +270,15 @@ TEST(KvdWifiSecrecy, NoKeyReachesAnyLogFile) {
     }
   }
   EXPECT_TRUE(saw_log);
+
+  // The run covers every Wi-Fi function the public header declares, and
+  // names only exported functions.
+  const std::set<std::string> declared = kvdtest::DeclaredFunctions("Device_UI_SDK.h", "Wi-Fi");
+  EXPECT_TRUE(declared.count("KVD_GetSSIDKey"));  // the header was read
+  for (const std::string& name : declared)
+    EXPECT_TRUE(called.count(name)) << name << " is missing from RunEveryWifiFunction";
+  const std::set<std::string> exported = kvdtest::ExportedNames();
+  for (const std::string& name : called) EXPECT_TRUE(exported.count(name)) << name;
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST(Base64Encode, NeverWritesPastTheGivenSize) {
   std::mt19937 rng(7);
   for (size_t n = 1; n <= 10; ++n) {
     const std::string in = RandomText(rng, n);
-    const int need = static_cast<int>(kvd::coding::base64_encoded_chars(n)) + 1;
+    const int need = static_cast<int>(kvd::coding::Base64EncodedChars(n)) + 1;
     for (int size = 0; size <= need + 1; ++size) {
       std::vector<char> out(need + 4, kGuard);
       const int r = base64_encode(out.data(), size, in.c_str());
@@ -179,11 +179,11 @@ TEST(Base64, RoundTripOfRandomTexts) {
 
 TEST(Base64Limits, SizeArithmeticDoesNotWrap) {
   using namespace kvd::coding;
-  EXPECT_EQ(base64_encoded_chars(1610612733), 2147483644);  // largest whose size fits
-  EXPECT_GT(base64_encoded_chars(1610612734) + 1, INT_MAX);
-  EXPECT_EQ(base64_encoded_chars(uint64_t{1} << 40), (int64_t{1} << 40) / 3 * 4 + 4);
-  EXPECT_EQ(base64_decode_room(2863311528u) + 1, INT_MAX);
-  EXPECT_GT(base64_decode_room(2863311532u) + 1, INT_MAX);
+  EXPECT_EQ(Base64EncodedChars(1610612733), 2147483644);  // largest whose size fits
+  EXPECT_GT(Base64EncodedChars(1610612734) + 1, INT_MAX);
+  EXPECT_EQ(Base64EncodedChars(uint64_t{1} << 40), (int64_t{1} << 40) / 3 * 4 + 4);
+  EXPECT_EQ(Base64DecodeRoom(2863311528u) + 1, INT_MAX);
+  EXPECT_GT(Base64DecodeRoom(2863311532u) + 1, INT_MAX);
 }
 
 TEST(Base64Limits, EncoderRefusesTextsWhoseSizeAnIntCannotHold) {
@@ -288,9 +288,9 @@ TEST(UrlEncode, RefusesBadLengthsBeforeReadingAnything) {
   EXPECT_EQ(php_url_encode(&one, INT_MAX / 3 + 1, &len), nullptr);
   EXPECT_EQ(php_url_encode(&one, INT_MAX, &len), nullptr);
   EXPECT_EQ(len, 123);
-  EXPECT_TRUE(kvd::coding::url_encode_len_ok(715827882));
-  EXPECT_EQ(kvd::coding::url_encode_room(715827882), INT_MAX);
-  EXPECT_FALSE(kvd::coding::url_encode_len_ok(715827883));
+  EXPECT_TRUE(kvd::coding::UrlEncodeLengthOk(715827882));
+  EXPECT_EQ(kvd::coding::UrlEncodeRoom(715827882), INT_MAX);
+  EXPECT_FALSE(kvd::coding::UrlEncodeLengthOk(715827883));
 }
 
 struct UrlDecodeCase {

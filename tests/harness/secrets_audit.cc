@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <json-c/json.h>
 
+#include "common/secrets.h"
 #include "harness/harness.h"
 #include "kiv_platform.h"
 
@@ -26,8 +28,13 @@ extern "C" void __sanitizer_set_report_fd(void* fd) __attribute__((weak));
 namespace kvdtest {
 namespace {
 
-// Form parameters, JSON members and store items whose values are secrets.
-const char* const kSecretNames[] = {
+// The secret names: every name the library registers for masking (each
+// kvd::SecretName of a binding, each secret field), so a new one is audited
+// without being listed here; and the audit's own list, kept independent of
+// the registry, so that a binding that stops registering one of these names
+// is still caught. The store items among them never pass through the web
+// client, so nothing registers them.
+const char* const kKnownSecrets[] = {
     "PinNumber",      "PUKNumber",        "OldPinNumber",
     "NewPinNumber",   "WPAPSK1",          "m_WPAPSK1",
     "WPAPSK1_encode", "m_WPAPSK1_encode", "Key1Str1",
@@ -36,6 +43,16 @@ const char* const kSecretNames[] = {
     "m_Key4Str1",     "admin_Password",   "Lock_Screen_PIN_Value",
     "wispr_pwd",      "wps_pin",
 };
+
+const std::vector<std::string>& SecretNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all = kvd::RegisteredSecretNames();
+    for (const char* n : kKnownSecrets)
+      if (std::find(all.begin(), all.end(), n) == all.end()) all.emplace_back(n);
+    return all;
+  }();
+  return names;
+}
 
 std::mutex mu;
 std::set<std::string> secrets;
@@ -129,8 +146,8 @@ void Search(const std::string& where, const std::string& text, std::vector<std::
 void NoteStoredSecrets() {
   if (!std::filesystem::exists(Root() + "/nvconfig.db")) return;
   std::vector<char> buf(4096);
-  for (const char* name : kSecretNames)
-    if (kiv_nvconfig_read(name, buf.data(), static_cast<int>(buf.size())) == 1)
+  for (const std::string& name : SecretNames())
+    if (kiv_nvconfig_read(name.c_str(), buf.data(), static_cast<int>(buf.size())) == 1)
       NoteSecret(buf.data());
 }
 
@@ -165,7 +182,7 @@ void Replay(const std::string& text) {
 }  // namespace
 
 bool IsSecretName(const std::string& name) {
-  for (const char* n : kSecretNames)
+  for (const std::string& n : SecretNames())
     if (name == n) return true;
   return false;
 }

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "Device_UI_SDK.h"
 #include "harness/fake_web_server.h"
 #include "harness/harness.h"
+#include "harness/public_names.h"
 #include "ja_network_select.h"
 #include "ja_wifi.h"
 #include "kiv_platform.h"
@@ -275,6 +277,17 @@ class DripServer {
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
+
+// Every probe reports the exported function it calls: a function renamed or
+// no longer exported shows here.
+TEST(FaultTable, ProbesNameExportedFunctions) {
+  const std::set<std::string> exported = kvdtest::ExportedNames();
+  for (const auto* probes : {&WebProbes(), &StoreProbes(), &KernelProbes()})
+    for (const Probe& p : *probes) {
+      const std::string name = std::string(p.function).substr(0, std::string(p.function).find(' '));
+      EXPECT_TRUE(exported.count(name)) << p.family << ": " << p.function;
+    }
+}
 
 TEST(FaultTable, WebServerNotListening) {
   EXPECT_ROW(WebProbes(), Expect::kFailure);

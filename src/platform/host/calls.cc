@@ -35,23 +35,23 @@ constexpr PlatformCall kCalls[] = {
 };
 
 // The decimal in a result file, surrounding white space allowed.
-bool parse_result(const std::string& text, int* out) {
+bool ParseResult(const std::string& text, int* out) {
   std::optional<int32_t> v = kvd::ParseInt32(text.c_str(), kvd::Blanks::kAround);
   if (v) *out = *v;
   return v.has_value();
 }
 
-int platform_call(const char* name, std::initializer_list<int> args) {
+int PlatformCall(const char* name, std::initializer_list<int> args) {
   std::string line = name;
   for (int a : args) line += ' ' + std::to_string(a);
-  kivhost::log_call(line);
+  kivhost::LogCall(line);
 
   int result = 0;
   for (const auto& c : kCalls)
     if (std::string_view(c.name) == name) result = c.result;
-  if (auto text = kivhost::read_file(kivhost::root() + "/platform/" + name)) {
+  if (auto text = kivhost::ReadFile(kivhost::Root() + "/platform/" + name)) {
     int v;
-    if (parse_result(*text, &v)) result = v;
+    if (ParseResult(*text, &v)) result = v;
   }
   return result;
 }
@@ -59,9 +59,9 @@ int platform_call(const char* name, std::initializer_list<int> args) {
 }  // namespace
 
 #define KIV_CALL0(fn) \
-  extern "C" int fn(void) { return platform_call(#fn, {}); }
+  extern "C" int fn(void) { return PlatformCall(#fn, {}); }
 #define KIV_CALL1(fn) \
-  extern "C" int fn(int a) { return platform_call(#fn, {a}); }
+  extern "C" int fn(int a) { return PlatformCall(#fn, {a}); }
 
 KIV_CALL1(kiv_lib_key_screen_shutdown_time)
 KIV_CALL1(kiv_lib_key_screen_brightness)

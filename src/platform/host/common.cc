@@ -18,14 +18,14 @@ static_assert(sizeof(off_t) == 8 && sizeof(ino_t) == 8, "built without 64-bit fi
 
 namespace kivhost {
 
-std::string root() {
+std::string Root() {
   const char* env = std::getenv("KIV_ROOT");
   std::string r = (env && *env) ? env : "/tmp/kiv-root-" + std::to_string(getuid());
   while (r.size() > 1 && r.back() == '/') r.pop_back();
   return r;
 }
 
-bool make_dirs(const std::string& path) {
+bool MakeDirs(const std::string& path) {
   struct stat st;
   if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
   // Create each missing level (every prefix that ends before a "/", so a
@@ -38,19 +38,19 @@ bool make_dirs(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string subdir(std::string_view sub) {
-  std::string dir = root();
+std::string Subdir(std::string_view sub) {
+  std::string dir = Root();
   dir += '/';
   dir += sub;
-  return make_dirs(dir) ? dir : std::string();
+  return MakeDirs(dir) ? dir : std::string();
 }
 
-bool plain_name(const char* name) {
+bool PlainName(const char* name) {
   return name && *name && !std::strchr(name, '/') && std::strcmp(name, ".") != 0 &&
          std::strcmp(name, "..") != 0;
 }
 
-bool append_record(const std::string& path, std::string_view record) {
+bool AppendRecord(const std::string& path, std::string_view record) {
   int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   const char* p = record.data();
@@ -70,7 +70,7 @@ bool append_record(const std::string& path, std::string_view record) {
   return left == 0;
 }
 
-std::optional<std::string> read_file(const std::string& path) {
+std::optional<std::string> ReadFile(const std::string& path) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::string out;
@@ -85,12 +85,12 @@ std::optional<std::string> read_file(const std::string& path) {
   return out;
 }
 
-void log_call(std::string_view line) {
-  std::string dir = subdir("platform");
+void LogCall(std::string_view line) {
+  std::string dir = Subdir("platform");
   if (dir.empty()) return;
   std::string rec(line);
   rec += '\n';
-  append_record(dir + "/calls.log", rec);
+  AppendRecord(dir + "/calls.log", rec);
 }
 
 }  // namespace kivhost

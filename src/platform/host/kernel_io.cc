@@ -31,7 +31,7 @@ struct OpenFile {
 // The open nodes and files. The library's event thread (charger and screen
 // nodes) may still open, query or close one during exit.
 using FileTable = kivhost::FdTable<OpenFile>;
-FileTable& files() { return FileTable::instance(); }
+FileTable& Files() { return FileTable::Instance(); }
 
 // The ioctl commands a device node answers; `answer` names the line whose
 // value is written as a 32-bit int through the argument, null for commands
@@ -46,10 +46,10 @@ constexpr Command kCommands[] = {
     {0x4800, nullptr},         {0x4801, nullptr},
 };
 
-bool device_node(const std::string& path) { return path.rfind("/dev/", 0) == 0; }
+bool DeviceNode(const std::string& path) { return path.rfind("/dev/", 0) == 0; }
 
 // A ".." component would lead out of $KIV_ROOT/fs (and out of the root).
-bool climbs(std::string_view path) {
+bool Climbs(std::string_view path) {
   for (size_t at = 0; at != std::string_view::npos;) {
     size_t next = path.find('/', at);
     if (path.substr(at, next == std::string_view::npos ? next : next - at) == "..") return true;
@@ -58,7 +58,7 @@ bool climbs(std::string_view path) {
   return false;
 }
 
-std::string_view trim(std::string_view s) {
+std::string_view Trim(std::string_view s) {
   const char* ws = " \t\r\n";
   size_t b = s.find_first_not_of(ws);
   if (b == std::string_view::npos) return {};
@@ -67,7 +67,7 @@ std::string_view trim(std::string_view s) {
 
 // The value logged for a command: what the library passed in, read the way
 // the real driver reads it.
-long long passed_value(const std::string& path, const void* arg) {
+long long PassedValue(const std::string& path, const void* arg) {
   if (!arg) return 0;
   if (path == "/dev/fb0") return *static_cast<const unsigned char*>(arg);
   int32_t v;
@@ -77,18 +77,18 @@ long long passed_value(const std::string& path, const void* arg) {
 
 // Parses a node's script: the value of line `answer` (when asked for) and
 // whether a "fail=0x<command>" line names this command.
-void read_script(const std::string& text, unsigned long command, const char* answer,
-                 std::optional<std::string>* value, bool* fail) {
+void ReadScript(const std::string& text, unsigned long command, const char* answer,
+                std::optional<std::string>* value, bool* fail) {
   size_t pos = 0;
   while (pos < text.size()) {
     size_t eol = text.find('\n', pos);
     if (eol == std::string::npos) eol = text.size();
-    std::string_view line = trim(std::string_view(text).substr(pos, eol - pos));
+    std::string_view line = Trim(std::string_view(text).substr(pos, eol - pos));
     pos = eol + 1;
     size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;
-    std::string_view key = trim(line.substr(0, eq));
-    std::string val(trim(line.substr(eq + 1)));
+    std::string_view key = Trim(line.substr(0, eq));
+    std::string val(Trim(line.substr(eq + 1)));
     if (key == "fail") {
       // strtoul accepts "0x" in either case and hex digits in either case.
       char* end = nullptr;
@@ -103,14 +103,14 @@ void read_script(const std::string& text, unsigned long command, const char* ans
 }  // namespace
 
 extern "C" int kiv_kio_open(const char* path, int flags) {
-  if (!path || path[0] != '/' || climbs(path)) {
+  if (!path || path[0] != '/' || Climbs(path)) {
     errno = ENOENT;
     return -1;
   }
-  std::string host_path = kivhost::root() + "/fs" + path;
+  std::string host_path = kivhost::Root() + "/fs" + path;
   int fd = open(host_path.c_str(), flags | O_CLOEXEC, 0644);
   if (fd < 0) return -1;
-  FileTable& table = files();
+  FileTable& table = Files();
   std::lock_guard lock(table.mutex);
   table.by_fd[fd] = OpenFile{path, host_path};
   return fd;
@@ -123,7 +123,7 @@ extern "C" long kiv_kio_read(int fd, void* buf, size_t count) {
 extern "C" int kiv_kio_ioctl(int fd, unsigned long command, void* argument) {
   OpenFile file;
   {
-    FileTable& table = files();
+    FileTable& table = Files();
     std::lock_guard lock(table.mutex);
     auto it = table.by_fd.find(fd);
     if (it == table.by_fd.end()) {
@@ -133,15 +133,15 @@ extern "C" int kiv_kio_ioctl(int fd, unsigned long command, void* argument) {
     }
     file = it->second;
   }
-  if (!device_node(file.path)) {
+  if (!DeviceNode(file.path)) {
     errno = ENOTTY;
     return -1;
   }
 
   char hex[24];
   snprintf(hex, sizeof hex, "0x%lx", command);
-  kivhost::log_call("ioctl " + file.path + " " + hex + " " +
-                    std::to_string(passed_value(file.path, argument)));
+  kivhost::LogCall("ioctl " + file.path + " " + hex + " " +
+                   std::to_string(PassedValue(file.path, argument)));
 
   const Command* known = nullptr;
   for (const auto& c : kCommands)
@@ -154,8 +154,7 @@ extern "C" int kiv_kio_ioctl(int fd, unsigned long command, void* argument) {
   // Read afresh each time: tests change the script while the node is open.
   std::optional<std::string> value;
   bool fail = false;
-  read_script(kivhost::read_file(file.host_path).value_or(""), command, known->answer, &value,
-              &fail);
+  ReadScript(kivhost::ReadFile(file.host_path).value_or(""), command, known->answer, &value, &fail);
   if (fail || (known->answer && !value)) {
     errno = EIO;
     return -1;
@@ -178,7 +177,7 @@ extern "C" int kiv_kio_ioctl(int fd, unsigned long command, void* argument) {
 
 extern "C" int kiv_kio_close(int fd) {
   {
-    FileTable& table = files();
+    FileTable& table = Files();
     std::lock_guard lock(table.mutex);
     table.by_fd.erase(fd);
   }

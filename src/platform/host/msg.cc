@@ -29,12 +29,12 @@ struct Bound {
 // The bound endpoints. A process's message server thread runs until the
 // process ends, so it may still bind or close one during exit.
 using BoundTable = kivhost::FdTable<Bound>;
-BoundTable& bound() { return BoundTable::instance(); }
+BoundTable& BoundEndpoints() { return BoundTable::Instance(); }
 
 // The socket address of endpoint `name` under the current root.
-bool endpoint_address(const char* name, sockaddr_un* addr, std::string* path) {
-  if (!kivhost::plain_name(name)) return false;
-  std::string dir = kivhost::subdir("msg");
+bool EndpointAddress(const char* name, sockaddr_un* addr, std::string* path) {
+  if (!kivhost::PlainName(name)) return false;
+  std::string dir = kivhost::Subdir("msg");
   if (dir.empty()) return false;
   *path = dir + "/" + name;
   if (path->size() >= sizeof addr->sun_path) {
@@ -52,7 +52,7 @@ bool endpoint_address(const char* name, sockaddr_un* addr, std::string* path) {
 extern "C" int kiv_init_msg(const char* name, int* handle) {
   sockaddr_un addr;
   std::string path;
-  if (!handle || !endpoint_address(name, &addr, &path)) return -1;
+  if (!handle || !EndpointAddress(name, &addr, &path)) return -1;
   int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   // A socket file left by an earlier run would make bind fail.
@@ -66,17 +66,18 @@ extern "C" int kiv_init_msg(const char* name, int* handle) {
     return -1;
   }
   {
-    std::lock_guard lock(bound().mutex);
-    bound().by_fd[fd] = Bound{path, st.st_dev, st.st_ino};
+    std::lock_guard lock(BoundEndpoints().mutex);
+    BoundEndpoints().by_fd[fd] = Bound{path, st.st_dev, st.st_ino};
   }
   *handle = fd;
   return 0;
 }
 
-extern "C" int kiv_send_msg(const char* destination, const void* buf, int length, int message_id) {
+extern "C" int kiv_send_msg(const char* destination, const void* buf, int length,
+                            int /*message_id*/) {
   sockaddr_un addr;
   std::string path;
-  if (length < 0 || (!buf && length > 0) || !endpoint_address(destination, &addr, &path)) return -1;
+  if (length < 0 || (!buf && length > 0) || !EndpointAddress(destination, &addr, &path)) return -1;
   int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   ssize_t n = sendto(fd, buf, static_cast<size_t>(length), 0, reinterpret_cast<sockaddr*>(&addr),
@@ -101,7 +102,7 @@ extern "C" void kiv_close_client_socket(int handle) {
   Bound b{};
   bool known = false;
   {
-    BoundTable& table = bound();
+    BoundTable& table = BoundEndpoints();
     std::lock_guard lock(table.mutex);
     auto it = table.by_fd.find(handle);
     if (it != table.by_fd.end()) {

@@ -29,7 +29,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kBusyTimeoutMs = 5000;
 
-bool busy(int rc) {
+bool Busy(int rc) {
   rc &= 0xff;
   return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
 }
@@ -38,7 +38,7 @@ bool busy(int rc) {
 int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
 // "file:" URI of a path, for opening with URI parameters.
-std::string file_uri(const std::string& path) {
+std::string FileUri(const std::string& path) {
   std::string uri = "file:";
   for (char ch : path) {
     if (ch == '%' || ch == '?' || ch == '#') {
@@ -64,9 +64,9 @@ class Connection {
   Connection() = default;
   ~Connection() {
     if (pid_ == getpid())
-      close();
+      Close();
     else
-      leave_to_parent();
+      LeaveToParent();
   }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -76,9 +76,9 @@ class Connection {
   // False when the store cannot be opened.
   bool begin() {
     deadline_ = Clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
-    if (pid_ != getpid()) leave_to_parent();
-    std::string root = kivhost::root();
-    if (db_ && (root != root_ || !same_file() || (read_only_ && writable(root)))) close();
+    if (pid_ != getpid()) LeaveToParent();
+    std::string root = kivhost::Root();
+    if (db_ && (root != root_ || !SameFile() || (read_only_ && Writable(root)))) Close();
     if (!db_) open(root);
     return db_ != nullptr;
   }
@@ -86,18 +86,18 @@ class Connection {
   // Drops the connection after a statement failed for a reason other than
   // another connection's lock (the table is gone, the file is damaged), so
   // that the next begin() opens and sets up the store again.
-  void reset_after_error() { close(); }
+  void ResetAfterError() { Close(); }
 
-  bool expired() const { return Clock::now() >= deadline_; }
+  bool Expired() const { return Clock::now() >= deadline_; }
   bool read_only() const { return read_only_; }
   sqlite3_stmt* read_stmt() const { return read_; }
   sqlite3_stmt* write_stmt() const { return write_; }
 
  private:
-  static bool writable(const std::string& dir) { return access(dir.c_str(), W_OK) == 0; }
+  static bool Writable(const std::string& dir) { return access(dir.c_str(), W_OK) == 0; }
 
   // Waits for another connection's lock until the call's deadline.
-  static int on_busy(void* self, int count) {
+  static int OnBusy(void* self, int count) {
     auto* c = static_cast<Connection*>(self);
     auto now = Clock::now();
     if (now >= c->deadline_) return 0;
@@ -119,30 +119,30 @@ class Connection {
     // made, the database is opened as immutable, which is sound because no
     // writer can make them either.
     int rc;
-    if (exists(root) && !writable(root)) {
+    if (exists(root) && !Writable(root)) {
       read_only_ = true;
-      std::string uri = file_uri(path_);
+      std::string uri = FileUri(path_);
       if (!exists(path_ + "-wal") || !exists(path_ + "-shm")) uri += "?immutable=1";
       rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     } else {
       read_only_ = false;
-      if (!kivhost::make_dirs(root)) return;
+      if (!kivhost::MakeDirs(root)) return;
       rc =
           sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     }
     if (rc != SQLITE_OK) {
-      close();
+      Close();
       return;
     }
-    sqlite3_busy_handler(db_, &Connection::on_busy, this);
-    if ((!read_only_ && !prepare_schema()) || !prepare_statements() || !remember_file()) close();
+    sqlite3_busy_handler(db_, &Connection::OnBusy, this);
+    if ((!read_only_ && !PrepareSchema()) || !PrepareStatements() || !RememberFile()) Close();
   }
 
   // Switches a new database to WAL, sets the durability of every commit and
   // creates the table. The first and last steps may meet a concurrent
   // creator and report busy without calling the busy handler, so they are
   // retried until the call's deadline.
-  bool prepare_schema() {
+  bool PrepareSchema() {
     if (exec(db_, "PRAGMA synchronous=FULL") != SQLITE_OK) return false;
     for (;;) {
       bool wal = false;
@@ -162,12 +162,12 @@ class Connection {
                   "CREATE TABLE IF NOT EXISTS nvconfig ("
                   "name TEXT PRIMARY KEY, value TEXT NOT NULL)");
       if (rc == SQLITE_OK) return true;
-      if (!busy(rc) || expired()) return false;
+      if (!Busy(rc) || Expired()) return false;
       usleep(2000);
     }
   }
 
-  bool prepare_statements() {
+  bool PrepareStatements() {
     return sqlite3_prepare_v3(db_, "SELECT value FROM nvconfig WHERE name = ?1", -1,
                               SQLITE_PREPARE_PERSISTENT, &read_, nullptr) == SQLITE_OK &&
            sqlite3_prepare_v3(db_,
@@ -177,7 +177,7 @@ class Connection {
   }
 
   // The identity of the file the connection opened.
-  bool remember_file() {
+  bool RememberFile() {
     struct stat st;
     if (stat(path_.c_str(), &st) != 0) return false;
     dev_ = st.st_dev;
@@ -186,19 +186,19 @@ class Connection {
   }
 
   // True while the path still names the file the connection opened.
-  bool same_file() const {
+  bool SameFile() const {
     struct stat st;
     return stat(path_.c_str(), &st) == 0 && st.st_dev == dev_ && st.st_ino == ino_;
   }
 
-  void close() {
+  void Close() {
     sqlite3_finalize(read_);
     sqlite3_finalize(write_);
     sqlite3_close_v2(db_);
-    forget();
+    Forget();
   }
 
-  void forget() {
+  void Forget() {
     read_ = write_ = nullptr;
     db_ = nullptr;
     pid_ = getpid();
@@ -207,14 +207,14 @@ class Connection {
   // In a forked child: a connection of the parent process must be neither
   // used nor closed. It is kept aside, untouched, for the child's life (in
   // a list that is never freed, so that it is not taken for a leak either).
-  void leave_to_parent() {
+  void LeaveToParent() {
     if (db_) {
       static std::mutex mu;
       static auto* inherited = new std::vector<sqlite3*>;
       std::lock_guard<std::mutex> lock(mu);
       inherited->push_back(db_);
     }
-    forget();
+    Forget();
   }
 
   sqlite3* db_ = nullptr;
@@ -244,7 +244,7 @@ struct ThreadConnection {
 // the connection and runs the call once more on a fresh one, which sets the
 // store up again. Returns the last step's result.
 template <typename Bind, typename Row>
-int run_on(Connection& c, sqlite3_stmt* (Connection::*which)() const, Bind bind, Row row) {
+int RunOn(Connection& c, sqlite3_stmt* (Connection::*which)() const, Bind bind, Row row) {
   int rc = SQLITE_ERROR;
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!c.begin()) return SQLITE_CANTOPEN;
@@ -254,27 +254,27 @@ int run_on(Connection& c, sqlite3_stmt* (Connection::*which)() const, Bind bind,
     if (rc == SQLITE_ROW) row(st);
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
-    if (rc == SQLITE_ROW || rc == SQLITE_DONE || busy(rc) || c.read_only()) return rc;
-    c.reset_after_error();
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE || Busy(rc) || c.read_only()) return rc;
+    c.ResetAfterError();
   }
   return rc;
 }
 
 template <typename Bind, typename Row>
-int run(sqlite3_stmt* (Connection::*which)() const, Bind bind, Row row) {
+int Run(sqlite3_stmt* (Connection::*which)() const, Bind bind, Row row) {
   if (t_connection_gone) {
     Connection once;
-    return run_on(once, which, bind, row);
+    return RunOn(once, which, bind, row);
   }
   thread_local ThreadConnection own;
-  return run_on(own.connection, which, bind, row);
+  return RunOn(own.connection, which, bind, row);
 }
 
 }  // namespace
 
 extern "C" int kiv_nvconfig_read(const char* key, char* buf, int size) {
   if (!key || !buf) return 0;
-  int rc = run(
+  int rc = Run(
       &Connection::read_stmt,
       [&](sqlite3_stmt* st) { sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC); },
       [&](sqlite3_stmt* st) {
@@ -292,7 +292,7 @@ extern "C" int kiv_nvconfig_write(const char* key, const char* value, int length
   if (!key || !value || length < 0) return 0;
   // The value ends at `length` bytes or at its first NUL, whichever is first.
   size_t n = strnlen(value, static_cast<size_t>(length));
-  int rc = run(
+  int rc = Run(
       &Connection::write_stmt,
       [&](sqlite3_stmt* st) {
         sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);

@@ -38,7 +38,7 @@ namespace {
 constexpr size_t kStampLength = 24;  // "2026-12-22T15:41:02.123Z"
 
 // Writes the UTC time stamp of now into out (kStampLength characters).
-void utc_stamp(char* out) {
+void UtcStamp(char* out) {
   thread_local time_t cached_second = -1;
   thread_local char cached[20];  // "2026-12-22T15:41:02"
   timespec ts{};
@@ -59,13 +59,13 @@ void utc_stamp(char* out) {
   out[23] = 'Z';
 }
 
-bool stderr_copy() {
+bool StderrCopy() {
   const char* v = std::getenv("KIV_LOG_STDERR");
   return v && std::strcmp(v, "1") == 0;
 }
 
 // Writes all bytes, finishing short writes; false on an error.
-bool write_all(int fd, const char* p, size_t left) {
+bool WriteAll(int fd, const char* p, size_t left) {
   while (left > 0) {
     ssize_t n = write(fd, p, left);
     if (n < 0) {
@@ -83,14 +83,14 @@ bool write_all(int fd, const char* p, size_t left) {
 // write raised is taken back before the mask is restored, so the caller
 // sees neither the signal nor a changed disposition or mask. A SIGPIPE that
 // was already pending stays pending.
-void write_stderr(const char* rec, size_t size) {
+void WriteStderr(const char* rec, size_t size) {
   sigset_t pipe_only, old_mask, pending;
   sigemptyset(&pipe_only);
   sigaddset(&pipe_only, SIGPIPE);
   if (pthread_sigmask(SIG_BLOCK, &pipe_only, &old_mask) != 0) return;
   bool was_pending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
   int saved_errno = errno;
-  if (!write_all(STDERR_FILENO, rec, size) && errno == EPIPE && !was_pending) {
+  if (!WriteAll(STDERR_FILENO, rec, size) && errno == EPIPE && !was_pending) {
     timespec zero{};
     while (sigtimedwait(&pipe_only, nullptr, &zero) < 0 && errno == EINTR) {
     }
@@ -110,11 +110,11 @@ class Record {
       size_ += n;
       return;
     }
-    to_heap();
+    ToHeap();
     heap_.append(p, n);
     size_ = heap_.size();
   }
-  void append_int(int v) {
+  void AppendInt(int v) {
     char digits[12];
     auto r = std::to_chars(digits, digits + sizeof digits, v);
     append(digits, static_cast<size_t>(r.ptr - digits));
@@ -131,7 +131,7 @@ class Record {
         size_ += static_cast<size_t>(len);
         return true;
       }
-      to_heap();
+      ToHeap();
     } else {
       len = vsnprintf(nullptr, 0, format, args);
       if (len < 0) return false;
@@ -146,7 +146,7 @@ class Record {
   char back() const { return size_ ? data()[size_ - 1] : '\0'; }
 
  private:
-  void to_heap() {
+  void ToHeap() {
     if (on_heap_) return;
     heap_.assign(stack_, size_);
     on_heap_ = true;
@@ -162,14 +162,14 @@ class Record {
 // removed or replaced; every event moves a generation counter on. Taking in
 // the events costs one query of the queued count (and a read only when
 // there are some), where checking a path costs a stat with its whole
-// lookup. A forked child gets its own instance (an inherited one would take
+// lookup. A forked child gets its own Instance (an inherited one would take
 // events away from the parent).
 class RotationWatch {
  public:
   static constexpr uint64_t kNone = ~uint64_t{0};
 
   // Never destroyed: threads may log while the process exits.
-  static RotationWatch& get() {
+  static RotationWatch& Get() {
     static RotationWatch* w = new RotationWatch;
     return *w;
   }
@@ -212,13 +212,13 @@ class RotationWatch {
  private:
   static constexpr int kUntried = -2;
 
-  RotationWatch() { pthread_atfork(&prepare, &parent, &child); }
-  static void prepare() { get().mu_.lock(); }
-  static void parent() { get().mu_.unlock(); }
+  RotationWatch() { pthread_atfork(&Prepare, &Parent, &Child); }
+  static void Prepare() { Get().mu_.lock(); }
+  static void Parent() { Get().mu_.unlock(); }
   // Leaves the parent's instance to the parent; every file of the child is
   // checked again at its next record.
-  static void child() {
-    RotationWatch& w = get();
+  static void Child() {
+    RotationWatch& w = Get();
     int fd = w.fd_.load();
     if (fd >= 0) close(fd);
     w.fd_.store(kUntried);
@@ -235,33 +235,33 @@ class RotationWatch {
 class LogFiles {
  public:
   LogFiles() = default;
-  ~LogFiles() { close_all(); }
+  ~LogFiles() { CloseAll(); }
   LogFiles(const LogFiles&) = delete;
   LogFiles& operator=(const LogFiles&) = delete;
 
   // Appends the record to the named log file of the current root.
   void append(const char* name, const char* rec, size_t size) {
-    follow_root();
+    FollowRoot();
     File* f = find(name);
     if (!f) {
       files_.push_back(File{name, dir_ + "/" + name, -1, 0, 0, RotationWatch::kNone});
       f = &files_.back();
     }
-    RotationWatch& watch = RotationWatch::get();
+    RotationWatch& watch = RotationWatch::Get();
     uint64_t generation = watch.generation();
     if (f->fd < 0 || generation == RotationWatch::kNone || generation != f->checked) {
       // Something in a watched folder changed (or nothing is watched): the
       // path decides. The watch is set before the path is checked, so a
       // change after the check moves the generation on again.
       bool watched = generation != RotationWatch::kNone && watch.add(dir_);
-      if (f->fd >= 0 && !still_at(*f)) close_file(*f);
+      if (f->fd >= 0 && !StillAt(*f)) CloseFile(*f);
       if (f->fd < 0) {
-        if (!open_file(*f)) return;
+        if (!OpenFile(*f)) return;
         if (!watched && generation != RotationWatch::kNone) watched = watch.add(dir_);
       }
       f->checked = watched ? generation : RotationWatch::kNone;
     }
-    if (!write_all(f->fd, rec, size)) close_file(*f);
+    if (!WriteAll(f->fd, rec, size)) CloseFile(*f);
   }
 
  private:
@@ -275,15 +275,15 @@ class LogFiles {
   };
 
   // Closes everything when KIV_ROOT is not what it was at the last record.
-  void follow_root() {
+  void FollowRoot() {
     const char* env = std::getenv("KIV_ROOT");
     bool set = env != nullptr;
     if (known_ && set == env_set_ && (!set || env_ == env)) return;
-    close_all();
+    CloseAll();
     known_ = true;
     env_set_ = set;
     env_ = set ? env : "";
-    dir_ = kivhost::root() + "/log";
+    dir_ = kivhost::Root() + "/log";
   }
 
   File* find(const char* name) {
@@ -292,14 +292,14 @@ class LogFiles {
     return nullptr;
   }
 
-  static bool still_at(const File& f) {
+  static bool StillAt(const File& f) {
     struct stat st;
     return stat(f.path.c_str(), &st) == 0 && st.st_dev == f.dev && st.st_ino == f.ino;
   }
 
-  bool open_file(File& f) {
+  bool OpenFile(File& f) {
     int fd = open(f.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0 && errno == ENOENT && kivhost::make_dirs(dir_))
+    if (fd < 0 && errno == ENOENT && kivhost::MakeDirs(dir_))
       fd = open(f.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     struct stat st;
@@ -313,13 +313,13 @@ class LogFiles {
     return true;
   }
 
-  static void close_file(File& f) {
+  static void CloseFile(File& f) {
     if (f.fd >= 0) close(f.fd);
     f.fd = -1;
   }
 
-  void close_all() {
-    for (auto& f : files_) close_file(f);
+  void CloseAll() {
+    for (auto& f : files_) CloseFile(f);
     files_.clear();
   }
 
@@ -344,20 +344,20 @@ struct ThreadLogFiles {
 
 extern "C" void kiv_syslog_append(int level, const char* module, int line, const char* log_file,
                                   const char* format, ...) {
-  if (!kivhost::plain_name(log_file) || !format) return;
+  if (!kivhost::PlainName(log_file) || !format) return;
   int saved_errno = errno;
 
   Record rec;
   char stamp[kStampLength];
-  utc_stamp(stamp);
+  UtcStamp(stamp);
   rec.append(stamp, kStampLength);
   rec.append(' ');
-  rec.append_int(level);
+  rec.AppendInt(level);
   rec.append(' ');
   const char* shown = module ? module : "-";
   rec.append(shown, std::strlen(shown));
   rec.append(':');
-  rec.append_int(line);
+  rec.AppendInt(line);
   rec.append(' ');
   va_list args;
   va_start(args, format);
@@ -378,6 +378,6 @@ extern "C" void kiv_syslog_append(int level, const char* module, int line, const
     thread_local ThreadLogFiles own;
     own.files.append(log_file, rec.data(), rec.size());
   }
-  if (stderr_copy()) write_stderr(rec.data(), rec.size());
+  if (StderrCopy()) WriteStderr(rec.data(), rec.size());
   errno = saved_errno;
 }
