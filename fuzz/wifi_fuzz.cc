@@ -63,7 +63,13 @@ void Lists(const char* text) {
 }
 
 void Parsers(const char* text) {
-  CheckCode(ja_get_return_code(text));  // every write command's answer
+  for (auto parse :
+       {ja_wifi_response_duration, ja_wifi_response_coverage, ja_wifi_response_set_wifi_state,
+        ja_wifi_response_multi_ssid_state, ja_wifi_response_set_ssid_max_device,
+        ja_wifi_response_set_wps_pbc, ja_wifi_response_set_black_list,
+        ja_wifi_response_set_main_guest_ssid_connect_device_num,
+        ja_wifi_response_set_wifi_max_access_device_num, ja_wifi_response_set_wifi_band})
+    CheckCode(parse(text));
   for (auto parse : {ja_wifi_response_get_wifi_state, ja_wifi_response_read_coverage,
                      ja_wifi_response_read_sleep_duration, ja_wifi_response_wifi_wps_state,
                      ja_wifi_response_get_wifi_total_access_dev_num})

@@ -108,24 +108,28 @@ typedef struct wifi_black_list {
   wifi_black_list_host entries[]; /* count entries */
 } wifi_black_list;
 
-/* ---- Write commands (set endpoint); the answer is judged by
- * ja_get_return_code (ja_json.h) ---------------------------------------- */
+/* ---- Write commands (set endpoint); each answer parser is
+ * ja_get_return_code (ja_json.h) under the command's own name ------------ */
 
 /* goformId=SET_WIFI_SLEEP_INFO&sysIdleTimeToSleep=<duration> */
 int ja_wifi_request_set_sleep_duration(char *buffer, int size, int duration);
+int ja_wifi_response_duration(const char *text);
 int ja_wifi_rr_set_sleep_duration(int duration);
 
 /* goformId=SET_WIFI_COVERAGE&wifi_coverage=<word of wifi_coverage_type>;
  * a coverage outside 0..2 builds an empty body and sends nothing (1001). */
 int ja_wifi_request_set_coverage(char *buffer, int size, int coverage);
+int ja_wifi_response_coverage(const char *text);
 int ja_wifi_rr_set_coverage(int coverage);
 
 /* goformId=SET_WIFI_INFO&isTest=false&wifiEnabled=<state> */
 int ja_wifi_request_set_wifi_state(char *buffer, int size, int state);
+int ja_wifi_response_set_wifi_state(const char *text);
 int ja_wifi_rr_set_wifi_state(int state);
 
 /* goformId=SET_WIFI_INFO&isTest=false&m_ssid_enable=<state> */
 int ja_request_set_wifi_multi_ssid_state(char *buffer, int size, int state);
+int ja_wifi_response_multi_ssid_state(const char *text);
 int ja_wifi_rr_set_multi_ssid_enable_state(int state);
 
 /* goformId=SET_WIFI_SSID1_SETTINGS&ssid=<ssid>&MAX_Access_num=<limit>
@@ -134,33 +138,38 @@ int ja_wifi_rr_set_multi_ssid_enable_state(int state);
  * without a request. */
 int ja_wifi_request_set_SSID1_Max_Device(char *buffer, int size, const char *ssid, int limit);
 int ja_wifi_request_set_SSID2_Max_Device(char *buffer, int size, const char *ssid, int limit);
+int ja_wifi_response_set_ssid_max_device(const char *text);
 int ja_wifi_rr_set_ssid1_max_connect_device(const char *ssid, int limit);
 int ja_wifi_rr_set_ssid2_max_connect_device(const char *ssid, int limit);
 
 /* goformId=WIFI_WPS_SET&WPS_SSID=<encoded ssid>&wps_mode=PBC&wps_pin=
  * encoded_ssid is placed as given: URL-encode it first (php_url_encode).
- * A text that is not validly encoded (any byte but letters, digits, "-",
- * "_", ".", "+" and "%" with two hexadecimal digits) gives 1001 without a
- * request, and the builder an empty body and -1; so does NULL. */
+ * A text holding "&" (which would add a parameter) gives 1001 without a
+ * request; so does NULL. */
 int ja_wifi_request_set_wps_pbc_enable(char *buffer, int size, const char *encoded_ssid);
+int ja_wifi_response_set_wps_pbc(const char *text);
 int ja_wifi_rr_set_wps_pbc_enable(const char *encoded_ssid);
 
 /* goformId=WIFI_MAC_FILTER&macFilteringMode=2&black_list=<list>&white_list=
  * The whole black list in the server's list format; NULL gives 1001. */
 int ja_wifi_request_set_black_list(char *buffer, int size, const char *black_list);
+int ja_wifi_response_set_black_list(const char *text);
 int ja_wifi_rr_set_block_black_list(const char *black_list);
 
 /* goformId=SET_WIFI_MAXACCESS_MAIN_GUEST&MAX_Access_num=<main>&m_MAX_Access_num=<guest> */
 int ja_wifi_request_set_main_guest_ssid_access_device_num(char *buffer, int size, int main_limit,
                                                           int guest_limit);
+int ja_wifi_response_set_main_guest_ssid_connect_device_num(const char *text);
 int ja_wifi_rr_set_main_guest_ssid_connect_device_num(int main_limit, int guest_limit);
 
 /* goformId=SET_WIFI_MAXACCESS_MAIN_GUEST&WiFi_MAX_Access_Num=<total> */
 int ja_wifi_request_set_wifi_max_access_device_num(char *buffer, int size, int total_limit);
+int ja_wifi_response_set_wifi_max_access_device_num(const char *text);
 int ja_wifi_rr_set_max_connect_device_num(int total_limit);
 
 /* goformId=SET_WIFI_INFO&wifi_band=<band>; NULL gives 1001. */
 int ja_wifi_request_set_wifi_band(char *buffer, int size, const char *band);
+int ja_wifi_response_set_wifi_band(const char *text);
 int ja_wifi_rr_set_wifi_band(const char *band);
 
 /* ---- Reads (get endpoint) --------------------------------------------------- */

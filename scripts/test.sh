@@ -20,7 +20,15 @@ case "${1:-}" in
   armhf | arm64)
     "$top/scripts/setup.sh" "$1"
     dir="$top/build-$1"
-    opts=(-DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-$1.cmake" -DKVD_BUILD_BENCH=OFF) ;;
+    opts=(-DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-$1.cmake" -DKVD_BUILD_BENCH=OFF)
+    # KVD_NO_DEBUG_INFO=1: the same optimised code without debug information,
+    # which takes close to half of a cross-build's compile time (CI sets it).
+    if [ -n "${KVD_NO_DEBUG_INFO:-}" ]; then
+      flags="-O2 -DNDEBUG"
+    else
+      flags="-O2 -g -DNDEBUG"
+    fi
+    opts+=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags") ;;
   *) echo "usage: $0 [asan|tsan|coverage|armhf|arm64]" >&2; exit 2 ;;
 esac
 opts+=(-DKVD_WERROR=ON)

@@ -133,6 +133,24 @@ TEST(JaWifiBindings, WriteCommandsJudgeTheResultMember) {
     EXPECT_EQ(ja_wifi_rr_set_block_black_list(""), t.code);
     EXPECT_EQ(ja_wifi_rr_set_wps_pbc_enable("Net"), t.code);
   }
+  // Each write command's parser is the result check under its own name.
+  int (*const parsers[])(const char*) = {
+      ja_wifi_response_duration,
+      ja_wifi_response_coverage,
+      ja_wifi_response_set_wifi_state,
+      ja_wifi_response_multi_ssid_state,
+      ja_wifi_response_set_ssid_max_device,
+      ja_wifi_response_set_wps_pbc,
+      ja_wifi_response_set_black_list,
+      ja_wifi_response_set_main_guest_ssid_connect_device_num,
+      ja_wifi_response_set_wifi_max_access_device_num,
+      ja_wifi_response_set_wifi_band,
+  };
+  for (auto parse : parsers) {
+    EXPECT_EQ(parse(R"({"result":"successful"})"), JA_OK);
+    EXPECT_EQ(parse(R"({"result":"fail"})"), JA_REFUSED);
+    EXPECT_EQ(parse(nullptr), JA_REFUSED);
+  }
 }
 
 TEST(JaWifiBindings, NoServerGives9999AndLeavesOutputsAlone) {
