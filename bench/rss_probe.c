@@ -25,13 +25,14 @@
 
 static volatile int spn_seen = 0;
 
-static void OnEvent(int event, const char *value) {
-  if (event == UI_EVENT_SPN && strcmp(value, "7") == 0) __atomic_store_n(&spn_seen, 1, __ATOMIC_RELEASE);
+static void OnEvent(int event, const char* value) {
+  if (event == UI_EVENT_SPN && strcmp(value, "7") == 0)
+    __atomic_store_n(&spn_seen, 1, __ATOMIC_RELEASE);
 }
 
 /* The value of a "Name: N kB" line of /proc/self/status. */
-static long StatusKb(const char *name) {
-  FILE *f = fopen("/proc/self/status", "r");
+static long StatusKb(const char* name) {
+  FILE* f = fopen("/proc/self/status", "r");
   char line[256];
   long kb = -1;
   size_t n = strlen(name);
@@ -43,8 +44,8 @@ static long StatusKb(const char *name) {
 
 /* Sums one field of /proc/self/smaps, over the mappings whose line names
  * `path_part` (every mapping when it is NULL). */
-static long SmapsKb(const char *field, const char *path_part) {
-  FILE *f = fopen("/proc/self/smaps", "r");
+static long SmapsKb(const char* field, const char* path_part) {
+  FILE* f = fopen("/proc/self/smaps", "r");
   char line[512];
   long kb = 0;
   int counted = path_part == NULL;
@@ -65,7 +66,7 @@ static void Sleep10ms(void) {
   nanosleep(&ts, NULL);
 }
 
-static int RemoveOne(const char *path, const struct stat *st, int kind, struct FTW *ftw) {
+static int RemoveOne(const char* path, const struct stat* st, int kind, struct FTW* ftw) {
   (void)st, (void)kind, (void)ftw;
   return remove(path);
 }
