@@ -8,10 +8,9 @@
 #
 # scripts/package.sh configures an optimised build with the prefix /usr (so
 # the libraries go to /usr/lib/<multiarch>) and runs cpack, which strips
-# what it packs. The architecture is
-# the target's, also when cross-compiling; dependencies on the system's
-# libraries come from dpkg-shlibdeps. docs/packaging.md says how an image
-# takes the packages.
+# what it packs. The architecture is the target's, also when
+# cross-compiling; dependencies on the system's libraries come from
+# dpkg-shlibdeps. docs/packaging.md says how an image takes the packages.
 
 # ---- the simulator tools (component "tools") -------------------------------
 # Installed, the tools find the libraries in the standard folder, or through
