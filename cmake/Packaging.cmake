@@ -35,9 +35,10 @@ endif()
 
 # ---- manual pages (component "dev") ----------------------------------------
 # Section-3 pages for the functions go into the development package when a
-# folder of them exists at install time (generated into the build, or kept in
-# the tree). Nothing is installed while there are none.
-set(KVD_MAN3_DIR ${PROJECT_BINARY_DIR}/man/man3 CACHE PATH
+# folder of them exists at install time: scripts/docs.sh BUILD_DIR writes
+# them to BUILD_DIR/docs/man/man3 (scripts/package.sh runs it). Nothing is
+# installed while there are none.
+set(KVD_MAN3_DIR ${PROJECT_BINARY_DIR}/docs/man/man3 CACHE PATH
   "Folder of generated man3 pages for the development package")
 install(DIRECTORY ${KVD_MAN3_DIR}/ DESTINATION ${CMAKE_INSTALL_MANDIR}/man3
   COMPONENT dev OPTIONAL FILES_MATCHING PATTERN "*.3*")

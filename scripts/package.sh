@@ -26,6 +26,8 @@ multiarch=$(dpkg-architecture -a"$arch" -qDEB_HOST_MULTIARCH 2>/dev/null)
 "$top/scripts/build.sh" "$dir" "${toolchain[@]}" -DCMAKE_BUILD_TYPE="${KVD_PACKAGE_BUILD_TYPE:-RelWithDebInfo}" \
   -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR="lib/$multiarch" -DKVD_BUILD_TESTS=OFF -DKVD_BUILD_DEMO=ON -DKVD_WERROR=ON \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
+# The manual pages of the development package.
+"$top/scripts/docs.sh" "$dir" >/dev/null
 rm -rf "$dir/packages"
 # dpkg-shlibdeps looks up the target's libraries (the :armhf ones when
 # cross-compiling) by the host architecture it is told.

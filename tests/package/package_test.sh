@@ -42,8 +42,12 @@ for deb in "$dev" "$tools"; do
     fail "$deb does not depend on the runtime $version"
 done
 # Each file belongs to one package: the runtime has the libraries only.
-dpkg-deb -c "$runtime" | grep -q '\.h$' && fail "headers in the runtime package"
-dpkg-deb -c "$runtime" | grep -q '/lib[A-Za-z_]*\.so$' && fail "link names in the runtime package"
+runtime_files=$(dpkg-deb -c "$runtime")
+dev_files=$(dpkg-deb -c "$dev")
+grep -q '\.h$' <<<"$runtime_files" && fail "headers in the runtime package"
+grep -q '/lib[A-Za-z_]*\.so$' <<<"$runtime_files" && fail "link names in the runtime package"
+grep -q '/usr/share/man/man3/KVD_RegCallback\.3$' <<<"$dev_files" ||
+  fail "no manual pages in the development package"
 
 root=$scratch/root
 for deb in "$runtime" "$dev" "$tools"; do dpkg-deb -x "$deb" "$root"; done
@@ -58,7 +62,8 @@ done
 runpath=$(readelf -d "$libdir/libDevice_UI_SDK.so.0" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
 # shellcheck disable=SC2016
 [ "$runpath" = '$ORIGIN' ] || fail "RUNPATH of the SDK library: '$runpath'"
-readelf -S "$libdir/libDevice_UI_SDK.so.0" | grep -q '\.debug_info' && fail "the SDK library is not stripped"
+sections=$(readelf -S "$libdir/libDevice_UI_SDK.so.0")
+grep -q '\.debug_info' <<<"$sections" && fail "the SDK library is not stripped"
 
 export KIV_ROOT=$scratch/kiv
 mkdir -p "$KIV_ROOT"
