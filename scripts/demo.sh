@@ -5,11 +5,39 @@
 #   scripts/demo.sh ctl STEP...     drive the running demo from a second
 #                                   terminal, e.g. scripts/demo.sh ctl charger ac
 #   scripts/demo.sh example         the example program's printed run
-# Set KIV_DEMO_SCENARIO to play another scenario (demo/scenarios/*.scn).
+# KIV_DEMO_SCENARIO=FILE plays another scenario (demo/scenarios/*.scn);
+# KIV_ROOT names the device's root folder (a new or empty one; by default a
+# private folder of the user, removed again on quitting); KVD_BUILD_DIR the
+# build folder (build/ by default). Only the demo's programs are built.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=$top/build
-export KIV_ROOT=${KIV_ROOT:-/tmp/kiv-demo-$(id -u)}
+build=${KVD_BUILD_DIR:-$top/build}
+programs=(kiv-sim kiv-idle kvd_example)
+
+built() {
+  local p
+  for p in "${programs[@]}"; do [ -x "$build/demo/$p" ] || return 1; done
+}
+
+# Configures (once) and builds the demo's programs and what they need; a
+# build folder that cannot be written is used as it is when it holds them.
+build_demo() {
+  local probe=$build
+  while [ ! -e "$probe" ]; do probe=$(dirname "$probe"); done
+  if [ ! -w "$probe" ]; then
+    if built; then
+      echo "The build folder $build cannot be written: running its programs as they are." >&2
+      return 0
+    fi
+    echo "demo.sh: cannot write the build folder $build; set KVD_BUILD_DIR to a folder you can write, e.g. KVD_BUILD_DIR=\$HOME/kvd-build scripts/demo.sh" >&2
+    exit 1
+  fi
+  "$top/scripts/setup.sh"
+  if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$top" -B "$build" >/dev/null
+  fi
+  cmake --build "$build" -j"${KVD_JOBS:-$(nproc)}" --target "${programs[@]}"
+}
 
 case "${1:-}" in
   ctl)
@@ -18,25 +46,20 @@ case "${1:-}" in
     exec "$build/demo/kiv-sim" ctl "$@"
     ;;
   example)
-    "$top/scripts/build.sh" "$build"
-    KIV_ROOT=$(mktemp -d /tmp/kvd-demo-XXXXXX)
-    echo "KIV_ROOT=$KIV_ROOT"
-    exec "$build/demo/kiv-sim" "$build/demo/kvd_example"
+    build_demo
+    # A root of its own, removed afterwards.
+    tmp=$(mktemp -d)
+    trap 'rm -rf "$tmp"' EXIT
+    KIV_ROOT=$tmp/root "$build/demo/kiv-sim" "$build/demo/kvd_example"
     ;;
   "")
-    "$top/scripts/build.sh" "$build"
-    if "$build/demo/kiv-sim" ctl note "another demo starts" 2>/dev/null; then
-      echo "a demo already runs under KIV_ROOT=$KIV_ROOT (quit it first, or set KIV_ROOT)" >&2
-      exit 1
-    fi
-    rm -rf "$KIV_ROOT"
-    mkdir -p -m 700 "$KIV_ROOT"
+    build_demo
     scenario=${KIV_DEMO_SCENARIO:-$top/demo/scenarios/default.scn}
-    echo "Starting the simulated device (KIV_ROOT=$KIV_ROOT, scenario $scenario)."
+    echo "Starting the simulated device (scenario $scenario)."
     echo "Drive it from a second terminal: scripts/demo.sh ctl charger ac"
     sleep 1
     exec "$build/demo/kiv-sim" --profile "$top/demo/profiles/default.profile" \
       --scenario "$scenario" -- "$build/demo/kiv-idle"
     ;;
-  *) sed -n '2,9p' "$0" >&2; exit 2 ;;
+  *) sed -n '2,11p' "$0" >&2; exit 2 ;;
 esac

@@ -58,16 +58,22 @@ std::string Readings(bool refresh) {
 }
 
 void EnterPin() {
-  int sim = -1;
   std::string last = idle::LastEvent(UI_EVENT_SIM_STATE);
-  if (last == "6" || last == "8") sim = 4;
-  if (sim == 4) {
+  if (last == "8") {
+    idle::RunJob("",
+                 [] { return std::string("the SIM is locked for good: no PUK attempts left"); });
+    return;
+  }
+  if (last == "6") {
     idle::Prompt("PUK", true, [](const std::string& puk) {
       idle::Prompt("New PIN", true, [puk](const std::string& pin) {
         idle::RunJob("KVD_UnblockPin", [puk, pin] {
           int rc = KVD_UnblockPin(puk.c_str(), pin.c_str());
+          int left = -1;
+          KVD_GetPukLeftTimes(&left);
           Readings(true);
-          return Result("KVD_UnblockPin", rc);
+          return Result("KVD_UnblockPin", rc) +
+                 (rc == 0 ? "" : ", PUK attempts left " + std::to_string(left));
         });
       });
     });

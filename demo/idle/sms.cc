@@ -90,7 +90,13 @@ idle::Key open('o', "read SMS", [] {
   idle::Prompt("SMS number (#)", false, [](const std::string& text) {
     char* end = nullptr;
     long id = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || id < 0 || id > 9999999) return;
+    if (text.empty() || *end != '\0' || id < 0 || id > 9999999) {
+      idle::RunJob("", [text] {
+        return text.empty() ? std::string("no SMS number given")
+                            : "\"" + text + "\" is not an SMS number (the # of the inbox)";
+      });
+      return;
+    }
     idle::RunJob("reading SMS #" + text, [id] { return Read(static_cast<int>(id)); });
   });
 });

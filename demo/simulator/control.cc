@@ -1,5 +1,6 @@
 // The control socket: "kiv-sim ctl STEP ARGS..." sends one step to a running
-// simulator, which runs it and answers "ok" or "error: <what is wrong>".
+// simulator, which runs it and answers "ok", "error: <what is wrong>", or
+// "timeout: <what>" when the step ran but its time limit passed first.
 //
 // $KIV_ROOT/sim/control is a Unix stream socket in an owner-only folder,
 // itself owner-only; a peer of another user is refused.
@@ -34,19 +35,20 @@ bool Address(const std::string& path, sockaddr_un& addr) {
   return true;
 }
 
-// One line from the peer (without its line feed), waiting at most 5 s.
-bool ReadLine(int fd, std::string& line) {
+// One line from the peer (without its line feed), waiting at most 5 s:
+// "" or what is wrong.
+std::string ReadLine(int fd, std::string& line) {
   line.clear();
   char c;
   while (line.size() < kMaxLine) {
     pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 5000) <= 0) return false;
+    if (poll(&p, 1, 5000) <= 0) return "no step received";
     ssize_t n = read(fd, &c, 1);
-    if (n <= 0) return !line.empty();
-    if (c == '\n') return true;
+    if (n <= 0) return line.empty() ? "no step received" : "";
+    if (c == '\n') return "";
     line += c;
   }
-  return false;
+  return "the step line is longer than " + std::to_string(kMaxLine) + " bytes";
 }
 
 void WriteAll(int fd, const std::string& text) {
@@ -67,8 +69,9 @@ void Serve(int fd) {
   }
   std::string line, error;
   Words words;
-  if (!ReadLine(fd, line)) {
-    WriteAll(fd, "error: no step received\n");
+  error = ReadLine(fd, line);
+  if (!error.empty()) {
+    WriteAll(fd, "error: " + error + "\n");
     return;
   }
   if (!SplitWords(line, words, error)) {
@@ -76,8 +79,9 @@ void Serve(int fd) {
     return;
   }
   Log("ctl: " + line);
-  error = RunStep(words);
-  WriteAll(fd, error.empty() ? "ok\n" : "error: " + error + "\n");
+  bool timed_out = false;
+  error = RunStep(words, &timed_out);
+  WriteAll(fd, error.empty() ? "ok\n" : (timed_out ? "timeout: " : "error: ") + error + "\n");
 }
 
 void Loop() {
@@ -134,6 +138,15 @@ void StopControl() {
   unlink(ControlPath().c_str());
 }
 
+bool ControlAnswers() {
+  sockaddr_un addr;
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  bool answers = fd >= 0 && Address(ControlPath(), addr) &&
+                 connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  if (fd >= 0) close(fd);
+  return answers;
+}
+
 int ControlClient(const Words& words) {
   std::string path = ControlPath();
   sockaddr_un addr;
@@ -152,9 +165,12 @@ int ControlClient(const Words& words) {
   char buf[512];
   for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) answer.append(buf, static_cast<size_t>(n));
   close(fd);
-  if (answer.rfind("ok", 0) == 0) return 0;
+  if (answer == "ok\n") {
+    std::fputs(answer.c_str(), stdout);
+    return 0;
+  }
   std::fprintf(stderr, "kiv-sim ctl: %s", answer.empty() ? "no answer\n" : answer.c_str());
-  return 1;
+  return answer.rfind("timeout: ", 0) == 0 ? kControlTimedOut : 1;
 }
 
 }  // namespace sim

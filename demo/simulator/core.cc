@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -113,9 +114,24 @@ void RunReactions() {
     std::function<void()> run = std::move(first->second);
     r.queue.erase(first);
     lock.unlock();
-    run();
+    if (Activity busy; busy) run();
     lock.lock();
   }
+}
+
+// Whether the device runs, and how many of its threads are inside a step or
+// a reaction right now (StopDevice waits for them to come out).
+struct Life {
+  std::mutex mu;
+  std::condition_variable cv;
+  bool running = false;
+  bool started_once = false;
+  int busy = 0;
+};
+
+Life& life() {
+  static Life* l = new Life;  // used by detached threads until the process ends
+  return *l;
 }
 
 // ---- Logging ------------------------------------------------------------------------
@@ -211,14 +227,11 @@ void After(int ms, std::function<void()> run) {
   r.cv.notify_all();
 }
 
-std::string Root() {
-  const char* root = std::getenv("KIV_ROOT");
-  if (root && *root) return root;
-  return "/tmp/kiv-root-" + std::to_string(getuid());
-}
-
 void WriteNode(const std::string& path, const std::string& content) {
-  std::filesystem::path host = Root() + "/fs" + path;
+  std::string root = Root();
+  struct stat st;
+  if (stat(root.c_str(), &st) != 0) return;  // the root is gone: the device has stopped
+  std::filesystem::path host = root + "/fs" + path;
   std::error_code ec;
   std::filesystem::create_directories(host.parent_path(), ec);
   std::ofstream(host, std::ios::binary | std::ios::trunc) << content;
@@ -226,17 +239,45 @@ void WriteNode(const std::string& path, const std::string& content) {
 
 std::string SimFolder() {
   std::string dir = Root() + "/sim";
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
+  // Inside an existing root only: a late line must not make a removed root again.
+  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return "";
   chmod(dir.c_str(), 0700);
   return dir;
+}
+
+bool DeviceRunning() {
+  std::lock_guard<std::mutex> lock(life().mu);
+  return life().running;
+}
+
+Activity::Activity() {
+  std::lock_guard<std::mutex> lock(life().mu);
+  counted_ = life().running;
+  if (counted_) ++life().busy;
+}
+
+Activity::~Activity() {
+  if (!counted_) return;
+  std::lock_guard<std::mutex> lock(life().mu);
+  --life().busy;
+  life().cv.notify_all();
+}
+
+bool Sleep(double seconds) {
+  std::unique_lock<std::mutex> lock(life().mu);
+  auto until = std::chrono::steady_clock::now() +
+               std::chrono::microseconds(static_cast<long long>(seconds * 1e6));
+  life().cv.wait_until(lock, until, [] { return !life().running; });
+  return life().running;
 }
 
 void Log(const std::string& line) {
   std::lock_guard<std::mutex> lock(log_mutex);
   std::string text = "kiv-sim: " + line + "\n";
-  int fd =
-      open((SimFolder() + "/kiv-sim.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  std::string dir = SimFolder();
+  int fd = dir.empty() ? -1
+                       : open((dir + "/kiv-sim.log").c_str(),
+                              O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd >= 0) {
     ssize_t n = write(fd, text.data(), text.size());
     (void)n;
@@ -251,6 +292,17 @@ void LogToStderr(bool on) {
 }
 
 std::string StartDevice(const DeviceOptions& options) {
+  {
+    // The library of this process registers with the first device's daemon
+    // once and for ever: a second device would never reach it.
+    std::lock_guard<std::mutex> lock(life().mu);
+    if (life().started_once)
+      return "the simulated device starts once per process (the library here already belongs "
+             "to the first one): run one device test per process, as ctest does, or pick one "
+             "with --gtest_filter";
+    life().started_once = true;
+    life().running = true;
+  }
   Scenario scenario;
   Profile profile;
   std::string error;
@@ -293,10 +345,25 @@ std::string StartDevice(const DeviceOptions& options) {
 }
 
 void StopDevice() {
+  {
+    std::lock_guard<std::mutex> lock(life().mu);
+    life().running = false;
+    life().cv.notify_all();
+  }
+  {
+    // What was still to come is dropped.
+    std::lock_guard<std::mutex> lock(reactions().mu);
+    reactions().queue.clear();
+  }
   StopControl();
   if (web_server) {
     web_server->stop();
     if (web_thread.joinable()) web_thread.join();
+  }
+  // Steps and reactions under way end at their next pause (or after 3 s).
+  {
+    std::unique_lock<std::mutex> lock(life().mu);
+    life().cv.wait_for(lock, std::chrono::seconds(3), [] { return life().busy == 0; });
   }
   // The message service's endpoints of this run (the library's included:
   // a user-interface process never closes them).

@@ -18,8 +18,7 @@
 namespace {
 
 bool ServerEndpointOpen() {
-  const char* root = std::getenv("KIV_ROOT");
-  std::string path = std::string(root ? root : "") + "/msg/KIV_PROC_LCD";
+  std::string path = sim::Root() + "/msg/KIV_PROC_LCD";
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }

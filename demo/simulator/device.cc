@@ -17,9 +17,7 @@
 namespace {
 
 std::string CallsLog() {
-  const char* root = std::getenv("KIV_ROOT");
-  std::string dir = root && *root ? root : "/tmp/kiv-root-" + std::to_string(getuid());
-  std::ifstream in(dir + "/platform/calls.log");
+  std::ifstream in(sim::Root() + "/platform/calls.log");
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();

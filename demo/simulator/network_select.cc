@@ -1,10 +1,10 @@
 // The simulated network selection: a scan that takes a moment and finds
-// three networks, a manual registration that takes a moment and succeeds on
-// an allowed network (fails on a forbidden one), the technology preference
-// and the selection mode, and the store items of the registration
-// diagnostics. When a registration is over, the manual network record
-// reports it (1 registered, 2 refused) and a registration shows the new
+// three networks (or fails while the SIM is not ready), a manual registration that takes a moment
+// and succeeds on an allowed network (fails on a forbidden one), the technology preference and the
+// selection mode, and the store items of the registration diagnostics. When a registration is over,
+// the manual network record reports it (1 registered, 2 refused) and a registration shows the new
 // network's name (through the SIM and network area's "net.register").
+// Automatic selection again brings the modem back to the home network.
 #include <chrono>
 #include <string>
 
@@ -17,17 +17,31 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kScanTime = std::chrono::milliseconds(1200);
 constexpr auto kRegisterTime = std::chrono::milliseconds(800);
 
-// state,name,code,type: 2 current, 1 available, 3 forbidden.
-constexpr const char* kNetworks =
-    "2,Demo Mobile,26201,7;1,Other Net,26202,2;3,Forbidden/Partner,26203,0;";
+// The networks in reach. The list answer gives each as
+// "state,name,code,type;": state 2 the registered one, 1 available, 3
+// forbidden.
+struct Network {
+  const char* name;
+  const char* code;
+  int type;
+  bool forbidden;
+};
+constexpr Network kNetworks[] = {
+    {"Demo Mobile", "26201", 7, false},
+    {"Other Net", "26202", 2, false},
+    {"Forbidden/Partner", "26203", 0, true},
+};
+constexpr const Network& kHome = kNetworks[0];
 
 struct Networks {
   bool scanned = false;
+  bool scan_failed = false;  // the SIM was not ready: the modem cannot scan
   Clock::time_point scan_started;
   bool registering = false;
   bool forbidden = false;
   Clock::time_point register_started;
   std::string preference = "NETWORK_auto";
+  std::string current = kHome.code;  // the network the modem is registered on
 };
 
 Networks& State() {
@@ -41,35 +55,48 @@ std::string Word(const char* member, const std::string& word) {
 
 std::string Result(bool ok) { return ok ? R"({"result":"success"})" : R"({"result":"failure"})"; }
 
-// The state code of network `code` in the scan list, or -1.
-int NetworkState(const std::string& code) {
-  std::string list = kNetworks;
-  size_t at = list.find("," + code + ",");
-  if (at == std::string::npos) return -1;
-  size_t start = list.rfind(';', at);
-  start = start == std::string::npos ? 0 : start + 1;
-  return std::stoi(list.substr(start, at - start));
+const Network* Find(const std::string& code) {
+  for (const Network& n : kNetworks)
+    if (code == n.code) return &n;
+  return nullptr;
 }
 
-// The name of network `code` in the scan list.
-std::string NetworkName(const std::string& code) {
-  std::string list = kNetworks;
-  size_t at = list.find("," + code + ",");
-  if (at == std::string::npos) return "";
-  size_t start = list.rfind(';', at);
-  start = start == std::string::npos ? 0 : start + 1;
-  size_t name = list.find(',', start) + 1;
-  return list.substr(name, at - name);
+std::string List(const Networks& s) {
+  std::string list;
+  for (const Network& n : kNetworks)
+    list += std::to_string(n.forbidden           ? 3
+                           : s.current == n.code ? 2
+                                                 : 1) +
+            "," + n.name + "," + n.code + "," + std::to_string(n.type) + ";";
+  return list;
 }
 
 // When the registration is over, the device reports its outcome (manual
 // network record: 1 registered, 2 refused) and, registered, the new
 // network's name.
-void Announce(const std::string& code, bool forbidden) {
-  std::string name = NetworkName(code);
-  sim::After(static_cast<int>(kRegisterTime.count()), [forbidden, name] {
+void Announce(const Network& network) {
+  std::string name = network.name, code = network.code;
+  bool forbidden = network.forbidden;
+  sim::After(static_cast<int>(kRegisterTime.count()), [forbidden, name, code] {
     sim::RunStep({"status", "manual-network", forbidden ? "2" : "1"});
-    if (!forbidden) sim::RunStep({"net.register", "LTE", name});
+    if (forbidden) return;
+    {
+      std::lock_guard<std::mutex> lock(sim::StateMutex());
+      State().current = code;
+    }
+    sim::RunStep({"net.register", "LTE", name});
+  });
+}
+
+// Back to automatic selection: the modem returns to the home network.
+void ReturnHome() {
+  sim::After(static_cast<int>(kRegisterTime.count()), [] {
+    {
+      std::lock_guard<std::mutex> lock(sim::StateMutex());
+      if (State().current == kHome.code) return;
+      State().current = kHome.code;
+    }
+    sim::RunStep({"net.register", "LTE", kHome.name});
   });
 }
 
@@ -83,29 +110,34 @@ bool IsPreference(const std::string& word) {
 bool Handle(const sim::Form& form, std::string& answer) {
   const std::string id = form.Param("goformId");
   const std::string cmd = form.Param("cmd");
+  // Read before the state lock (the member table takes it too).
+  const bool sim_ready =
+      id == "SCAN_NETWORK" && sim::GetMember("modem_main_state") == "modem_init_complete";
   std::lock_guard<std::mutex> lock(sim::StateMutex());
   Networks& s = State();
   const auto now = Clock::now();
   if (id == "SCAN_NETWORK") {
     s.scanned = true;
+    s.scan_failed = !sim_ready;
     s.scan_started = now;
     answer = Result(true);
   } else if (cmd == "m_netselect_status") {
     const char* word = !s.scanned                         ? ""
                        : now - s.scan_started < kScanTime ? "manual_selecting"
+                       : s.scan_failed                    ? "manual_search_fail"
                                                           : "manual_selected";
     answer = Word("m_netselect_status", word);
   } else if (cmd == "m_netselect_contents") {
-    bool done = s.scanned && now - s.scan_started >= kScanTime;
-    answer = Word("m_netselect_contents", done ? kNetworks : "");
+    bool done = s.scanned && !s.scan_failed && now - s.scan_started >= kScanTime;
+    answer = Word("m_netselect_contents", done ? List(s) : "");
   } else if (id == "SET_NETWORK") {
-    int state = NetworkState(form.Param("NetworkNumber"));
-    bool ok = state >= 0 && !form.Param("Rat").empty();
+    const Network* network = Find(form.Param("NetworkNumber"));
+    bool ok = network && !form.Param("Rat").empty();
     if (ok) {
       s.registering = true;
-      s.forbidden = state == 3;
+      s.forbidden = network->forbidden;
       s.register_started = now;
-      Announce(form.Param("NetworkNumber"), s.forbidden);
+      Announce(*network);
     }
     answer = Result(ok);
   } else if (cmd == "m_netselect_result") {
@@ -121,7 +153,10 @@ bool Handle(const sim::Form& form, std::string& answer) {
     bool ok = IsPreference(word);
     if (ok) {
       s.preference = word;
-      if (word == "NETWORK_auto") s.registering = false;  // back to automatic selection
+      if (word == "NETWORK_auto") {  // back to automatic selection
+        s.registering = false;
+        ReturnHome();
+      }
     }
     answer = Result(ok);
   } else if (cmd == "net_select") {

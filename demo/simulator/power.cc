@@ -25,17 +25,7 @@
 
 namespace {
 
-std::string Root() {
-  const char* root = std::getenv("KIV_ROOT");
-  if (root && *root) return root;
-  return "/tmp/kiv-root-" + std::to_string(getuid());
-}
-
-void WriteFs(const std::string& path, const std::string& content) {
-  std::filesystem::path host = Root() + "/fs" + path;
-  std::filesystem::create_directories(host.parent_path());
-  std::ofstream(host, std::ios::binary | std::ios::trunc) << content;
-}
+void WriteFs(const std::string& path, const std::string& content) { sim::WriteNode(path, content); }
 
 void Charger(int type, int level) {
   WriteFs("/dev/mp2617", "charge_type=" + std::to_string(type) +
@@ -56,7 +46,7 @@ void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 // True once the library has asked the charger node for the supply type:
 // the example program reads the unplugged state before the adaptor comes.
 bool ChargeTypeAsked() {
-  std::ifstream in(Root() + "/platform/calls.log");
+  std::ifstream in(sim::Root() + "/platform/calls.log");
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str().find("ioctl /dev/mp2617 0xee06") != std::string::npos;

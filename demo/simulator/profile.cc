@@ -6,7 +6,6 @@
 //   SSID1 = Demo-Hotspot
 //   [web]                   members the web server answers reads with
 //   web_version = WEB_DEMO_1.0
-#include <fstream>
 #include <sstream>
 
 #include "sim_internal.h"
@@ -32,7 +31,7 @@ bool ParseProfile(const std::string& text, const std::string& name, Profile& pro
   for (int number = 1; std::getline(in, raw); ++number) {
     std::string line = Trim(raw);
     auto fail = [&](const std::string& what) {
-      error = name + ":" + std::to_string(number) + ": " + what;
+      error = CutMessage(name + ":" + std::to_string(number) + ": " + what);
       return false;
     };
     if (line.empty() || line[0] == '#') continue;
@@ -56,14 +55,8 @@ bool ParseProfile(const std::string& text, const std::string& name, Profile& pro
 }
 
 bool LoadProfile(const std::string& path, Profile& profile, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot read the profile";
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseProfile(ss.str(), path, profile, error);
+  std::string text;
+  return ReadFileText(path, "profile", text, error) && ParseProfile(text, path, profile, error);
 }
 
 void ApplyProfile(const Profile& profile) {

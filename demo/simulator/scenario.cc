@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -39,10 +40,10 @@ Loaded& loaded() {
   return *l;
 }
 
-void Pause(double seconds) {
-  if (seconds > 0)
-    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>(seconds * 1e6)));
-}
+bool ParseLines(const std::string& text, const std::string& name, Scenario& scenario,
+                std::string& error);
+
+std::string Seconds() { return "seconds from 0 to " + std::to_string(kMaxSeconds); }
 
 // ---- The steps of every scenario ----------------------------------------------------
 
@@ -57,7 +58,7 @@ std::string CheckNodePath(const std::string& path) {
 // await member|item NAME VALUE [SECONDS]
 std::string CheckAwait(const Words& a) {
   std::string e = OneOf(a[0], {"member", "item"}, "what to await");
-  if (e.empty() && a.size() == 4 && !IsSeconds(a[3])) e = "the time limit must be seconds";
+  if (e.empty() && a.size() == 4 && !IsSeconds(a[3])) e = "the time limit must be " + Seconds();
   return e;
 }
 
@@ -69,18 +70,17 @@ void RunAwait(const Words& a) {
     std::string now = member ? GetMember(a[1]) : GetItem(a[1]);
     if (now == a[2]) return;
     double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (limit >= 0 && waited >= limit) {
-      Log("await " + a[0] + " " + a[1] + ": still \"" + now + "\" after " + a[3] + " s, going on");
-      return;
-    }
-    Pause(0.05);
+    if (limit >= 0 && waited >= limit)
+      throw StepTimeout{"await " + a[0] + " " + a[1] + ": still \"" + now + "\" after " + a[3] +
+                        " s"};
+    if (!Sleep(0.05)) return;  // the device stopped
   }
 }
 
 Step wait_step(
     "wait", "wait SECONDS", 1, 1,
-    [](const Words& a) { return IsSeconds(a[0]) ? "" : "wait needs seconds, e.g. 0.5"; },
-    [](const Words& a) { Pause(std::strtod(a[0].c_str(), nullptr)); });
+    [](const Words& a) { return IsSeconds(a[0]) ? "" : "wait needs " + Seconds() + ", e.g. 0.5"; },
+    [](const Words& a) { Sleep(std::strtod(a[0].c_str(), nullptr)); });
 Step await_step("await", "await member|item NAME VALUE [SECONDS]", 3, 4, CheckAwait, RunAwait);
 Step item_step("item", "item NAME VALUE", 2, 2, nullptr,
                [](const Words& a) { SetItem(a[0], a[1]); });
@@ -113,7 +113,7 @@ bool IsSeconds(const std::string& text) {
   if (text.empty() || text[0] == '-' || text[0] == '+') return false;
   char* end = nullptr;
   double v = std::strtod(text.c_str(), &end);
-  return *end == '\0' && std::isfinite(v) && v >= 0 && v <= 86400;
+  return *end == '\0' && std::isfinite(v) && v >= 0 && v <= kMaxSeconds;
 }
 
 std::string OneOf(const std::string& word, const std::vector<std::string>& words,
@@ -148,6 +148,10 @@ bool SplitWords(const std::string& line, Words& words, std::string& error) {
         }
         if (d == '\\' && i < n) {
           char e = line[i++];
+          if (e != '"' && e != '\\' && e != 'n') {
+            error = std::string("unknown escape \\") + e + " (inside quotes: \\\" \\\\ \\n)";
+            return false;
+          }
           word += e == 'n' ? '\n' : e;
         } else {
           word += d;
@@ -194,15 +198,62 @@ std::string CheckStep(const Words& words) {
   return "";
 }
 
-std::string RunStep(const Words& words) {
+std::string RunStep(const Words& words, bool* timed_out) {
+  if (timed_out) *timed_out = false;
   std::string e = CheckStep(words);
   if (!e.empty()) return e;
-  steps().at(words[0]).run(Words(words.begin() + 1, words.end()));
+  try {
+    steps().at(words[0]).run(Words(words.begin() + 1, words.end()));
+  } catch (const StepTimeout& t) {
+    if (timed_out) *timed_out = true;
+    return t.what;
+  }
   return "";
 }
 
 bool ParseScenario(const std::string& text, const std::string& name, Scenario& scenario,
                    std::string& error) {
+  if (!ParseLines(text, name, scenario, error)) {
+    error = CutMessage(error);
+    return false;
+  }
+  return true;
+}
+
+std::string CutMessage(const std::string& message) {
+  constexpr size_t kMaxMessage = 400;
+  if (message.size() <= kMaxMessage) return message;
+  return message.substr(0, kMaxMessage) + "... [cut: " + std::to_string(message.size()) +
+         " characters in all]";
+}
+
+bool ReadFileText(const std::string& path, const std::string& what, std::string& text,
+                  std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path + ": a folder, not a " + what + " file";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot read the " + what;
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  text = ss.str();
+  return true;
+}
+
+bool LoadScenario(const std::string& path, Scenario& scenario, std::string& error) {
+  std::string text;
+  return ReadFileText(path, "scenario", text, error) && ParseScenario(text, path, scenario, error);
+}
+
+namespace {
+
+bool ParseLines(const std::string& text, const std::string& name, Scenario& scenario,
+                std::string& error) {
   scenario = Scenario{};
   scenario.name = name;
   std::istringstream in(text);
@@ -241,16 +292,7 @@ bool ParseScenario(const std::string& text, const std::string& name, Scenario& s
   return true;
 }
 
-bool LoadScenario(const std::string& path, Scenario& scenario, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot read the scenario";
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseScenario(ss.str(), path, scenario, error);
-}
+}  // namespace
 
 std::string StepList() {
   std::string out;
@@ -272,11 +314,14 @@ bool RunLoadedScenario() {
     if (!loaded().have) return false;
     scenario = loaded().scenario;
   }
+  Activity playing;
+  if (!playing) return true;
   Log("scenario " + scenario.name + " starts");
   for (const ScenarioLine& line : scenario.lines) {
-    Pause(line.delay);
+    if (!Sleep(line.delay)) return true;  // the device stopped
     std::string e = RunStep(line.words);
     if (!e.empty()) Log(scenario.name + ":" + std::to_string(line.number) + ": " + e);
+    if (!DeviceRunning()) return true;
   }
   Log("scenario " + scenario.name + " done");
   return true;

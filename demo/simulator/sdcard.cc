@@ -2,6 +2,7 @@
 // a page (pages counted from 1), a delete command, the path check, the
 // share switch, authority and folder, and the card's use mode. Steps:
 // "sd.insert", "sd.remove", "sd.file FOLDER NAME SIZE|folder".
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -14,6 +15,10 @@
 namespace {
 
 constexpr int kPageSize = 10;
+// What the library's file record holds: a 63-byte name, a signed 32-bit
+// size (a larger size is listed as 2147483647, so a file the record cannot
+// show is refused).
+constexpr size_t kMaxName = 63;
 
 struct Entry {
   std::string name;
@@ -181,8 +186,9 @@ sim::Step file_step(
     [](const sim::Words& a) -> std::string {
       if (a[0].rfind("/mmc2", 0) != 0) return "the folder must be /mmc2 or below it";
       if (a[1].empty() || a[1].find('/') != std::string::npos) return "the name is one path part";
-      if (a[2] != "folder" && !sim::IsInteger(a[2], 0, 1LL << 40))
-        return "the size is a byte count or \"folder\"";
+      if (a[1].size() > kMaxName) return "the name has at most 63 bytes";
+      if (a[2] != "folder" && !sim::IsInteger(a[2], 0, INT32_MAX))
+        return "the size is a byte count from 0 to 2147483647, or \"folder\"";
       return "";
     },
     [](const sim::Words& a) {

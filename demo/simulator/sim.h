@@ -87,7 +87,9 @@ struct Step {
 
 // Argument checks for steps.
 bool IsInteger(const std::string& text, long long min, long long max);
-bool IsSeconds(const std::string& text);  // "2", "0.5"
+// Seconds of a pause, a delay or a time limit: "2", "0.5", at most a day.
+constexpr int kMaxSeconds = 86400;
+bool IsSeconds(const std::string& text);
 // "" when `word` is one of `words`, else "WHAT must be one of a, b, c".
 std::string OneOf(const std::string& word, const std::vector<std::string>& words,
                   const std::string& what);
@@ -119,8 +121,14 @@ std::string QuoteWord(const std::string& word);
 // "" when the step exists and its arguments pass its check, else what is
 // wrong.
 std::string CheckStep(const Words& words);
-// Checks, then runs one step now: "" or what is wrong.
-std::string RunStep(const Words& words);
+// Thrown by a step's run when its time limit passes before what it waits
+// for (await ... SECONDS); RunStep reports it.
+struct StepTimeout {
+  std::string what;
+};
+// Checks, then runs one step now: "" or what is wrong. `timed_out`, when
+// given, tells whether the step ran but its time limit passed first.
+std::string RunStep(const Words& words, bool* timed_out = nullptr);
 
 // Reads a whole scenario; a bad line fails it with "NAME:LINE: message".
 bool ParseScenario(const std::string& text, const std::string& name, Scenario& scenario,
@@ -146,7 +154,8 @@ std::string StartDevice(const DeviceOptions& options);
 // of the message service and the control socket under KIV_ROOT.
 void StopDevice();
 
-// KIV_ROOT as the host platform resolves it.
+// KIV_ROOT, or the simulator's private default when it is not set (kiv-sim
+// sets KIV_ROOT to it, so the platform and the program use the same root).
 std::string Root();
 // Writes a kernel file or device node of the host platform
 // ($KIV_ROOT/fs + path), creating its folders.
@@ -159,7 +168,10 @@ void LogToStderr(bool on);
 
 // The control socket: $KIV_ROOT/sim/control.
 std::string ControlPath();
-// Sends one step to a running simulator; prints its answer. Exit status.
+// Sends one step to a running simulator and prints its answer ("ok" on
+// standard output, else on standard error). Exit status: 0 done, 1 refused
+// or no simulator answers, kControlTimedOut when the step's time limit passed.
+constexpr int kControlTimedOut = 3;
 int ControlClient(const Words& words);
 
 }  // namespace sim

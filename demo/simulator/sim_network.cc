@@ -20,9 +20,11 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "mmi_message.h"
 #include "sim.h"
+#include "sim_internal.h"
 
 namespace {
 
@@ -250,7 +252,7 @@ void TrafficLoop() {
     {
       std::lock_guard<std::mutex> lock(sim::StateMutex());
       SimState& st = State();
-      if (st.ppp != kConnected) continue;
+      if (st.ppp != kConnected || !sim::DeviceRunning()) continue;
       st.tx += st.rate / 4;
       st.rx += st.rate - st.rate / 4;
       s = st;
@@ -371,12 +373,25 @@ sim::Step sim_state(
         }
     });
 
+// The technology words the device reports for a registration: each one the
+// screen's network type and the getters read alike.
+const std::vector<std::string> kNetTypes = {"GSM",   "GPRS", "EDGE",  "UMTS",     "HSDPA",
+                                            "HSUPA", "HSPA", "HSPA+", "DC-HSPA+", "LTE"};
+
 sim::Step net_register(
-    "net.register", "net.register [TYPE [PROVIDER [BARS [ROAM]]]]", 0, 4,
+    "net.register",
+    "net.register [GSM|GPRS|EDGE|UMTS|HSDPA|HSUPA|HSPA|HSPA+|DC-HSPA+|LTE [PROVIDER [BARS "
+    "[Home|Internal|International]]]]",
+    0, 4,
     [](const sim::Words& a) -> std::string {
-      if (a.size() > 2 && !sim::IsInteger(a[2], 0, 5)) return "the signal bars must be 0 to 5";
-      if (a.size() > 3) return sim::OneOf(a[3], {"Home", "Internal", "International"}, "ROAM");
-      return "";
+      std::string e = a.empty() ? "" : sim::OneOf(a[0], kNetTypes, "the network type");
+      if (e.empty() && a.size() > 1 && (a[1].empty() || a[1].size() > 64))
+        e = "the provider has 1 to 64 characters";
+      if (e.empty() && a.size() > 2 && !sim::IsInteger(a[2], 0, 5))
+        e = "the signal bars must be 0 to 5";
+      if (e.empty() && a.size() > 3)
+        e = sim::OneOf(a[3], {"Home", "Internal", "International"}, "the roaming word");
+      return e;
     },
     [](const sim::Words& a) {
       {

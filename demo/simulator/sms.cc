@@ -154,8 +154,7 @@ std::vector<int> Ids(const std::string& list) {
 // A background operation: status 1 now, the change and status 3 later.
 void RunInBackground(int command, std::vector<int> ids) {
   TheStore().status[command] = 1;
-  std::thread([command, ids] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  sim::After(1500, [command, ids] {
     std::lock_guard<std::mutex> lock(sim::StateMutex());
     Store& s = TheStore();
     for (int id : ids) {
@@ -169,7 +168,7 @@ void RunInBackground(int command, std::vector<int> ids) {
     }
     PublishUnread(s);
     s.status[command] = 3;
-  }).detach();
+  });
 }
 
 std::string Result(bool ok) { return ok ? R"({"result":"success"})" : R"({"result":"failure"})"; }

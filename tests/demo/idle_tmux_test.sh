@@ -3,8 +3,8 @@
 # scenario with kiv-idle in one tmux pane; keys go in with send-keys and the
 # screen is read with capture-pane.
 #   idle_tmux_test.sh BUILD_DIR SOURCE_DIR CASE
-# CASE: boot-pin | connected | sms | charging | wps | quit-q | quit-ctrl-c | quit-sigterm |
-#       bad-scenario
+# CASE: boot-pin | connected | sms | puk | charging | wps | quit-q | quit-ctrl-c | quit-sigterm |
+#       kill-sim | bad-scenario
 set -euo pipefail
 build=$1 src=$2 case=$3
 work=$(mktemp -d /tmp/kvd-tmux-XXXXXX)
@@ -56,6 +56,8 @@ see() {  # see TEXT [SECONDS]: waits until the screen shows TEXT
 }
 
 keys() { tmux -S "$sock" send-keys "$@"; }
+
+ctl() { KIV_ROOT=$root "$build/demo/kiv-sim" ctl "$@" >/dev/null || fail "ctl $* failed"; }
 
 # True while the process runs (an exited one waiting for tmux to collect it
 # has ended).
@@ -120,6 +122,18 @@ case $case in
     keys "$id" Enter
     see "KVD_ModifySMSStatus -> 0 (marked as read)" 10
     see "SMS #$id"
+    keys o x Enter; see '"x" is not an SMS number'
+    keys o Enter; see "no SMS number given"
+    ;;
+  puk)
+    start boot-pin
+    see "PIN Lock"
+    ctl sim.state puk
+    keys p; see "PUK: _"
+    keys 1 1 1 1 Enter; see "New PIN: _"
+    keys 2 2 2 2 Enter; see "KVD_UnblockPin -> 1 (failed), PUK attempts left 9"
+    ctl sim.state puk-locked
+    keys p; see "the SIM is locked for good"
     ;;
   charging)
     start charging
@@ -154,6 +168,18 @@ case $case in
       quit-sigterm) kill -TERM "$sim_pid" ;;
     esac
     gone
+    left=$(ls -A "$root")
+    [ -z "$left" ] || fail "left in the root after quitting: $left"
+    ;;
+  kill-sim)
+    # kiv-idle ends with its simulator, even one killed outright.
+    start boot-pin
+    see "PIN Lock"
+    idle_pid=$(pgrep -P "$sim_pid" | head -1 || true)
+    [ -n "$idle_pid" ] || fail "kiv-idle does not run under kiv-sim"
+    kill -KILL "$sim_pid"
+    for ((i = 0; i < 50; i++)); do running "$idle_pid" || break; sleep 0.1; done
+    running "$idle_pid" && fail "kiv-idle still runs after kiv-sim was killed"
     ;;
   bad-scenario)
     # Refused with its line before anything starts: no device, no program.
@@ -166,6 +192,23 @@ case $case in
     grep -qF "$work/bad.scn:3: the battery charge must be 0 to 100" "$work/err" || fail "message: $(cat "$work/err")"
     [ ! -e "$work/ran" ] || fail "the program ran"
     [ ! -e "$root/msg" ] && [ ! -e "$root/sim/control" ] || fail "the device started"
+    # --check reads the profile too.
+    printf 'SSID1 = x\n[wifi]\n' > "$work/bad.profile"
+    set +e
+    "$build/demo/kiv-sim" --check --profile "$work/bad.profile" 2> "$work/err"
+    rc=$?
+    set -e
+    [ "$rc" = 1 ] && grep -qF "$work/bad.profile:2: unknown section [wifi]" "$work/err" ||
+      fail "--check passed a bad profile ($rc): $(cat "$work/err")"
+    # A folder the simulator did not make is neither used nor removed.
+    mkdir -p "$work/home" && touch "$work/home/precious"
+    set +e
+    KIV_ROOT=$work/home "$build/demo/kiv-sim" -- true 2> "$work/err"
+    rc=$?
+    set -e
+    [ "$rc" = 1 ] && grep -qF "is not empty and was not made by the simulator" "$work/err" ||
+      fail "a foreign root was taken ($rc): $(cat "$work/err")"
+    [ "$(ls -A "$work/home")" = precious ] || fail "the foreign root changed: $(ls -A "$work/home")"
     ;;
   *) echo "unknown case $case" >&2; exit 2 ;;
 esac

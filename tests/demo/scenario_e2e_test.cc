@@ -90,7 +90,7 @@ class ScenarioTest : public testing::Test {
 };
 
 TEST_F(ScenarioTest, BootWithPinLockUnlocksWithThePinAndRegisters) {
-  Start("boot-pin");
+  ASSERT_NO_FATAL_FAILURE(Start("boot-pin"));
   ASSERT_GE(WaitForSequence({{UI_EVENT_POWER_STATE, "2"}, {UI_EVENT_SIM_STATE, "5"}}), 0);
   int state = -1, pin_left = -1, puk_left = -1;
   EXPECT_EQ(KVD_GetSimSate(&state), 0);
@@ -126,7 +126,7 @@ TEST_F(ScenarioTest, BootWithPinLockUnlocksWithThePinAndRegisters) {
 }
 
 TEST_F(ScenarioTest, ThreeWrongPinsLockTheSimUntilThePukSetsANewPin) {
-  Start("boot-pin");
+  ASSERT_NO_FATAL_FAILURE(Start("boot-pin"));
   ASSERT_GE(WaitForSequence({{UI_EVENT_SIM_STATE, "5"}}), 0);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(KVD_VerifyPin("9999"), 1);
   ASSERT_GE(WaitForSequence({{UI_EVENT_SIM_STATE, "6"}}), 0);
@@ -145,7 +145,7 @@ TEST_F(ScenarioTest, ThreeWrongPinsLockTheSimUntilThePukSetsANewPin) {
 }
 
 TEST_F(ScenarioTest, ConnectRaisesConnectingThenConnectedAndTrafficGrows) {
-  Start("connect");
+  ASSERT_NO_FATAL_FAILURE(Start("connect"));
   long at = WaitForSequence({{UI_EVENT_SIM_STATE, "1"},
                              {UI_EVENT_PPP_STATE, "0"},
                              {UI_EVENT_NET_TRAFFIC, "0"},
@@ -191,7 +191,7 @@ std::string Ascii(const uint16_t* units) {
 }
 
 TEST_F(ScenarioTest, SmsArrivalFillsTheInboxAndRaisesReceivedUnreadAndFull) {
-  Start("sms");
+  ASSERT_NO_FATAL_FAILURE(Start("sms"));
   ASSERT_GE(WaitForSequence({{UI_EVENT_SIM_STATE, "1"}}), 0);
   int unread_before = -1, unread = -1;
   ASSERT_EQ(KVD_GetUreadSMSNum(SMS_MEM_STORE_DEVICE, &unread_before), 0);
@@ -221,7 +221,7 @@ TEST_F(ScenarioTest, SmsArrivalFillsTheInboxAndRaisesReceivedUnreadAndFull) {
 }
 
 TEST_F(ScenarioTest, LowBatteryThenChargingThenUnplugged) {
-  Start("charging");
+  ASSERT_NO_FATAL_FAILURE(Start("charging"));
   ASSERT_GE(WaitForSequence({{UI_EVENT_BATTERY_PERCENT, "9"},
                              {UI_EVENT_LOW_BATTERY, "Low_Battery"},
                              {UI_EVENT_USB, "2"},
@@ -245,7 +245,7 @@ TEST_F(ScenarioTest, LowBatteryThenChargingThenUnplugged) {
 }
 
 TEST_F(ScenarioTest, TheDefaultScenarioWaitsForThePinThenConnectsAndGetsAnSms) {
-  Start("default");
+  ASSERT_NO_FATAL_FAILURE(Start("default"));
   ASSERT_GE(WaitForSequence({{UI_EVENT_SIM_STATE, "5"}}), 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   for (auto& [e, v] : Events()) EXPECT_NE(e, UI_EVENT_PPP_STATE) << "no connection before the PIN";
@@ -257,7 +257,7 @@ TEST_F(ScenarioTest, TheDefaultScenarioWaitsForThePinThenConnectsAndGetsAnSms) {
 }
 
 TEST_F(ScenarioTest, WpsKeyStartsPairingAndATabletJoins) {
-  Start("wps");
+  ASSERT_NO_FATAL_FAILURE(Start("wps"));
   ASSERT_GE(WaitForSequence({{UI_EVENT_KEY_WPS, "1"}}), 0);
   int count = -1, state = -1;
   EXPECT_EQ(KVD_GetCurrentWifiConnectNum(&count), 0);
@@ -277,8 +277,42 @@ TEST_F(ScenarioTest, WpsKeyStartsPairingAndATabletJoins) {
       [&] { return KVD_GetCurrentWifiConnectNum(&count) == 0 && count == 5; }, 8000));
 }
 
+// The scan list as (state, code) pairs, released.
+std::vector<std::pair<int, std::string>> ScanList() {
+  std::vector<std::pair<int, std::string>> out;
+  net_list_node* head = nullptr;
+  if (KVD_GetScanNetworkList(&head) != 0) return out;
+  while (head) {
+    out.emplace_back(head->networkState, head->mccmnc);
+    net_list_node* next = head->next;
+    std::free(head);
+    head = next;
+  }
+  return out;
+}
+
+// Scans until the scan ends; its final status.
+int Scan() {
+  int status = -1;
+  if (KVD_ScanNetwork() != 0) return -1;
+  kvdtest::WaitFor(
+      [&] { return KVD_GetScanNetworkStatus(&status) == 0 && status != KVD_SCAN_SELECTING; }, 5000);
+  return status;
+}
+
+TEST_F(ScenarioTest, NetworkScanFailsWhileTheSimWaitsForThePin) {
+  ASSERT_NO_FATAL_FAILURE(Start("boot-pin"));
+  ASSERT_GE(WaitForSequence({{UI_EVENT_SIM_STATE, "5"}}), 0);
+  EXPECT_EQ(Scan(), KVD_SCAN_FAILED);
+  EXPECT_TRUE(ScanList().empty());
+  EXPECT_EQ(KVD_VerifyPin("1234"), 0);
+  ASSERT_GE(WaitForSequence({{UI_EVENT_PROVIDER, "Demo Mobile"}}), 0);
+  EXPECT_EQ(Scan(), KVD_SCAN_SELECTED);
+  EXPECT_EQ(ScanList().size(), 3u);
+}
+
 TEST_F(ScenarioTest, NetworkScanThenManualRegistrationReportsTheOutcome) {
-  Start("netscan");
+  ASSERT_NO_FATAL_FAILURE(Start("netscan"));
   ASSERT_GE(WaitForSequence({{UI_EVENT_PROVIDER, "Demo Mobile"}}), 0);
   ASSERT_EQ(KVD_ScanNetwork(), 0);
   int status = -1;
@@ -315,10 +349,24 @@ TEST_F(ScenarioTest, NetworkScanThenManualRegistrationReportsTheOutcome) {
   char provider[32] = "";
   EXPECT_EQ(KVD_GetWanProvider(provider, sizeof provider), 0);
   EXPECT_STREQ(provider, "Other Net");
+  EXPECT_EQ(Scan(), KVD_SCAN_SELECTED);
+  using List = std::vector<std::pair<int, std::string>>;
+  EXPECT_EQ(ScanList(), (List{{1, "26201"}, {2, "26202"}, {3, "26203"}})) << "on the chosen one";
+
+  // Automatic selection brings the modem back to its home network.
+  before = Count();
+  ASSERT_EQ(KVD_SetNetworkRegistrationMode(KVD_REGISTRATION_AUTOMATIC, "", 0, 0), 0);
+  EXPECT_GE(WaitForSequence({{UI_EVENT_PROVIDER, "Demo Mobile"}}, before), 0);
+  EXPECT_EQ(KVD_GetNetworkSelectionMode(&mode), 0);
+  EXPECT_EQ(mode, 0);
+  EXPECT_EQ(KVD_GetWanProvider(provider, sizeof provider), 0);
+  EXPECT_STREQ(provider, "Demo Mobile");
+  EXPECT_EQ(Scan(), KVD_SCAN_SELECTED);
+  EXPECT_EQ(ScanList(), (List{{2, "26201"}, {1, "26202"}, {3, "26203"}}));
 }
 
 TEST_F(ScenarioTest, SdCardRemovedInsertedAndANewFileListed) {
-  Start("sdcard");
+  ASSERT_NO_FATAL_FAILURE(Start("sdcard"));
   int state = -1, total = -1, count = -1;
   static shared_document documents[KVD_SHARED_DOCUMENT_PAGE_MAX];
   EXPECT_EQ(KVD_GetSDCardStates(&state), 0);
@@ -343,7 +391,7 @@ TEST_F(ScenarioTest, SdCardRemovedInsertedAndANewFileListed) {
 // The control socket: steps from another process, owner-only, refused with
 // a message when wrong, and gone after the device stops.
 TEST_F(ScenarioTest, ControlSocketRunsStepsAndIsOwnerOnly) {
-  Start("sms");
+  ASSERT_NO_FATAL_FAILURE(Start("sms"));
   ASSERT_GE(WaitForSequence({{UI_EVENT_SIM_STATE, "1"}}), 0);
   struct stat st;
   ASSERT_EQ(stat(sim::ControlPath().c_str(), &st), 0);
@@ -362,6 +410,11 @@ TEST_F(ScenarioTest, ControlSocketRunsStepsAndIsOwnerOnly) {
             std::string::npos);
   EXPECT_EQ(sim::ControlClient({"battery", "140"}), 1);
   EXPECT_EQ(sim::ControlClient({"no-such-step"}), 1);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(sim::ControlClient({"await", "member", "no_such_member", "x", "0.2"}),
+            sim::kControlTimedOut);
+  EXPECT_EQ(sim::ControlClient({"await", "member", "no_such_member", "", "0.2"}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "ok\n") << "one ok, for the step done";
 
   sim::StopDevice();
   started_ = false;

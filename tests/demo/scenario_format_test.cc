@@ -53,6 +53,14 @@ TEST(ScenarioFormat, RefusesABadLineWithItsNumberAndWhatIsWrong) {
       {"wait", "usage: wait SECONDS"},
       {"wait -1", "wait needs seconds"},
       {"wait soon", "wait needs seconds"},
+      {"wait 100000", "wait needs seconds from 0 to 86400"},
+      {"await item x y 86401", "the time limit must be seconds from 0 to 86400"},
+      {"note \"a\\qb\"", "unknown escape \\q"},
+      {"net.register 5G", "the network type must be one of GSM, GPRS, EDGE"},
+      {"net.register lte", "the network type must be one of"},
+      {"net.register LTE \"\"", "the provider has 1 to 64 characters"},
+      {"net.register LTE Net 3 roaming", "the roaming word must be one of Home"},
+      {"sd.file /mmc2 big.iso 5000000000", "from 0 to 2147483647"},
       {"+x status sim 1", "\"+x\" is not a delay"},
       {"+1", "a delay needs a step after it"},
       {"note \"open", "a quoted text is not closed"},
@@ -73,6 +81,25 @@ TEST(ScenarioFormat, RefusesABadLineWithItsNumberAndWhatIsWrong) {
     EXPECT_THAT(error, HasSubstr("bad.scn:3: ")) << c.line;
     EXPECT_THAT(error, HasSubstr(c.message)) << c.line;
   }
+}
+
+TEST(ScenarioFormat, AHugeBadLineIsCutInTheMessageAndAFolderIsNoScenario) {
+  sim::Scenario s;
+  std::string error;
+  EXPECT_FALSE(
+      sim::ParseScenario("note ok\n" + std::string(3 << 20, 'x') + "\n", "big.scn", s, error));
+  EXPECT_THAT(error, HasSubstr("big.scn:2: unknown step \"xxx"));
+  EXPECT_THAT(error, HasSubstr("[cut: "));
+  EXPECT_LT(error.size(), 1000u);
+  sim::Profile profile;
+  EXPECT_FALSE(sim::ParseProfile("[" + std::string(3 << 20, 'x') + "]\n", "big", profile, error));
+  EXPECT_THAT(error, HasSubstr("big:1: unknown section [xxx"));
+  EXPECT_LT(error.size(), 1000u);
+
+  EXPECT_FALSE(sim::LoadScenario(KVD_SCENARIO_DIR, s, error));
+  EXPECT_THAT(error, HasSubstr("a folder, not a scenario file"));
+  EXPECT_FALSE(sim::LoadProfile(KVD_PROFILE_DIR, profile, error));
+  EXPECT_THAT(error, HasSubstr("a folder, not a profile file"));
 }
 
 TEST(ScenarioFormat, EveryShippedScenarioReads) {

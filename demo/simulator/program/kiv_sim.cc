@@ -8,13 +8,15 @@
 // starts), enters a private network namespace (so 127.0.0.1:80 is the
 // simulated web server's own), brings the device up, and then either runs
 // PROGRAM inside the namespace until it ends, or runs until SIGINT or
-// SIGTERM. Either way it stops the program, removes its socket files and
-// exits with the program's status.
+// SIGTERM. Either way it stops the program, removes the root it took (see
+// root.cc) and exits with the program's status. The program gets SIGTERM
+// when kiv-sim ends in any other way (killed).
 #include <fcntl.h>
 #include <net/if.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +29,7 @@
 #include <thread>
 
 #include "sim.h"
+#include "sim_internal.h"
 
 namespace {
 
@@ -88,6 +91,10 @@ int StopChild(pid_t child) {
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "ctl") == 0) {
     if (argc < 3) return Usage();
+    if (sim::Root().empty()) {
+      std::fprintf(stderr, "kiv-sim ctl: KIV_ROOT is not set and there is no default root\n");
+      return 1;
+    }
     return sim::ControlClient(sim::Words(argv + 2, argv + argc));
   }
   if (argc == 2 && std::strcmp(argv[1], "steps") == 0) {
@@ -120,14 +127,35 @@ int main(int argc, char** argv) {
 
   if (check_only) {
     sim::Scenario scenario;
+    sim::Profile profile;
     std::string error;
-    if (!options.scenario.empty() && !sim::LoadScenario(options.scenario, scenario, error)) {
+    if ((!options.profile.empty() && !sim::LoadProfile(options.profile, profile, error)) ||
+        (!options.scenario.empty() && !sim::LoadScenario(options.scenario, scenario, error))) {
       std::fprintf(stderr, "kiv-sim: %s\n", error.c_str());
       return 1;
     }
-    std::printf("kiv-sim: %s: %zu steps\n", options.scenario.c_str(), scenario.lines.size());
+    if (!options.profile.empty())
+      std::printf("kiv-sim: %s: %zu store items, %zu web members\n", options.profile.c_str(),
+                  profile.items.size(), profile.members.size());
+    if (!options.scenario.empty())
+      std::printf("kiv-sim: %s: %zu steps\n", options.scenario.c_str(), scenario.lines.size());
     return 0;
   }
+
+  // One root for the simulator, the platform and the program.
+  const std::string root = sim::Root();
+  if (!root.empty()) setenv("KIV_ROOT", root.c_str(), 1);
+  std::string error = sim::TakeRoot(root);
+  if (!error.empty()) {
+    std::fprintf(stderr, "kiv-sim: %s\n", error.c_str());
+    return 1;
+  }
+  auto release = [&root] {
+    if (std::getenv("KVD_KEEP_ROOT"))
+      std::fprintf(stderr, "kiv-sim: KIV_ROOT kept at %s\n", root.c_str());
+    else
+      sim::ReleaseRoot(root);
+  };
 
   // Every thread started from here on leaves these signals to main.
   sigset_t signals;
@@ -139,20 +167,26 @@ int main(int argc, char** argv) {
   if (!EnterNamespace()) {
     std::fprintf(stderr, "kiv-sim: cannot enter a private network namespace: %s\n",
                  std::strerror(errno));
+    release();
     return 1;
   }
   if (program) sim::LogToStderr(false);  // the program owns the terminal
-  std::string error = sim::StartDevice(options);
+  error = sim::StartDevice(options);
   if (!error.empty()) {
     std::fprintf(stderr, "kiv-sim: %s\n", error.c_str());
     sim::StopDevice();
+    release();
     return 1;
   }
 
   pid_t child = -1;
+  const pid_t parent = getpid();
   if (program) {
     child = fork();
     if (child == 0) {
+      // The program ends with the simulator, however the simulator ends.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != parent) _exit(1);
       pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
       signal(SIGPIPE, SIG_DFL);
       execvp(program[0], program);
@@ -176,6 +210,7 @@ int main(int argc, char** argv) {
     break;
   }
   sim::StopDevice();
+  release();
   std::fflush(stdout);
   int code = stopped && child <= 0 ? 0
              : WIFEXITED(status)   ? WEXITSTATUS(status)
