@@ -1449,9 +1449,9 @@ int KVD_GetBatteryStatus(int *state);
 int KVD_GetChargeStatus(int *status);
 /** The reader behind KVD_GetChargeStatus: the first line of the charger
  * attribute, the first known word found in it decides.
- * @param status receives a KVD_CHARGE_ value, set only for a known word;
- *        must not be NULL.
- * @return 0 after a read, -1 when the charger attribute cannot be read. */
+ * @param status receives a KVD_CHARGE_ value, set only for a known word.
+ * @return 0 after a read, -1 when the charger attribute cannot be read or
+ *         status is NULL. */
 int GetBatteryChargeStatus(int *status);
 /** The supply type, from the charger node.
  * @param type receives a KVD_SUPPLY_ value.
@@ -1477,9 +1477,8 @@ int _get_usb_rndis_state(void);
  *         word (state untouched). */
 int KVD_GetDownloadModeState(int *state);
 /** The reader behind KVD_GetDownloadModeState.
- * @param state receives the mode, set only for a recognised word; must not
- *        be NULL.
- * @return 0 after a recognised word, -1 otherwise. */
+ * @param state receives the mode, set only for a recognised word.
+ * @return 0 after a recognised word, -1 otherwise (a NULL state too). */
 int _get_download_mode_state(int *state);
 /** The battery figures of the store ("battery_value", "battery_pers",
  * "battery_charging"), each the item's leading decimal number (a text

@@ -9,10 +9,29 @@
 
 namespace {
 
+// The page shown: 1 to 3 by the SSID state, 4 the version, 0 none.
+int Shown() {
+  int ssid = __atomic_load_n(&ssid_state, __ATOMIC_ACQUIRE);
+  if (ssid != 0) return ssid;
+  return __atomic_load_n(&version_state, __ATOMIC_ACQUIRE) == 1 ? 4 : 0;
+}
+
+constexpr const char* kPages[] = {"no page", "Wi-Fi network page", "second Wi-Fi network page",
+                                  "web address page", "version page"};
+
+const char* PageName(int page) { return page >= 0 && page <= 4 ? kPages[page] : "page"; }
+
+// Asks the library for a page and says what changed: shown, closed, or
+// nothing because another page is open.
 void Page(const char* what, int group, int item) {
   idle::RunJob(what, [what, group, item] {
+    int before = Shown();
     kiv_mmi_msg_key(group, item);
-    return std::string(what) + " page switched";
+    int after = Shown();
+    if (after == before)
+      return std::string(what) + ": not while the " + PageName(before) + " is shown";
+    if (after == 0) return std::string(PageName(before)) + " closed";
+    return std::string(PageName(after)) + " shown";
   });
 }
 

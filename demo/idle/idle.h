@@ -30,6 +30,21 @@ void RunJob(const std::string& what, std::function<std::string()> job);
 // that title when it is shown (or none is). May be called from any thread.
 void ShowPanel(const std::string& title, const std::vector<std::string>& lines,
                bool refresh = false);
+// The title of the panel shown ("" when none). May be called from any thread.
+std::string PanelTitle();
+
+// The details panel (key r): the readings of the KVD_ getters, set here,
+// above the last events. Shown only while switched on.
+void SetReadings(const std::vector<std::string>& lines);
+void ShowDetails(bool on);
+bool DetailsShown();
+
+// The SMS picture values the client hands to the library's title bar
+// (kiv_mmi_msg_sms): none unread, unread, storage full.
+enum { kSmsNone = 0, kSmsUnread = 1, kSmsFull = 4 };
+
+// The unread count the title bar shows with the SMS picture (-1: not read).
+void SetUnreadSms(int count);
 
 // Asks for a text on the drawing thread (secret: shown as stars); `done`
 // gets it after Enter (nothing after Esc).

@@ -1,12 +1,14 @@
 // kiv-idle: the idle screen of the device in a terminal.
 //
 // Registers the callback (on the job thread: the first registration waits
-// for the device's message daemon), then draws every 100 ms from what the
-// events told and from the display state the library exports: the title
-// bar, the operator or the situation of the main state, the connection with
-// its connect time and traffic, the library's pages, a panel, the last
-// events, the status line and the keys. Exchanges run on the job thread;
-// drawing never waits for one.
+// for the device's message daemon), hands what the events tell back to the
+// library's display state (operator, SIM, service, roaming, traffic), and
+// draws every 100 ms from that state as the device does: the title bar,
+// the situation of the main state, the connection with its time and
+// traffic, the library's pages, a panel, the details panel (readings and
+// last events, key r), the status line and the keys. Below the smallest
+// size it says so instead. Exchanges run on the job thread; drawing never
+// waits for one.
 #include <curses.h>
 #include <fcntl.h>
 #include <locale.h>
@@ -30,6 +32,7 @@
 #include "idle.h"
 #include "mmi_main.h"
 #include "mmi_message.h"
+#include "mmi_power.h"
 
 namespace idle {
 namespace {
@@ -114,14 +117,15 @@ struct Screen {
   std::map<int, std::string> last;  // event -> last value
   std::deque<std::string> log;      // last events, newest first
   bool registered = false;
-  bool unread_sms = false;
-  bool sms_full = false;
-  bool asleep = false;  // screen switched off (sleep event or key z)
-  bool connected = false;
-  std::chrono::steady_clock::time_point connected_at;
+  bool low_battery = false;  // from the low-battery event until charging starts
+  bool asleep = false;       // screen switched off (sleep event or key z)
+  long long connect_seconds = 0;
+  int unread_sms = -1;
   std::string status = "starting: waiting for the device's message daemon...";
   std::string panel_title;
   std::vector<std::string> panel;
+  bool details = false;
+  std::vector<std::string> readings;
   // Prompt on the drawing thread.
   bool prompting = false;
   std::string prompt_label, prompt_text;
@@ -191,72 +195,90 @@ bool ToNumber(const std::string& text, long long& out) {
   return *end == '\0';
 }
 
+// What the user interface hands back to the library's display state: the
+// operator name, the SIM report, service or none (network types 8 and 9
+// have no service, 2 to 4 have), roaming, and the traffic.
+void HandBack(int event, const std::string& value, bool number, long long n) {
+  switch (event) {
+    case UI_EVENT_PROVIDER:
+      kiv_lcd_provider_name(value.c_str());
+      break;
+    case UI_EVENT_SIM_STATE:
+      if (number) kiv_lcd_sim_state(n == 0 ? 2 : static_cast<int>(n));
+      break;
+    case UI_EVENT_NETWORK_TYPE:
+      if (number && (n == 8 || n == 9)) kiv_set_main_state(KIV_MAIN_NO_SERVICE);
+      if (number && n >= 2 && n <= 4) kiv_set_main_state(KIV_MAIN_NET_LTE);
+      break;
+    case UI_EVENT_ROAM:
+      if (number) title_bar_roam(static_cast<int>(n));
+      break;
+    case UI_EVENT_NET_TRAFFIC:
+      if (number && n >= 0) kiv_mmi_net_flow_disp(static_cast<uint64_t>(n));
+      break;
+    default:
+      break;
+  }
+}
+
 void OnEvent(int event, const char* raw) {
   std::string value = raw ? raw : "";
   long long n = 0;
   bool number = ToNumber(value, n);
+  std::string traffic;
   {
     Screen& s = screen();
     std::lock_guard<std::mutex> lock(s.mu);
     s.last[event] = value;
     if (event != UI_EVENT_NET_TRAFFIC) {
       s.log.push_front(std::string(NameOf(event)) + " \"" + value + "\"");
-      if (s.log.size() > 6) s.log.pop_back();
+      if (s.log.size() > 8) s.log.pop_back();
     }
-    switch (event) {
-      case UI_EVENT_SMS_RECEIVED:
-      case UI_EVENT_SMS_UNREAD:
-      case UI_EVENT_SMS_CLASS0:
-        s.unread_sms = true;
-        break;
-      case UI_EVENT_SMS_NONE_UNREAD:
-        s.unread_sms = false;
-        break;
-      case UI_EVENT_SMS_FULL:
-        s.sms_full = true;
-        break;
-      case UI_EVENT_SLEEP:
-        s.asleep = true;
-        break;
-      case UI_EVENT_WAKE:
-        s.asleep = false;
-        break;
-      case UI_EVENT_PPP_STATE:
-        if (number && n == 1 && !s.connected) {
-          s.connected = true;
-          s.connected_at = std::chrono::steady_clock::now();
-        } else if (number && n != 1) {
-          s.connected = false;
-        }
-        break;
-      default:
-        break;
+    if (event == UI_EVENT_LOW_BATTERY) s.low_battery = true;
+    if (event == UI_EVENT_CHARGING && value == "1") s.low_battery = false;
+    if (event == UI_EVENT_SLEEP) s.asleep = true;
+    if (event == UI_EVENT_WAKE) s.asleep = false;
+    if (event == UI_EVENT_PPP_STATE && value == "1") {
+      s.connect_seconds = 0;
+      traffic = s.last[UI_EVENT_NET_TRAFFIC];
     }
   }
-  // What the user interface hands back to the library's display state.
-  if (event == UI_EVENT_PROVIDER) kiv_lcd_provider_name(value.c_str());
-  if (event == UI_EVENT_SIM_STATE && number) kiv_lcd_sim_state(n == 0 ? 2 : static_cast<int>(n));
-  if (event == UI_EVENT_NET_TRAFFIC && number && n >= 0)
-    kiv_mmi_net_flow_disp(static_cast<uint64_t>(n));
-  if (event == UI_EVENT_PPP_STATE && number && n == 1) kiv_lcd_net_time_disp(0);
+  HandBack(event, value, number, n);
+  // The traffic text of the connected report came before the state said
+  // connected: give it again, with the connect time from zero.
+  if (event == UI_EVENT_PPP_STATE && value == "1") {
+    long long bytes = 0;
+    if (ToNumber(traffic, bytes) && bytes >= 0) kiv_mmi_net_flow_disp(static_cast<uint64_t>(bytes));
+    kiv_lcd_net_time_disp(0);
+  }
   for (auto& hook : hooks()) hook(event, value);
 }
 
-// The idle screen's connect-time timer.
+// The connect time: the device's own count ("realtime_time"), read twice
+// a second while connected so that the seconds tick, or the time
+// since the connected event when the device does not say.
 void TimerLoop() {
+  auto since = std::chrono::steady_clock::now();
   for (;;) {
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    bool connected;
-    std::chrono::steady_clock::time_point at;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (__atomic_load_n(&ppp_connect_state, __ATOMIC_ACQUIRE) != 2) {
+      since = std::chrono::steady_clock::now();
+      continue;
+    }
+    char text[32] = "";
+    long long seconds = 0;
+    if (KVD_GetRealTimeConnectTime(text, sizeof text) != 0 || !ToNumber(text, seconds) ||
+        seconds < 0)
+      seconds =
+          std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - since)
+              .count();
+    bool changed;
     {
       std::lock_guard<std::mutex> lock(screen().mu);
-      connected = screen().connected;
-      at = screen().connected_at;
+      changed = screen().connect_seconds != seconds;
+      screen().connect_seconds = seconds;
     }
-    if (connected && __atomic_load_n(&ppp_connect_state, __ATOMIC_ACQUIRE) == 2)
-      kiv_lcd_net_time_disp(static_cast<uint64_t>(
-          std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - at)
-              .count()));
+    if (changed) kiv_lcd_net_time_disp(static_cast<uint64_t>(seconds));
   }
 }
 
@@ -265,68 +287,158 @@ void TimerLoop() {
 volatile sig_atomic_t quit_signal = 0;
 void OnSignal(int) { quit_signal = 1; }
 
+// The smallest terminal that shows the idle screen: the title bar, the
+// situation, the connection, the status line and the keys.
+constexpr int kMinCols = 40, kMinRows = 6;
+
 std::string Text(const char* area, size_t size) { return std::string(area, strnlen(area, size)); }
 
-const char* NetTypeWord(int type) {
-  switch (type) {
-    case 2:
-      return "2G";
-    case 3:
-      return "3G";
-    case 4:
-      return "4G";
-    case 8:
-      return "Limited";
-    case 9:
-      return "No service";
-    default:
-      return "--";
-  }
+int Load(const int32_t& word) { return __atomic_load_n(&word, __ATOMIC_ACQUIRE); }
+
+// A word for a number, with a fallback for numbers of no row.
+struct Word {
+  int number;
+  const char* word;
+};
+template <size_t N>
+const char* WordOf(const Word (&table)[N], int number, const char* other) {
+  for (const Word& w : table)
+    if (w.number == number) return w.word;
+  return other;
 }
 
-std::string TitleBar(const Screen& s) {
+constexpr Word kNetTypeWords[] = {
+    {2, "2G"}, {3, "3G"}, {4, "4G"}, {8, "Limited"}, {9, "No service"}};
+
+// The library's WPS texts as the screen says them.
+struct WpsWord {
+  const char* text;
+  const char* shown;
+};
+constexpr WpsWord kWpsWords[] = {
+    {"WPS Active Waiting", "WPS: waiting for a device"},
+    {"WPS Active", "WPS: paired"},
+    {"WPS Deactive", "WPS: pairing failed"},
+};
+
+// One item of the title bar in its full and its short form.
+struct TitleItem {
+  std::string full, brief;
+};
+
+std::vector<TitleItem> TitleItems(const Screen& s) {
   auto last = [&](int e) {
     auto it = s.last.find(e);
     return it == s.last.end() ? std::string() : it->second;
   };
-  long long bars = 0, roam = 0, percent = -1;
+  std::vector<TitleItem> items;
+  int state = Load(main_state);
+  long long bars = 0;
   ToNumber(last(UI_EVENT_SIGNAL_BAR), bars);
-  ToNumber(last(UI_EVENT_ROAM), roam);
+  bars = bars < 0 ? 0 : bars > 5 ? 5 : bars;
+  // Without a valid SIM the signal picture says so (the library's picture
+  // value 6 stays until the normal display returns: the SIM flag tells).
+  std::string signal =
+      state == KIV_MAIN_SIM_STATE && __atomic_load_n(&sim_card_valid, __ATOMIC_ACQUIRE) == 0
+          ? "[no SIM]"
+          : "[" + std::string(static_cast<size_t>(bars), '#') +
+                std::string(static_cast<size_t>(5 - bars), '.') + "]";
+  std::string type = WordOf(kNetTypeWords, Load(current_nettype), "--");
+  items.push_back({signal + " " + type, signal + " " + type});
+  int roam = Load(cap_hardware_picinfo[KIV_PICINFO_ROAM]);
+  if (roam == 2 || roam == 3) items.push_back({"Roaming", "R"});
+  int sms = Load(cap_hardware_picinfo[KIV_PICINFO_SMS]);
+  if (sms == kSmsFull)
+    items.push_back({"SMS FULL", "SMS FULL"});
+  else if (sms == kSmsUnread && s.unread_sms > 0)
+    items.push_back(
+        {"SMS " + std::to_string(s.unread_sms) + " new", "SMS " + std::to_string(s.unread_sms)});
+  else if (sms == kSmsUnread)
+    items.push_back({"SMS new", "SMS new"});
+  else
+    items.push_back({"SMS -", "SMS -"});
+  std::string clients = std::to_string(Load(cap_hardware_picinfo[KIV_PICINFO_WIFI_CLIENTS]));
+  items.push_back({"Wi-Fi " + clients, "Wi-Fi " + clients});
+  long long percent = -1;
   if (!ToNumber(last(UI_EVENT_BATTERY_PERCENT), percent))
     ToNumber(last(UI_EVENT_BATTERY_LEVEL), percent);
-  if (bars < 0) bars = 0;
-  if (bars > 5) bars = 5;
-  std::string signal = "[" + std::string(static_cast<size_t>(bars), '#') +
-                       std::string(static_cast<size_t>(5 - bars), '.') + "]";
-  std::string out = signal + " " + NetTypeWord(__atomic_load_n(&current_nettype, __ATOMIC_ACQUIRE));
-  if (roam == 2 || roam == 3) out += " R";
-  out += s.sms_full ? "  SMS FULL" : s.unread_sms ? "  SMS new" : "  SMS -";
-  out += "  WiFi " + std::to_string(__atomic_load_n(&cap_hardware_picinfo[KIV_PICINFO_WIFI_CLIENTS],
-                                                    __ATOMIC_ACQUIRE));
-  out += "  BAT " + (percent >= 0 ? std::to_string(percent) + "%" : std::string("--"));
-  if (last(UI_EVENT_CHARGING) == "1") out += " CHG";
-  if (!last(UI_EVENT_LOW_BATTERY).empty()) out += percent >= 0 && percent > 15 ? "" : " LOW";
-  return out;
+  std::string battery = percent >= 0 ? std::to_string(percent) + "%" : "--%";
+  bool charging = last(UI_EVENT_CHARGING) == "1";
+  items.push_back(
+      {"Battery " + battery + (charging ? " charging" : "") + (s.low_battery ? " LOW" : ""),
+       battery + (charging ? "+" : "") + (s.low_battery ? " LOW" : "")});
+  return items;
+}
+
+// The title bar in the full form when it fits, else in the short one.
+std::string TitleBar(const Screen& s, int width) {
+  std::vector<TitleItem> items = TitleItems(s);
+  std::string full, brief;
+  for (const TitleItem& item : items) {
+    full += (full.empty() ? " " : "  ") + item.full;
+    brief += (brief.empty() ? " " : " ") + item.brief;
+  }
+  return static_cast<int>(full.size()) < width ? full : brief;
 }
 
 // The situation of the main state: what the device shows large.
 std::string Situation() {
-  switch (__atomic_load_n(&main_state, __ATOMIC_ACQUIRE)) {
+  if (Load(IdleInit) == 3) return "Switched off, charging";
+  switch (Load(main_state)) {
     case KIV_MAIN_SIM_STATE:
       return Text(pin_str, sizeof pin_str);
     case KIV_MAIN_NO_SERVICE:
       return "No Service";
     case KIV_MAIN_PPP_CONNECTING:
       return Text(conntcting_string, sizeof conntcting_string);
-    case KIV_MAIN_WPS_STATE:
-      return Text(wps_string, sizeof wps_string);
+    case KIV_MAIN_WPS_STATE: {
+      std::string text = Text(wps_string, sizeof wps_string);
+      for (const WpsWord& w : kWpsWords)
+        if (text == w.text) return w.shown;
+      return text;
+    }
     default:
       return Text(Hardware_Operator, sizeof Hardware_Operator);
   }
 }
 
+std::string Clock(long long seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
+                seconds % 60);
+  return text;
+}
+
+// The line under the situation: the connection with its time and traffic,
+// or what a SIM lock asks for.
+std::string Connection(const Screen& s) {
+  std::string pin = Text(pin_str, sizeof pin_str);
+  if (Load(main_state) == KIV_MAIN_SIM_STATE && (pin == "PIN Lock" || pin == "PUK Lock"))
+    return pin == "PIN Lock" ? "press p to enter the PIN" : "press p to enter the PUK";
+  if (Load(ppp_connect_state) != 2) return Text(ppp_state_str, sizeof ppp_state_str);
+  const char* traffic = __atomic_load_n(&hardware_strinfo_array[2], __ATOMIC_ACQUIRE);
+  std::string data = traffic ? Text(traffic, 128) : "";
+  return "Connected  time " + Clock(s.connect_seconds) + "  data " + data;
+}
+
+// The page the library shows (Wi-Fi network, web address, version): a
+// heading and its two texts; none when no page is shown.
+std::vector<std::string> Page() {
+  int ssid = Load(ssid_state);
+  const char* heading = ssid == 1   ? "Wi-Fi network"
+                        : ssid == 2 ? "Second Wi-Fi network"
+                        : ssid == 3 ? "Web interface"
+                                    : nullptr;
+  if (heading)
+    return {heading, Text(ssid_string, sizeof ssid_string), Text(key_string, sizeof key_string)};
+  if (Load(version_state) == 1)
+    return {"Firmware", Text(version_0_string, sizeof version_0_string),
+            Text(version_1_string, sizeof version_1_string)};
+  return {};
+}
+
 void Line(int row, const std::string& text, int attr = 0) {
-  if (row >= LINES) return;
+  if (row < 0 || row >= LINES) return;
   move(row, 0);
   clrtoeol();
   if (attr) attron(attr);
@@ -334,67 +446,120 @@ void Line(int row, const std::string& text, int attr = 0) {
   if (attr) attroff(attr);
 }
 
+// The keys and their labels, with the client's own at the end.
+std::vector<std::pair<char, std::string>> KeyList() {
+  std::vector<std::pair<char, std::string>> list;
+  for (const KeyDef& k : keys()) list.emplace_back(static_cast<char>(k.ch), k.label);
+  list.emplace_back('?', "keys");
+  list.emplace_back('x', "close panel");
+  list.emplace_back('q', "quit");
+  return list;
+}
+
+// The key line: the keys with their labels on as many lines as the width
+// needs, or (brief) their letters alone on one line, or when even those do
+// not fit, "? keys" and "q quit".
+std::vector<std::string> KeyLines(bool brief) {
+  std::vector<std::string> lines(1);
+  std::string letters;
+  for (const auto& [ch, label] : KeyList()) {
+    std::string item = std::string(1, ch) + " " + label;
+    letters += std::string(" ") + ch;
+    if (!lines.back().empty() && static_cast<int>(lines.back().size() + item.size() + 3) > COLS)
+      lines.emplace_back();
+    lines.back() += " " + item + " ";
+  }
+  if (!brief) return lines;
+  if (static_cast<int>(letters.size()) < COLS) return {letters};
+  return {" ? keys  q quit"};
+}
+
+void ShowKeys() {
+  std::vector<std::string> lines;
+  for (const auto& [ch, label] : KeyList()) lines.push_back(std::string(1, ch) + "  " + label);
+  ShowPanel("Keys", lines);
+}
+
+void TooSmall() {
+  char text[80];
+  std::snprintf(text, sizeof text, "terminal too small (needs %d\u00d7%d)", kMinCols, kMinRows);
+  if (static_cast<int>(std::strlen(text)) - 1 > COLS)  // the sign takes two bytes, one column
+    std::snprintf(text, sizeof text, "too small (%d\u00d7%d)", kMinCols, kMinRows);
+  Line(0, text);
+}
+
+// Lays the screen out top down: the title bar, the situation and the
+// connection always; then, as far as the height allows, the keys with
+// their labels, the page (which takes the situation's place when it does
+// not fit below it), the panel and the details. No block is drawn in part
+// except the panel and the details, whose last lines give way.
 void Draw() {
   Screen& s = screen();
   std::lock_guard<std::mutex> lock(s.mu);
   erase();
+  if (COLS < kMinCols || LINES < kMinRows) {
+    TooSmall();
+    refresh();
+    return;
+  }
+  std::vector<std::string> full_keys = KeyLines(false);
+  std::vector<std::string> page = s.asleep ? std::vector<std::string>() : Page();
+  int spare = LINES - kMinRows;  // rows beyond the smallest screen
+  bool labelled = static_cast<int>(full_keys.size()) - 1 <= spare;
+  std::vector<std::string> key_lines = labelled ? full_keys : KeyLines(true);
+  if (labelled) spare -= static_cast<int>(full_keys.size()) - 1;
+  bool page_below = !page.empty() && spare >= 4;
+  if (page_below) spare -= 4;
+
   int row = 0;
-  Line(row++, " " + TitleBar(s), A_REVERSE);
-  row++;
-  if (s.asleep) {
-    Line(row++, "   (screen off - press z to switch it on)");
+  auto draw_page = [&] {
+    Line(row++, " " + page[0], A_UNDERLINE);
+    Line(row++, "   " + page[1], A_BOLD);
+    Line(row++, "   " + page[2]);
+  };
+  Line(row++, TitleBar(s, COLS), A_REVERSE);
+  if (!page.empty() && !page_below) {
+    draw_page();
   } else {
-    Line(row++, "   " + Situation(), A_BOLD);
-    std::string ppp = Text(ppp_state_str, sizeof ppp_state_str);
-    Line(row++, "   " + ppp);
-    const char* time = __atomic_load_n(&hardware_strinfo_array[1], __ATOMIC_ACQUIRE);
-    const char* traffic = __atomic_load_n(&hardware_strinfo_array[2], __ATOMIC_ACQUIRE);
-    if (__atomic_load_n(&ppp_connect_state, __ATOMIC_ACQUIRE) == 2)
-      Line(row++, "   Time " + std::string(time ? time : "") + "   Data " +
-                      std::string(traffic ? traffic : ""));
-    else
+    row++;
+    if (s.asleep) {
+      Line(row++, "   (screen off - press z to switch it on)");
       row++;
-    // The library's pages: SSID and key, web address, version.
-    int ssid = __atomic_load_n(&ssid_state, __ATOMIC_ACQUIRE);
-    if (ssid == 1 || ssid == 2) {
-      Line(row++, "   " + Text(ssid_string, sizeof ssid_string));
-      Line(row++, "   " + Text(key_string, sizeof key_string));
-      Line(row++, "   " + Text(sec_string, sizeof sec_string));
-    } else if (ssid == 3) {
-      Line(row++, "   " + Text(ssid_string, sizeof ssid_string));
-      Line(row++, "   " + Text(key_string, sizeof key_string));
-    } else if (__atomic_load_n(&version_state, __ATOMIC_ACQUIRE) == 1) {
-      Line(row++, "   " + Text(version_0_string, sizeof version_0_string));
-      Line(row++, "   " + Text(version_1_string, sizeof version_1_string));
+    } else {
+      Line(row++, "   " + Situation(), A_BOLD);
+      Line(row++, "   " + Connection(s));
+    }
+    if (page_below) {
+      row++;
+      draw_page();
     }
   }
-  row++;
-  if (!s.panel_title.empty()) {
-    Line(row++, " " + s.panel_title, A_UNDERLINE);
-    for (const std::string& l : s.panel) Line(row++, "   " + l);
+  // The panel, then the details, as far as they go.
+  auto block = [&](const std::string& title, const std::vector<std::string>& lines) {
+    if (spare < 3) return;
     row++;
+    Line(row++, " " + title, A_UNDERLINE);
+    spare -= 2;
+    for (size_t i = 0; i < lines.size() && spare > 0; ++i, --spare) {
+      bool cut = spare == 1 && i + 1 < lines.size();
+      Line(row++, "   " + (cut ? "... " + std::to_string(lines.size() - i) + " more" : lines[i]));
+    }
+  };
+  if (!s.panel_title.empty()) block(s.panel_title + "   (x closes)", s.panel);
+  if (s.details) {
+    block("Readings (KVD_ getters)", s.readings);
+    block("Events, newest first", std::vector<std::string>(s.log.begin(), s.log.end()));
   }
-  Line(row++, " Events:", A_UNDERLINE);
-  for (const std::string& e : s.log) Line(row++, "   " + e);
 
-  // The keys, on as many lines as the width needs.
-  std::vector<std::string> help(1);
-  std::vector<std::string> items;
-  for (const KeyDef& k : keys())
-    items.push_back(std::string(1, static_cast<char>(k.ch)) + " " + k.label);
-  items.push_back("q quit");
-  for (const std::string& item : items) {
-    if (!help.back().empty() && static_cast<int>(help.back().size() + item.size() + 3) > COLS)
-      help.emplace_back();
-    help.back() += " " + item + " ";
-  }
-  int bottom = LINES - static_cast<int>(help.size());
-  for (size_t i = 0; i < help.size(); ++i) Line(bottom + static_cast<int>(i), help[i], A_REVERSE);
-  Line(bottom - 1, " " + s.status);
+  int bottom = LINES - static_cast<int>(key_lines.size());
+  for (size_t i = 0; i < key_lines.size(); ++i)
+    Line(bottom + static_cast<int>(i), key_lines[i], A_REVERSE);
   if (s.prompting) {
     std::string shown = s.prompt_secret ? std::string(s.prompt_text.size(), '*') : s.prompt_text;
-    Line(bottom - 2, " " + s.prompt_label + ": " + shown + "_   (Enter: send, Esc: cancel)",
+    Line(bottom - 1, " " + s.prompt_label + ": " + shown + "_   (Enter: send, Esc: cancel)",
          A_BOLD);
+  } else {
+    Line(bottom - 1, " " + s.status);
   }
   refresh();
 }
@@ -427,6 +592,8 @@ bool HandleKey(int ch) {
     return true;
   }
   if (ch == 'q') return false;
+  if (ch == 'x') ShowPanel("", {});
+  if (ch == '?') ShowKeys();
   for (const KeyDef& k : keys())
     if (k.ch == ch) k.run();
   return true;
@@ -474,6 +641,11 @@ void ShowPanel(const std::string& title, const std::vector<std::string>& lines, 
   screen().panel = lines;
 }
 
+std::string PanelTitle() {
+  std::lock_guard<std::mutex> lock(screen().mu);
+  return screen().panel_title;
+}
+
 void Prompt(const std::string& label, bool secret, std::function<void(const std::string&)> done) {
   std::lock_guard<std::mutex> lock(screen().mu);
   Screen& s = screen();
@@ -482,6 +654,26 @@ void Prompt(const std::string& label, bool secret, std::function<void(const std:
   s.prompt_text.clear();
   s.prompt_secret = secret;
   s.prompt_done = std::move(done);
+}
+
+void SetReadings(const std::vector<std::string>& lines) {
+  std::lock_guard<std::mutex> lock(screen().mu);
+  screen().readings = lines;
+}
+
+void ShowDetails(bool on) {
+  std::lock_guard<std::mutex> lock(screen().mu);
+  screen().details = on;
+}
+
+bool DetailsShown() {
+  std::lock_guard<std::mutex> lock(screen().mu);
+  return screen().details;
+}
+
+void SetUnreadSms(int count) {
+  std::lock_guard<std::mutex> lock(screen().mu);
+  screen().unread_sms = count;
 }
 
 void SetScreenOff(bool off) {

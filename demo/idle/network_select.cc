@@ -28,6 +28,13 @@ const char* StateWord(int state) {
   }
 }
 
+// The radio technology of a scanned network, by its access number (0 to 7).
+constexpr const char* kRadioWords[] = {"2G", "2G", "3G", "2G", "3G", "3G", "3G", "4G"};
+
+const char* RadioWord(int type) {
+  return type >= 0 && type < 8 ? kRadioWords[type] : "radio unknown";
+}
+
 std::string Scan() {
   if (KVD_ScanNetwork() != 0) return "KVD_ScanNetwork -> 1 (failed)";
   int status = KVD_SCAN_SELECTING;
@@ -42,8 +49,8 @@ std::string Scan() {
   while (head) {
     net_list_node* next = head->next;
     char line[160];
-    std::snprintf(line, sizeof line, "%-8s %-24s %-10s radio %d", head->mccmnc, head->plmn,
-                  StateWord(head->networkState), head->networkType);
+    std::snprintf(line, sizeof line, "%-8s %-24s %-10s %s", head->mccmnc, head->plmn,
+                  StateWord(head->networkState), RadioWord(head->networkType));
     lines.push_back(line);
     std::free(head);
     head = next;

@@ -1,5 +1,6 @@
-// SMS: the inbox (key s), one message read and marked as read (key o), and
-// the inbox shown again when a message arrives.
+// SMS: the inbox (key s), one message read and marked as read (key o), the
+// inbox shown again when a message arrives, and the title bar's SMS picture
+// (handed to the library from the SMS records) with the unread count.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "Device_UI_SDK.h"
 #include "idle.h"
+#include "mmi_power.h"
 #include "sms_api_json.h"
 
 namespace {
@@ -85,6 +87,28 @@ std::string Read(int id) {
   return std::string("KVD_ModifySMSStatus -> ") + (rc == 0 ? "0 (marked as read)" : "1 (failed)");
 }
 
+// The unread count for the title bar; hands the SMS picture to the library
+// when the device has unread messages before any SMS record said so.
+std::string Count(bool at_start) {
+  int unread = -1;
+  if (KVD_GetUreadSMSNum(SMS_MEM_STORE_DEVICE, &unread) != 0) unread = -1;
+  idle::SetUnreadSms(unread);
+  if (at_start && unread > 0 && cap_hardware_picinfo[KIV_PICINFO_SMS] == idle::kSmsNone)
+    kiv_mmi_msg_sms(idle::kSmsUnread);
+  return std::string();
+}
+
+// The SMS picture each SMS record sets; the total changed keeps it.
+struct Picture {
+  int event;
+  int picture;
+};
+constexpr Picture kPictures[] = {
+    {UI_EVENT_SMS_NONE_UNREAD, idle::kSmsNone}, {UI_EVENT_SMS_UNREAD, idle::kSmsUnread},
+    {UI_EVENT_SMS_RECEIVED, idle::kSmsUnread},  {UI_EVENT_SMS_CLASS0, idle::kSmsUnread},
+    {UI_EVENT_SMS_FULL, idle::kSmsFull},        {UI_EVENT_SMS_TOTAL, -1},
+};
+
 idle::Key list('s', "SMS", [] { idle::RunJob("KVD_GetSMSList", Inbox); });
 idle::Key open('o', "read SMS", [] {
   idle::Prompt("SMS number (#)", false, [](const std::string& text) {
@@ -97,10 +121,20 @@ idle::Key open('o', "read SMS", [] {
       });
       return;
     }
-    idle::RunJob("reading SMS #" + text, [id] { return Read(static_cast<int>(id)); });
+    idle::RunJob("reading SMS #" + text, [id] {
+      std::string result = Read(static_cast<int>(id));
+      Count(false);
+      return result;
+    });
   });
 });
+idle::Startup count([] { idle::RunJob("", [] { return Count(true); }); });
 idle::EventHook arrived([](int event, const std::string&) {
+  for (const Picture& p : kPictures) {
+    if (p.event != event) continue;
+    if (p.picture >= 0) kiv_mmi_msg_sms(p.picture);
+    idle::RunJob("", [] { return Count(false); });
+  }
   if (event == UI_EVENT_SMS_RECEIVED) idle::RunJob("a new SMS: KVD_GetSMSList", Inbox);
 });
 

@@ -164,7 +164,14 @@ void Register() {
     s = State();
   }
   Publish();
-  if (!s.registered) return;
+  if (!s.registered) {
+    // Without a ready SIM the modem has limited service: it reports that.
+    sim::After(0, [] {
+      SendWan(2, "LIMITED_SERVICE");
+      SendWan(1, "0");
+    });
+    return;
+  }
   sim::After(0, [s] {
     if (!s.service) {
       SendWan(2, "NO_SERVICE");

@@ -168,6 +168,15 @@ void RunInBackground(int command, std::vector<int> ids) {
     }
     PublishUnread(s);
     s.status[command] = 3;
+    // The message service then reports whether unread messages are left.
+    int mode = Count(s, 1, 1) == 0 ? 0 : 1;  // none unread, unread
+    sim::After(0, [mode] {
+      lcd_lib_msg m;
+      std::memset(&m, 0, sizeof m);
+      m.type = KIV_LCD_LIB_MSG_SMS;
+      m.module.sms.mode = mode;
+      sim::SendStatus(&m, sizeof m);
+    });
   });
 }
 

@@ -75,6 +75,8 @@ int KVD_GetBatteryStatus(int* state) {
 }
 
 int GetBatteryChargeStatus(int* status) {
+  // Exported: a null output is refused like the other readers' failures.
+  if (status == nullptr) return -1;
   char text[128];
   Attribute read = ReadAttribute(kChargerFile, text, sizeof text - 1);
   if (read == Attribute::kCannotOpen) {
@@ -154,6 +156,7 @@ int KVD_GetUsbRndisState(int* state) {
 }
 
 int _get_download_mode_state(int* state) {
+  if (state == nullptr) return -1;  // exported: refused, never dereferenced
   char text[32];
   Attribute read = ReadAttribute(kDownloadFile, text, sizeof text - 1);
   if (read == Attribute::kCannotOpen) {

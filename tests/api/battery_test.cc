@@ -83,6 +83,15 @@ TEST(BatteryApi, ChargeStatusFailsWhenTheAttributeCannotBeOpenedOrRead) {
   EXPECT_EQ(status, -7);
 }
 
+// The exported readers behind the getters refuse a null output even when
+// the attribute holds a word they would store.
+TEST(BatteryApi, ReadersRefuseANullOutput) {
+  SetFile(kCharger, "charging\n");
+  SetFile(kDownload, "NORMAL\n");
+  EXPECT_EQ(GetBatteryChargeStatus(nullptr), -1);
+  EXPECT_EQ(_get_download_mode_state(nullptr), -1);
+}
+
 TEST(BatteryApi, BatteryStatusLooksForTheBootMarker) {
   struct Case {
     std::string text;

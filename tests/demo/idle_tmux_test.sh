@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The terminal client's main screens under tmux: kiv-sim runs a shipped
-# scenario with kiv-idle in one tmux pane; keys go in with send-keys and the
+# The terminal client under tmux: kiv-sim runs a scenario with kiv-idle in
+# one tmux pane; keys go in with send-keys, steps with kiv-sim ctl, and the
 # screen is read with capture-pane.
 #   idle_tmux_test.sh BUILD_DIR SOURCE_DIR CASE
-# CASE: boot-pin | connected | sms | puk | charging | wps | quit-q | quit-ctrl-c | quit-sigterm |
-#       kill-sim | bad-scenario
+# CASE: a [CASE] of tests/demo/idle/screens.txt (the idle screen's states,
+#       as a table of steps and what the screen shows), or a shipped
+#       scenario's screens: scenario.boot-pin | scenario.connect |
+#       scenario.sms | scenario.charging | scenario.wps, or
+#       puk | quit-q | quit-ctrl-c | quit-sigterm | kill-sim | bad-scenario
 set -euo pipefail
 build=$1 src=$2 case=$3
 work=$(mktemp -d /tmp/kvd-tmux-XXXXXX)
@@ -34,12 +37,12 @@ fail() {
   exit 1
 }
 
-start() {  # start SCENARIO
+start() {  # start SCENARIO_FILE
   # The pane stays after its program ends, so a failure shows what it printed.
   tmux -S "$sock" new-session -d -x 110 -y 34 \; set-option -g remain-on-exit on \; \
     respawn-pane -k "exec env KIV_ROOT='$root' '$build/demo/kiv-sim' \
        --profile '$src/demo/profiles/default.profile' \
-       --scenario '$src/demo/scenarios/$1.scn' -- '$build/demo/kiv-idle'" ||
+       --scenario '$1' -- '$build/demo/kiv-idle'" ||
     fail "tmux did not start"
   sim_pid=$(tmux -S "$sock" display -p '#{pane_pid}') || fail "no tmux pane"
 }
@@ -55,9 +58,50 @@ see() {  # see TEXT [SECONDS]: waits until the screen shows TEXT
   fail "the screen never showed \"$1\""
 }
 
+unseen() {  # unseen TEXT [SECONDS]: waits until the screen no longer shows TEXT
+  local limit=$(( ${2:-10} * 10 ))
+  for ((i = 0; i < limit; i++)); do
+    screen 2>/dev/null | grep -qF -- "$1" || return 0
+    sleep 0.1
+  done
+  fail "the screen still shows \"$1\""
+}
+
 keys() { tmux -S "$sock" send-keys "$@"; }
 
-ctl() { KIV_ROOT=$root "$build/demo/kiv-sim" ctl "$@" >/dev/null || fail "ctl $* failed"; }
+# A step of the running simulator, through the demo's "scripts/demo.sh ctl".
+ctl() {
+  KVD_BUILD_DIR=$build KIV_ROOT=$root "$src/scripts/demo.sh" ctl "$@" >/dev/null || fail "ctl $* failed"
+}
+
+trim() { local t=$1; t=${t#"${t%%[![:space:]]*}"}; printf '%s' "${t%"${t##*[![:space:]]}"}"; }
+
+# Plays the rows of [CASE] in tests/demo/idle/screens.txt (format there).
+# shellcheck disable=SC2120  # its positional words are each row's action (set --)
+table() {
+  local file=$src/tests/demo/idle/screens.txt line in=0 action expect rows=0
+  start "$src/tests/demo/idle/start.scn"
+  while IFS= read -r line; do
+    [[ $line =~ ^\[(.*)\]$ ]] && { [ "${BASH_REMATCH[1]}" = "$case" ] && in=1 || in=0; continue; }
+    [[ $in = 1 && -n ${line// /} && $line != \#* ]] || continue
+    IFS='|' read -r -a parts <<< "$line"
+    action=$(trim "${parts[0]}")
+    eval "set -- $action"
+    case $1 in
+      ctl) shift; ctl "$@" ;;
+      key) shift; keys "$@" ;;
+      size) tmux -S "$sock" resize-window -x "$2" -y "$3" ;;
+      -) ;;
+      *) fail "unknown action: $action" ;;
+    esac
+    for expect in "${parts[@]:1}"; do
+      expect=$(trim "$expect")
+      if [[ $expect == !* ]]; then unseen "${expect:1}"; else see "$expect"; fi
+    done
+    rows=$((rows + 1))
+  done < "$file"
+  [ "$rows" -gt 0 ] || { echo "no case [$case] in $file" >&2; exit 2; }
+}
 
 # True while the process runs (an exited one waiting for tmux to collect it
 # has ended).
@@ -84,10 +128,10 @@ gone() {
 }
 
 case $case in
-  boot-pin)
-    start boot-pin
+  scenario.boot-pin)
+    start "$src/demo/scenarios/boot-pin.scn"
     see "PIN Lock"
-    see "SIM waiting for the PIN"
+    see "press p to enter the PIN"
     keys p; see "PIN: _"
     keys 0 0 0 0; see "PIN: ****_"
     keys Enter; see "KVD_VerifyPin -> 1 (failed), PIN attempts left 2"
@@ -95,24 +139,21 @@ case $case in
     see "KVD_VerifyPin -> 0 (done)"
     see "Demo Mobile"
     see "[####.] 4G"
-    see "SIM ready (0), PIN attempts 3"  # the readings follow the SIM
+    keys r; see "SIM ready, 3 PIN and 10 PUK attempts left"  # the readings follow the SIM
     ;;
-  connected)
-    start connect
-    see "Connected"
-    see "Time 00:00   Data"
+  scenario.connect)
+    start "$src/demo/scenarios/connect.scn"
+    see "Connected  time 00:00:0"
     see "[####.] 4G"
-    see "data call connected (1)"
+    keys r; see "data call connected"
     see "MB" 15  # the traffic grows past a megabyte
     keys d; see "Disconnected"
     see "KVD_Disconnect -> 0 (done)"
-    keys c; see "Connected"
+    keys c; see "Connected  time"
     ;;
-  sms)
-    start sms
-    see "SMS -"
-    see "SMS_RECEIVED"
-    see "SMS new"
+  scenario.sms)
+    start "$src/demo/scenarios/sms.scn"
+    see "SMS 3 new"
     see "Your parcel arrives today"  # the inbox shows the arriving message
     see "Dinner at 8?"
     see "SMS FULL"
@@ -122,11 +163,12 @@ case $case in
     keys "$id" Enter
     see "KVD_ModifySMSStatus -> 0 (marked as read)" 10
     see "SMS #$id"
+    see "SMS 3 new"  # the device reported unread messages left
     keys o x Enter; see '"x" is not an SMS number'
     keys o Enter; see "no SMS number given"
     ;;
   puk)
-    start boot-pin
+    start "$src/demo/scenarios/boot-pin.scn"
     see "PIN Lock"
     ctl sim.state puk
     keys p; see "PUK: _"
@@ -135,29 +177,28 @@ case $case in
     ctl sim.state puk-locked
     keys p; see "the SIM is locked for good"
     ;;
-  charging)
-    start charging
-    see "BAT 9%"
-    see "LOW_BATTERY"
-    see "CHG"
-    see "BAT 11% CHG"
-    keys r; see "charging 1"
-    for ((i = 0; i < 50; i++)); do screen | grep -q "CHG" || break; sleep 0.1; done
-    screen | grep -q "CHG" && fail "still charging after the adaptor was removed"
+  scenario.charging)
+    start "$src/demo/scenarios/charging.scn"
+    see "Battery 9%"
+    see "Battery 9% LOW"
+    see "charging"
+    see "Battery 11% charging"
+    keys r; see "battery 11%"
+    unseen "Battery 11% charging" 5  # the adaptor was removed
     ;;
-  wps)
-    start wps
-    see "WiFi 3"
-    see "WPS Active Waiting"  # the device's WPS key started the pairing
+  scenario.wps)
+    start "$src/demo/scenarios/wps.scn"
+    see "Wi-Fi 3"
+    see "WPS: waiting for a device"  # the device's WPS key started the pairing
     see "KVD_SetWPSEnble -> 0"
-    see "WPS Active" 10
+    see "WPS: paired" 10
     see "WPS: a device paired" 10
     see "tablet"
     see "Demo Mobile"
-    see "WiFi 5" 15  # the watch joined later
+    see "Wi-Fi 5" 15  # the watch joined later
     ;;
   quit-q | quit-ctrl-c | quit-sigterm)
-    start boot-pin
+    start "$src/demo/scenarios/boot-pin.scn"
     see "PIN Lock"
     idle_pid=$(pgrep -P "$sim_pid" | head -1 || true)
     [ -n "$idle_pid" ] || fail "kiv-idle does not run under kiv-sim"
@@ -173,7 +214,7 @@ case $case in
     ;;
   kill-sim)
     # kiv-idle ends with its simulator, even one killed outright.
-    start boot-pin
+    start "$src/demo/scenarios/boot-pin.scn"
     see "PIN Lock"
     idle_pid=$(pgrep -P "$sim_pid" | head -1 || true)
     [ -n "$idle_pid" ] || fail "kiv-idle does not run under kiv-sim"
@@ -210,7 +251,7 @@ case $case in
       fail "a foreign root was taken ($rc): $(cat "$work/err")"
     [ "$(ls -A "$work/home")" = precious ] || fail "the foreign root changed: $(ls -A "$work/home")"
     ;;
-  *) echo "unknown case $case" >&2; exit 2 ;;
+  *) table ;;
 esac
 ok=1
 echo "1 passed, 0 failed"
