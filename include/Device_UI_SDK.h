@@ -1100,7 +1100,9 @@ int KVD_WPSPairSSID(void);
  * Deleting and marking as read are carried out by the web server in the
  * background: the function posts the command, then follows the operation
  * (one status query a second, at most 51) and blocks until it is done,
- * about 51 seconds at most beyond the command's own exchange. */
+ * about 51 seconds at most beyond the command's own exchange: the follow-up
+ * has one deadline of 52 s, and each status query may take only what is
+ * left of it. */
 
 /** 1 while a delete or mark-as-read is followed, else 0. Written by the
  * thread that runs the follow-up. While it is 1 a further delete or
@@ -1116,14 +1118,15 @@ extern unsigned char isOperatingSMS;
  * @param list receives the chain (NULL when the page is empty); the caller
  *        releases it with sms_list_free.
  * @param page the page, from 0.
- * @param count messages per page.
+ * @param count messages per page: the list holds at most this many,
+ *        whatever the answer holds.
  * @return 0 success, 1 failure (*list untouched). */
 int KVD_GetSMSList(int storage, sms_list_node **list, int page, int count);
 /** One page of class-0 (flash) messages; the list's numbers are also logged.
  * @param list receives the chain (NULL when the page is empty); the caller
  *        releases it with sms_list_free.
  * @param page the page, from 0.
- * @param count messages per page.
+ * @param count messages per page: the list holds at most this many.
  * @return 0 success, 1 failure (*list untouched). */
 int KVD_GetClass0SMSList(sms_list_node **list, int page, int count);
 /** The unread messages of the storage (at most 500).
@@ -1174,8 +1177,8 @@ int KVD_ModifySMSStatus(const int32_t *id);
 
 /** The follow-up: sets isOperatingSMS, queries the status of `command`
  * every second up to 51 times while it answers 1 (running) and
- * isOperatingSMS stays 1, then clears the flag. Blocks about 51 seconds at
- * most.
+ * isOperatingSMS stays 1, within one deadline of 52 s, then clears the
+ * flag. Blocks about 51 seconds at most.
  * @param command 6 delete, 7 mark as read.
  * @param status receives the last status read (2 when none was read, 3
  *        done); NULL is skipped. */

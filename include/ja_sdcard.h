@@ -67,6 +67,9 @@ typedef struct sd_card_info {
 } sd_card_info;
 
 #define FILE_LIST_TEXT_SIZE 64 /**< bytes of each text of file_list_node, with the terminator */
+/** The most entries a listed page's chain holds; entries past it are dropped
+ * with one log line. */
+#define FILE_LIST_PAGE_MAX 100
 
 /** One file or folder of a listed page, a zeroed heap node; a chain in the
  * order of the answer. Texts are the members' JSON text form, at most 63

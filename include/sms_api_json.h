@@ -22,7 +22,11 @@
  * broadcast_list_free. When the post itself fails the parser is not called
  * and the pointer keeps the caller's value: set it to null beforehand. An
  * allocation failure part-way releases every node built so far and gives 0
- * with a null head. A list of 500 messages takes about 4 MB.
+ * with a null head. A list of 500 messages takes about 4 MB. A list holds at
+ * most the messages its request asked for (the count sent, or the page a
+ * request always sends: SMS_LIST_MAX, 20 status reports, 10 broadcasts; a
+ * parser called on its own keeps SMS_LIST_MAX messages or 10 broadcasts):
+ * the rest is dropped with one log line.
  *
  * Texts taken from an answer keep their JSON escapes (a/b comes back as
  * a\/b) and lose their enclosing quotes; they are cut to their field.

@@ -4,6 +4,8 @@
 #   scripts/test.sh                 plain build in build/
 #   scripts/test.sh asan            AddressSanitizer + UndefinedBehaviorSanitizer in build-asan/
 #   scripts/test.sh tsan            ThreadSanitizer in build-tsan/
+#   scripts/test.sh armhf|arm64     cross-built for 32-/64-bit ARM in build-armhf/
+#                                   or build-arm64/, the suite run under qemu-user
 #   scripts/test.sh coverage        plain build with coverage counters in
 #                                   build-cov/, then the line and branch
 #                                   coverage of src/ (build-cov/coverage.txt)
@@ -14,7 +16,20 @@ case "${1:-}" in
   asan) dir="$top/build-asan"; opts=(-DKVD_SANITIZE=address,undefined -DKVD_BUILD_DEMO=ON) ;;
   tsan) dir="$top/build-tsan"; opts=(-DKVD_SANITIZE=thread -DKVD_BUILD_DEMO=OFF) ;;
   coverage) dir="$top/build-cov"; opts=(-DKVD_COVERAGE=ON) ;;
-  *) echo "usage: $0 [asan|tsan|coverage]" >&2; exit 2 ;;
+  # The benchmarks stay on the host: their figures are the host's.
+  armhf | arm64)
+    "$top/scripts/setup.sh" "$1"
+    dir="$top/build-$1"
+    opts=(-DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-$1.cmake" -DKVD_BUILD_BENCH=OFF)
+    # KVD_NO_DEBUG_INFO=1: the same optimised code without debug information,
+    # which takes close to half of a cross-build's compile time (CI sets it).
+    if [ -n "${KVD_NO_DEBUG_INFO:-}" ]; then
+      flags="-O2 -DNDEBUG"
+    else
+      flags="-O2 -g -DNDEBUG"
+    fi
+    opts+=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags") ;;
+  *) echo "usage: $0 [asan|tsan|coverage|armhf|arm64]" >&2; exit 2 ;;
 esac
 opts+=(-DKVD_WERROR=ON)
 "$top/scripts/build.sh" "$dir" "${opts[@]}"

@@ -67,6 +67,9 @@ int RunInfoGetter(const InfoGetter& g, int* out) {
 
 }  // namespace
 
+static_assert(FILE_LIST_PAGE_MAX == KVD_SHARED_DOCUMENT_PAGE_MAX,
+              "the binding's page is the page the caller's array holds");
+
 extern "C" {
 
 void _KVD_ParseFileList(const file_list_node* list, int* count, shared_document* documents) {
@@ -95,14 +98,8 @@ int KVD_GetSharedDocumentList(const char* path, int page, int* total, int* count
     *count = 0;
     return 1;
   }
+  // The binding keeps at most the page the array holds (and logs the rest).
   _KVD_ParseFileList(list, count, documents);
-  if (list != nullptr) {
-    int entries = 0;
-    for (const file_list_node* n = list; n != nullptr; n = n->next) ++entries;
-    if (entries > *count)
-      KVD_LOG(kModule, "KVD_GetSharedDocumentList page of %d entries, %d written\n", entries,
-              *count);
-  }
   file_list_free(list);
   return 0;
 }

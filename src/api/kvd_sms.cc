@@ -1,12 +1,14 @@
 // SMS: the inbox and class-0 pages, unread list and counters, used and total
 // counts, the capacity, and deleting and marking as read with the follow-up
 // of the web server's background operation.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <optional>
 #include <thread>
 
 #include "Device_UI_SDK.h"
+#include "bindings/sms_api_json_internal.h"
 #include "common/api.h"
 #include "common/numbers.h"
 #include "common/store_rows.h"
@@ -31,6 +33,21 @@ constexpr int kStatusDone = 3;
 constexpr int kStatusUnread = 2;
 constexpr int kMaxQueries = 51;
 constexpr auto kStep = std::chrono::microseconds(500000);
+// One deadline for the whole follow-up, about the 51 queries a second apart
+// with a second to spare for their own time: each status query may take only
+// what is left of it (and never more than the usual 10 s).
+constexpr auto kFollowUpLimit = std::chrono::seconds(52);
+constexpr auto kQueryLimit = std::chrono::seconds(10);
+using Clock = std::chrono::steady_clock;
+
+// Sleeps one step, or what is left before `deadline` when that is less;
+// false when nothing is left.
+bool Pause(Clock::time_point deadline) {
+  auto left = deadline - Clock::now();
+  if (left <= Clock::duration::zero()) return false;
+  std::this_thread::sleep_for(std::min<Clock::duration>(kStep, left));
+  return Clock::now() < deadline;
+}
 
 // The flag is read and written by the callers' threads (and may be cleared
 // by the user interface to end a follow-up): untorn atomic accesses.
@@ -112,11 +129,15 @@ extern "C" {
 void _KVD_CheckSMSoperationResult(int command, int* status) {
   SetOperating(true);
   int value = kStatusUnread;
+  const Clock::time_point deadline = Clock::now() + kFollowUpLimit;
   for (int query = 1;; ++query) {
-    std::this_thread::sleep_for(kStep);
-    int read = ja_sms_rr_sms_operate_result(command, &value);
+    if (!Pause(deadline)) break;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    // 0: the usual limit, when the deadline leaves at least that much.
+    long limit = left < kQueryLimit ? std::max<long>(1, static_cast<long>(left.count())) : 0;
+    int read = kvd::sms::OperateResultWithin(command, &value, limit);
     if (read != 1 || value != kStatusRunning || query >= kMaxQueries) break;
-    std::this_thread::sleep_for(kStep);
+    if (!Pause(deadline)) break;
     if (!Operating()) break;  // cleared from outside: end the follow-up
   }
   if (status != nullptr) *status = value;

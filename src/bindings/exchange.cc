@@ -4,6 +4,7 @@
 
 #include "common/boundary.h"
 #include "common/json_answer.h"
+#include "web/post_within.h"
 
 namespace kvd {
 namespace {
@@ -21,7 +22,9 @@ int RunExchange(const Exchange& e, FunctionRef<int(char*, int)> build,
   response.length = 0;
   response.text[0] = '\0';
   int posted;
-  if (e.timeout > 0)
+  if (e.timeout_ms > 0)
+    posted = PostJsonWithin(body, &response, e.kind, e.timeout_ms);
+  else if (e.timeout > 0)
     posted = PostJsonEx(body, &response, e.kind, e.timeout);
   else
     posted = PostJson(body, &response, e.kind);

@@ -69,6 +69,7 @@ struct Exchange {
   int kind = HTTP_REQUEST_GET;       // endpoint of the body's shape
   BodySize body_size = 1000;         // request buffer of the family (checked when compiled)
   int timeout = 0;                   // seconds; 0 posts through PostJson (10 s)
+  long timeout_ms = 0;               // milliseconds, when > 0 (in place of timeout)
   bool check_json = true;            // false hands a non-JSON answer to the parser
   int post_failed = JA_POST_FAILED;  // result when the post (or check) fails
   int refused = JA_REFUSED;          // result when the body is refused or too long

@@ -16,6 +16,7 @@
 #include "common/text.h"
 #include "common/words.h"
 #include "ja_json.h"
+#include "kvd_log.h"
 
 extern "C" {
 
@@ -137,6 +138,13 @@ extern "C" {
 
 int _parse_net_list(const char* text, net_list_node** head) {
   if (text == nullptr || head == nullptr || *text == '\0') return JA_REFUSED;
+  // One entry per ";" (a final one adds none); at most as many as the
+  // scan's contents area can name, whatever text a caller passes.
+  int entries = 1;
+  for (const char* s = std::strchr(text, ';'); s != nullptr; s = std::strchr(s + 1, ';'))
+    if (s[1] != '\0') ++entries;
+  const int kept = kvd::Bounded(
+      entries, {static_cast<int>(kContentsArea) - 1, kvd::log::kSdk, "_parse_net_list"});
   // Released whole when a node cannot be had; handed over only complete.
   kvd::NodeChain<net_list_node> chain;
   const char* p = text;
@@ -150,7 +158,7 @@ int _parse_net_list(const char* text, net_list_node** head) {
     if (node == nullptr) return JA_REFUSED;
     FillNode(node, entry);
 
-    if (end == nullptr || end[1] == '\0') break;
+    if (end == nullptr || end[1] == '\0' || chain.size() == kept) break;
     p = end + 1;
   }
   *head = chain.Take();

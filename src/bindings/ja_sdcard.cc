@@ -16,6 +16,7 @@
 #include "common/numbers.h"
 #include "common/words.h"
 #include "ja_json.h"
+#include "kvd_log.h"
 
 extern "C" {
 
@@ -141,10 +142,12 @@ int ja_file_list_response_read_data(file_list_node** list, int* total, const cha
   if (list == nullptr || !json_object_object_get_ex(result, "fileInfo", &entries)) return JA_OK;
   // Released whole when a node cannot be had.
   kvd::NodeChain<file_list_node> chain(file_list_free);
-  bool built = kvd::AppendElements(chain, entries, [](json_object* entry, file_list_node* node) {
-    kvd::ReadFields(entry, node, kEntryFields);
-    return true;
-  });
+  const kvd::ListBound bound{FILE_LIST_PAGE_MAX, kvd::log::kSdk, "ja_file_list_response_read_data"};
+  bool built =
+      kvd::AppendElements(chain, entries, bound, [](json_object* entry, file_list_node* node) {
+        kvd::ReadFields(entry, node, kEntryFields);
+        return true;
+      });
   if (!built) return JA_REFUSED;
   *list = chain.Take();
   return JA_OK;

@@ -16,6 +16,7 @@
 #include "common/lists.h"
 #include "common/words.h"
 #include "ja_json.h"
+#include "kvd_log.h"
 
 static_assert(sizeof(int) == sizeof(int32_t), "record numbers are read as int");
 
@@ -132,17 +133,23 @@ int Parse(const NumberRow& row, int* out, const char* text) {
   return kvd::JsonAnswer(text).Number(row.member, out) ? JA_OK : JA_REFUSED;
 }
 
-// The one-block list of array member `member`: no such member (or JSON
+// Connected clients and black-listed hosts: no request sends a count, so a
+// list holds at most this many entries (more than the 2,048-byte black-list
+// text can name, more than any client limit of the access point).
+constexpr int kListLimit = 128;
+
+// The one-block list of array member `member`, at most kListLimit entries
+// (the rest is logged by `parser` as dropped): no such member (or JSON
 // null) gives 0 and no list; a member that is not an array, or no memory,
 // gives 1001 and no list.
 template <class List>
 int ParseList(List** out, const kvd::JsonAnswer& answer, const char* member,
-              std::span<const kvd::Field> fields) {
+              std::span<const kvd::Field> fields, const char* parser) {
   json_object* value = nullptr;
   if (!json_object_object_get_ex(answer.root(), member, &value) || value == nullptr) return JA_OK;
   json_object* array = kvd::Array(answer, member);
   if (array == nullptr) return JA_REFUSED;
-  List* list = kvd::ReadBlockList<List>(array, fields);
+  List* list = kvd::ReadBlockList<List>(array, fields, {kListLimit, kvd::log::kSdk, parser});
   if (list == nullptr) return JA_REFUSED;
   *out = list;
   return JA_OK;
@@ -390,7 +397,8 @@ int ja_wifi_response_get_wifi_black_list_add_hostname(wifi_black_list** list, co
   if (list == nullptr) return JA_REFUSED;
   kvd::JsonAnswer answer(text);
   if (!answer.ok()) return JA_REFUSED;
-  return ParseList(list, answer, "BlackList", kBlackHostFields);
+  return ParseList(list, answer, "BlackList", kBlackHostFields,
+                   "ja_wifi_response_get_wifi_black_list_add_hostname");
 }
 
 int ja_wifi_rr_get_black_list_add_hostname(wifi_black_list** list) {
@@ -414,7 +422,7 @@ int ja_wifi_response_get_station_list(wifi_station_list** list, const char* text
   for (const char* name : {"station_list_add_ssid", "station_list"})
     if (check_json_array_name_equal(text, name) == 0) member = name;
   if (member == nullptr) return JA_REFUSED;
-  return ParseList(list, answer, member, kStationFields);
+  return ParseList(list, answer, member, kStationFields, "ja_wifi_response_get_station_list");
 }
 
 int ja_wifi_rr_get_station_list(wifi_station_list** list) {

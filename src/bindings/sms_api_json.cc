@@ -36,12 +36,25 @@ const Exchange kRead{.kind = HTTP_REQUEST_GET,
                      .refused = 0};
 const Exchange kWrite{.kind = HTTP_REQUEST_SET, .body_size = kBodySize};
 
+int OperateResultWithin(int command, int* status, long timeout_ms) {
+  Exchange query = kRead;
+  query.timeout_ms = timeout_ms;
+  return query.Run(
+      [command](char* b, int n) { return ja_sms_request_sms_operate_status(b, n, command); },
+      [status](const char* t) { return ja_sms_response_sms_operate_status(status, t); });
+}
+
 }  // namespace kvd::sms
 
 namespace {
 
+using kvd::sms::kBoxPage;
+using kvd::sms::kBroadcastPage;
 using kvd::sms::kRead;
+using kvd::sms::kReportPage;
 using kvd::sms::kWrite;
+using kvd::sms::ListLog;
+using kvd::sms::ReadMessages;
 
 constexpr const char* kOrderBy = "order by id desc";
 
@@ -117,7 +130,7 @@ int BoxBody(char* buffer, int size, const char* tags, int mem_store) {
   return kvd::Body(buffer, size)
       .Get("sms_data_total")
       .Raw("page", "0")
-      .Raw("data_per_page", "500")
+      .Int("data_per_page", kBoxPage)
       .Int("mem_store", mem_store)
       .Raw("tags", tags)
       .Raw("order_by", kOrderBy)
@@ -215,7 +228,7 @@ int ja_sms_request_sms_operate_status(char* buffer, int size, int command) {
 }
 
 int ja_sms_request_sms_report(char* buffer, int size) {
-  return FirstPageBody(buffer, size, "sms_status_rpt_data", 20);
+  return FirstPageBody(buffer, size, "sms_status_rpt_data", kReportPage);
 }
 
 int ja_sms_request_current_db_id(char* buffer, int size) {
@@ -223,7 +236,7 @@ int ja_sms_request_current_db_id(char* buffer, int size) {
 }
 
 int ja_sms_request_sms_get_cell_broadcast_info(char* buffer, int size) {
-  return FirstPageBody(buffer, size, "cb_data_total", 10);
+  return FirstPageBody(buffer, size, "cb_data_total", kBroadcastPage);
 }
 
 int ja_sms_request_delete_sms(char* buffer, int size, const int32_t* ids, int count) {
@@ -317,43 +330,50 @@ int ja_sms_response_set_sms_config(const char* text) { return ja_get_return_code
 
 // ---- Read wrappers ----------------------------------------------------------------
 
+// Every message list keeps at most the messages its request asked for.
 int ja_sms_rr_inbox_sms_at_device(sms_list_node** list, int page, int count) {
   return kRead.Run(
       [=](char* b, int n) { return ja_sms_request_inbox_sms_at_device(b, n, page, count); },
-      [list](const char* t) { return ja_sms_response_read_sms(list, t); });
+      [=](const char* t) { return ReadMessages(list, nullptr, t, ListLog::kLines, count); });
 }
 
 int ja_sms_rr_inbox_sms_at_sim(sms_list_node** list, int page, int count) {
   return kRead.Run(
       [=](char* b, int n) { return ja_sms_request_inbox_sms_at_sim(b, n, page, count); },
-      [list](const char* t) { return ja_sms_response_read_sms(list, t); });
+      [=](const char* t) { return ReadMessages(list, nullptr, t, ListLog::kLines, count); });
 }
 
 int ja_sms_rr_class0_sms(sms_list_node** list, int page, int count) {
-  return kRead.Run([=](char* b, int n) { return ja_sms_request_class0_sms(b, n, page, count); },
-                   [list](const char* t) { return ja_sms_response_read_sms(list, t); });
+  return kRead.Run(
+      [=](char* b, int n) { return ja_sms_request_class0_sms(b, n, page, count); },
+      [=](const char* t) { return ReadMessages(list, nullptr, t, ListLog::kLines, count); });
 }
 
-#define KVD_SMS_LIST_WRAPPER(name, builder)                                                \
-  int name(sms_list_node** list) {                                                         \
-    return kRead.Run(builder,                                                              \
-                     [list](const char* t) { return ja_sms_response_read_sms(list, t); }); \
+#define KVD_SMS_LIST_WRAPPER(name, builder, page)                   \
+  int name(sms_list_node** list) {                                  \
+    return kRead.Run(builder, [list](const char* t) {               \
+      return ReadMessages(list, nullptr, t, ListLog::kLines, page); \
+    });                                                             \
   }
-KVD_SMS_LIST_WRAPPER(ja_sms_rr_sentbox_sms_at_device, ja_sms_request_sentbox_sms_at_device)
-KVD_SMS_LIST_WRAPPER(ja_sms_rr_sentbox_sms_at_sim, ja_sms_request_sentbox_sms_at_sim)
-KVD_SMS_LIST_WRAPPER(ja_sms_rr_draftbox_sms_at_device, ja_sms_request_draftbox_sms_at_device)
-KVD_SMS_LIST_WRAPPER(ja_sms_rr_draftbox_sms_at_sim, ja_sms_request_draftbox_sms_at_sim)
-KVD_SMS_LIST_WRAPPER(ja_sms_rr_sms_report, ja_sms_request_sms_report)
+KVD_SMS_LIST_WRAPPER(ja_sms_rr_sentbox_sms_at_device, ja_sms_request_sentbox_sms_at_device,
+                     kBoxPage)
+KVD_SMS_LIST_WRAPPER(ja_sms_rr_sentbox_sms_at_sim, ja_sms_request_sentbox_sms_at_sim, kBoxPage)
+KVD_SMS_LIST_WRAPPER(ja_sms_rr_draftbox_sms_at_device, ja_sms_request_draftbox_sms_at_device,
+                     kBoxPage)
+KVD_SMS_LIST_WRAPPER(ja_sms_rr_draftbox_sms_at_sim, ja_sms_request_draftbox_sms_at_sim, kBoxPage)
+KVD_SMS_LIST_WRAPPER(ja_sms_rr_sms_report, ja_sms_request_sms_report, kReportPage)
 #undef KVD_SMS_LIST_WRAPPER
 
 int ja_sms_rr_unread_sms_at_device(sms_list_node** list, int* count) {
-  return kRead.Run(ja_sms_request_unread_sms_at_device,
-                   [=](const char* t) { return ja_sms_response_read_sms_count(list, count, t); });
+  return kRead.Run(ja_sms_request_unread_sms_at_device, [=](const char* t) {
+    return ReadMessages(list, count, t, ListLog::kQuiet, kBoxPage);
+  });
 }
 
 int ja_sms_rr_unread_sms_at_sim(sms_list_node** list, int* count) {
-  return kRead.Run(ja_sms_request_unread_sms_at_sim,
-                   [=](const char* t) { return ja_sms_response_read_sms_count(list, count, t); });
+  return kRead.Run(ja_sms_request_unread_sms_at_sim, [=](const char* t) {
+    return ReadMessages(list, count, t, ListLog::kQuiet, kBoxPage);
+  });
 }
 
 int ja_sms_rr_unread_sms_num(sms_unread_record* record) { return kRead.Read(kUnread, record); }
@@ -382,9 +402,7 @@ int ja_sms_rr_sms_count(int* device_used, int* device_total, int* sim_used, int*
 }
 
 int ja_sms_rr_sms_operate_result(int command, int* status) {
-  return kRead.Run(
-      [command](char* b, int n) { return ja_sms_request_sms_operate_status(b, n, command); },
-      [status](const char* t) { return ja_sms_response_sms_operate_status(status, t); });
+  return kvd::sms::OperateResultWithin(command, status, 0);
 }
 
 int ja_sms_rr_sms_current_db_id(int32_t* ids, int* count) {

@@ -4,6 +4,7 @@
 // the answer.
 #include <json-c/json.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -69,28 +70,28 @@ bool FillBroadcast(json_object* element, cb_list_node* node) {
   return true;
 }
 
-// Whether a list parser writes its two lines (array length, no memory).
-enum class ListLog { kQuiet, kLines };
-
-// Builds the chain of array member `key` of the answer into *list.
-// Returns 1 (a null list when the member is absent or not an array), or 0
-// when the answer does not parse or a node cannot be allocated; in that
-// case nothing built stays allocated and *list is null.
+// Builds the chain of array member `key` of the answer into *list, at most
+// `limit` nodes. Returns 1 (a null list when the member is absent or not an
+// array), or 0 when the answer does not parse or a node cannot be
+// allocated; in that case nothing built stays allocated and *list is null.
+// *count, when asked for, receives the number of nodes it builds (set
+// before they are built, as the counting parser always did).
 template <class Node, bool (*Fill)(json_object*, Node*)>
-int ReadList(Node** list, int* count, const char* text, const char* key, ListLog log) {
+int ReadList(Node** list, int* count, const char* text, const char* key, kvd::sms::ListLog log,
+             int limit, const char* parser) {
   if (list == nullptr) return 0;
   *list = nullptr;
   kvd::JsonAnswer answer(text);
   if (!answer.ok()) return 0;
   json_object* array = kvd::Array(answer, key);
   if (array == nullptr) return 1;
-  int length = kvd::ArrayLength(array);
-  if (count != nullptr) *count = length;
-  if (log == ListLog::kLines)
-    KVD_LOG(kModule, "ja_sms_response_read_sms  number_of_elements=%d\n", length);
+  const bool lines = log == kvd::sms::ListLog::kLines;
+  if (lines)
+    KVD_LOG(kModule, "ja_sms_response_read_sms  number_of_elements=%d\n", kvd::ArrayLength(array));
+  if (count != nullptr) *count = std::min(kvd::ArrayLength(array), std::max(limit, 0));
   kvd::NodeChain<Node> chain;  // released whole unless taken
-  if (!kvd::AppendElements(chain, array, Fill)) {
-    if (log == ListLog::kLines) KVD_LOG(kModule, "ja_sms_response_read_sms malloc mem error...\n");
+  if (!kvd::AppendElements(chain, array, {limit, kModule, parser}, Fill)) {
+    if (lines) KVD_LOG(kModule, "ja_sms_response_read_sms malloc mem error...\n");
     return 0;
   }
   *list = chain.Take();
@@ -99,18 +100,30 @@ int ReadList(Node** list, int* count, const char* text, const char* key, ListLog
 
 }  // namespace
 
+namespace kvd::sms {
+
+int ReadMessages(sms_list_node** list, int* count, const char* text, ListLog log, int limit) {
+  return ReadList<sms_list_node, FillMessage>(
+      list, count, text, "messages", log, limit,
+      count != nullptr ? "ja_sms_response_read_sms_count" : "ja_sms_response_read_sms");
+}
+
+}  // namespace kvd::sms
+
 extern "C" {
 
 int ja_sms_response_read_sms(sms_list_node** list, const char* text) {
-  return ReadList<sms_list_node, FillMessage>(list, nullptr, text, "messages", ListLog::kLines);
+  return kvd::sms::ReadMessages(list, nullptr, text, kvd::sms::ListLog::kLines, kvd::sms::kBoxPage);
 }
 
 int ja_sms_response_read_sms_count(sms_list_node** list, int* count, const char* text) {
-  return ReadList<sms_list_node, FillMessage>(list, count, text, "messages", ListLog::kQuiet);
+  return kvd::sms::ReadMessages(list, count, text, kvd::sms::ListLog::kQuiet, kvd::sms::kBoxPage);
 }
 
 int ja_sms_response_get_cell_broadcast_info(cb_list_node** list, const char* text) {
-  return ReadList<cb_list_node, FillBroadcast>(list, nullptr, text, "cb_msg", ListLog::kQuiet);
+  return ReadList<cb_list_node, FillBroadcast>(list, nullptr, text, "cb_msg",
+                                               kvd::sms::ListLog::kQuiet, kvd::sms::kBroadcastPage,
+                                               "ja_sms_response_get_cell_broadcast_info");
 }
 
 void sms_list_free(sms_list_node* head) { kvd::FreeChain(head); }

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <limits>
 
+#include "kvd_log.h"
+
 namespace kvd {
 
 void* NewBlock(size_t header, size_t entry, int count) {
@@ -14,6 +16,18 @@ void* NewBlock(size_t header, size_t entry, int count) {
   int32_t stored = count;
   std::memcpy(block, &stored, sizeof stored);
   return block;
+}
+
+int BoundedLength(json_object* array, const ListBound& bound) {
+  return Bounded(ArrayLength(array), bound);
+}
+
+int Bounded(int n, const ListBound& bound) {
+  int limit = bound.limit > 0 ? bound.limit : 0;
+  if (n <= limit) return n;
+  KVD_LOG(bound.module, "%s: %d entries answered, %d kept, the rest dropped\n", bound.parser, n,
+          limit);
+  return limit;
 }
 
 }  // namespace kvd

@@ -16,6 +16,15 @@
 //   way) it releases the whole chain with its release function, so nothing
 //   leaks and no half-built chain escapes. FreeChain walks a chain from its
 //   head, freeing each node after taking its next; null is accepted.
+// - Bounds: a list parser builds at most `limit` entries (the count its
+//   request asked for, or the list's stated limit; 0 when negative),
+//   whatever the answer holds, so an answer can never cost more heap than
+//   the request allows. BoundedLength gives min(elements, limit); when the
+//   array holds more it logs the one line
+//   "<parser>: <n> entries answered, <limit> kept, the rest dropped\n"
+//   under `module` and the entries past the limit are not read. Bounded
+//   does the same for a count of entries of any other answer.
+//   ReadBlockList and AppendElements take the bound the same way.
 #ifndef KVD_COMMON_LISTS_H
 #define KVD_COMMON_LISTS_H
 
@@ -38,9 +47,20 @@ List* NewBlockList(int count) {
   return static_cast<List*>(NewBlock(offsetof(List, entries), sizeof(List::entries[0]), count));
 }
 
+// Where a bounded list parser logs its line.
+struct ListBound {
+  int limit;
+  const char* module;
+  const char* parser;
+};
+
+int BoundedLength(json_object* array, const ListBound& bound);
+// The same for a list of `n` entries of another kind of answer.
+int Bounded(int n, const ListBound& bound);
+
 template <class List>
-List* ReadBlockList(json_object* array, std::span<const Field> fields) {
-  int n = ArrayLength(array);
+List* ReadBlockList(json_object* array, std::span<const Field> fields, const ListBound& bound) {
+  int n = BoundedLength(array, bound);
   List* list = NewBlockList<List>(n);
   if (list == nullptr) return nullptr;
   for (int i = 0; i < n; ++i) ReadFields(ArrayElement(array, i), &list->entries[i], fields);
@@ -94,12 +114,12 @@ class NodeChain {
   int size_ = 0;
 };
 
-// Appends one node per element of a JSON array, in order, each filled by
-// fill(element, node); false (the chain keeps what it built, to be released
-// whole) when a node cannot be allocated or fill gives false.
+// Appends one node per element of a JSON array (up to the bound), in order,
+// each filled by fill(element, node); false (the chain keeps what it built,
+// to be released whole) when a node cannot be allocated or fill gives false.
 template <class Node, class Fill>
-bool AppendElements(NodeChain<Node>& chain, json_object* array, Fill fill) {
-  int n = ArrayLength(array);
+bool AppendElements(NodeChain<Node>& chain, json_object* array, const ListBound& bound, Fill fill) {
+  int n = BoundedLength(array, bound);
   for (int i = 0; i < n; ++i) {
     Node* node = chain.Append();
     if (node == nullptr || !fill(ArrayElement(array, i), node)) return false;

@@ -1,15 +1,44 @@
 #include "common/secrets.h"
 
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
 namespace kvd {
 namespace {
 
+// Every form parameter, JSON member and store item whose value is a secret:
+// the PIN and PUK parameters, the Wi-Fi pre-shared keys (plain and in the
+// web server's encoded form) and WEP keys of both access points, the web
+// interface's login key, the lock-screen PIN and the portal password. An
+// answer or a body is masked for these whichever binding sent it.
+constexpr const char* kSecretNames[] = {
+    "PinNumber",
+    "PUKNumber",
+    "OldPinNumber",
+    "NewPinNumber",
+    "WPAPSK1",
+    "m_WPAPSK1",
+    "WPAPSK1_encode",
+    "m_WPAPSK1_encode",
+    "Key1Str1",
+    "Key2Str1",
+    "Key3Str1",
+    "Key4Str1",
+    "m_Key1Str1",
+    "m_Key2Str1",
+    "m_Key3Str1",
+    "m_Key4Str1",
+    "admin_Password",
+    "wispr_pwd",
+    "Lock_Screen_PIN_Value",
+    "wps_pin",
+};
+
 struct Registry {
   std::mutex mu;
-  std::vector<std::string> names;
+  std::vector<std::string> names{std::begin(kSecretNames), std::end(kSecretNames)};
 };
 
 Registry& registry() {

@@ -1,8 +1,10 @@
-// Names of form parameters and JSON members whose values are secrets (PINs,
-// PUKs, passwords, keys), registered when the library loads (kvd::SecretName
-// constants, common/body.h); the HTTP client's log lines show such
-// values as one "*" per character. A name is kept once, however often it is
-// registered.
+// The library's one registry of the names of form parameters, JSON members
+// and store items whose values are secrets (PINs, PUKs, passwords, keys):
+// every such name the library knows is in it from the start (secrets.cc),
+// and names registered when the library loads (kvd::SecretName constants,
+// common/body.h) join it. The HTTP client's log lines show such values as
+// one "*" per character, sent or received, whichever exchange carries them.
+// A name is kept once, however often it is registered.
 #ifndef KVD_COMMON_SECRETS_H
 #define KVD_COMMON_SECRETS_H
 

@@ -98,7 +98,10 @@ void SecurityInfo(const AccessPoint& ap, char* ssid, char* key, char* security) 
   ReadItem(ap.auth_mode, auth);
   ReadItem(ap.encryption, encryption);
   const char* enc = Rewritten(kEncryptions, encryption);
-  std::snprintf(security, kText, "%s-%s", Rewritten(kAuthModes, auth), enc);
+  // Two long store words are cut to the text's size; a failed print leaves
+  // the text empty (checking it also keeps -Os from warning of the cut).
+  if (std::snprintf(security, kText, "%s-%s", Rewritten(kAuthModes, auth), enc) < 0)
+    Clear(security);
 
   if (std::strcmp(encryption, "NONE") == 0) {
     std::snprintf(chosen, sizeof chosen, "%s", "No Encryption Key");

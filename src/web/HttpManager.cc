@@ -12,6 +12,7 @@
 
 #include "common/secrets.h"
 #include "kvd_log.h"
+#include "web/post_within.h"
 
 namespace {
 
@@ -52,6 +53,40 @@ std::string LogLine(const char* prefix, const char* text, size_t max) {
   return line;
 }
 
+// Post with its limit in milliseconds: a whole number of seconds goes to
+// libcurl in seconds, anything else in milliseconds.
+int PostWithin(void* handle, const char* url, const char* body, const char* proxy,
+               HttpResponse* response, long timeout_ms) {
+  if (url == nullptr || *url == '\0') return 0;
+  CURL* curl = static_cast<CURL*>(handle);
+  if (curl == nullptr) return 0;  // the first option call would fail
+  // An empty proxy text switches proxies off explicitly, so that no proxy
+  // named by the process environment can carry the device's traffic.
+  const char* use_proxy = (proxy != nullptr && *proxy != '\0') ? proxy : "";
+  if (curl_easy_setopt(curl, CURLOPT_PROXY, use_proxy) != CURLE_OK) return 0;
+  if (body != nullptr && *body != '\0') {
+    if (curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body) != CURLE_OK) return 0;
+  }
+  if (response != nullptr) response->length = 0;
+  if (curl_easy_setopt(curl, CURLOPT_WRITEDATA, response) != CURLE_OK) return 0;
+  if (timeout_ms % 1000 == 0)
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeout_ms / 1000);
+  else
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout_ms);
+  if (curl_easy_setopt(curl, CURLOPT_URL, url) != CURLE_OK) return 0;
+  if (curl_easy_setopt(curl, CURLOPT_REFERER, url) != CURLE_OK) return 0;
+  if (curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)) !=
+      CURLE_OK)
+    return 0;
+  HttpLogSend(url);
+  HttpLogSend(body != nullptr ? body : "");
+  if (curl_easy_perform(curl) != CURLE_OK) return 0;
+  if (response == nullptr) return 1;
+  if (response->length == 0) return 0;
+  HttpLogRecieve(response->text);
+  return 1;
+}
+
 }  // namespace
 
 extern "C" {
@@ -87,31 +122,7 @@ void easy_cleanup(void* handle) {
 
 int Post(void* handle, const char* url, const char* body, const char* proxy, HttpResponse* response,
          int timeout) {
-  if (url == nullptr || *url == '\0') return 0;
-  CURL* curl = static_cast<CURL*>(handle);
-  if (curl == nullptr) return 0;  // the first option call would fail
-  // An empty proxy text switches proxies off explicitly, so that no proxy
-  // named by the process environment can carry the device's traffic.
-  const char* use_proxy = (proxy != nullptr && *proxy != '\0') ? proxy : "";
-  if (curl_easy_setopt(curl, CURLOPT_PROXY, use_proxy) != CURLE_OK) return 0;
-  if (body != nullptr && *body != '\0') {
-    if (curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body) != CURLE_OK) return 0;
-  }
-  if (response != nullptr) response->length = 0;
-  if (curl_easy_setopt(curl, CURLOPT_WRITEDATA, response) != CURLE_OK) return 0;
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeout));
-  if (curl_easy_setopt(curl, CURLOPT_URL, url) != CURLE_OK) return 0;
-  if (curl_easy_setopt(curl, CURLOPT_REFERER, url) != CURLE_OK) return 0;
-  if (curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)) !=
-      CURLE_OK)
-    return 0;
-  HttpLogSend(url);
-  HttpLogSend(body != nullptr ? body : "");
-  if (curl_easy_perform(curl) != CURLE_OK) return 0;
-  if (response == nullptr) return 1;
-  if (response->length == 0) return 0;
-  HttpLogRecieve(response->text);
-  return 1;
+  return PostWithin(handle, url, body, proxy, response, timeout * 1000L);
 }
 
 int HttpPostEx(const char* url, const char* body, const char* proxy, HttpResponse* response,
@@ -144,6 +155,20 @@ int PostJsonEx(const char* body, HttpResponse* response, int kind, int timeout) 
   ComposeUrl(url, sizeof url, kind);
   return HttpPostEx(url, body, "", response, timeout);
 }
+
+}  // extern "C"
+
+int kvd::PostJsonWithin(const char* body, HttpResponse* response, int kind, long timeout_ms) {
+  char url[1024];
+  ComposeUrl(url, sizeof url, kind);
+  global_init();
+  void* handle = easy_init();
+  int ok = PostWithin(handle, url, body, "", response, timeout_ms > 0 ? timeout_ms : 1);
+  easy_cleanup(handle);
+  return ok;
+}
+
+extern "C" {
 
 void HttpLogSend(const char* text) {
   std::string line = LogLine(kSendPrefix, text, kSendLineMax);

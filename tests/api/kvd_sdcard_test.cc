@@ -99,7 +99,8 @@ TEST(KvdSdcard, ALargerPageIsCutAtTheLimit) {
   EXPECT_EQ(count, KVD_SHARED_DOCUMENT_PAGE_MAX);
   EXPECT_EQ(docs[KVD_SHARED_DOCUMENT_PAGE_MAX - 1].size, 100 + KVD_SHARED_DOCUMENT_PAGE_MAX - 1);
   EXPECT_STREQ(docs[KVD_SHARED_DOCUMENT_PAGE_MAX].fileName, "untouched");
-  EXPECT_TRUE(LogHas("KVD_GetSharedDocumentList page of 120 entries, 100 written"));
+  EXPECT_TRUE(
+      LogHas("ja_file_list_response_read_data: 120 entries answered, 100 kept, the rest dropped"));
 }
 
 TEST(KvdSdcard, CopyingAChain) {

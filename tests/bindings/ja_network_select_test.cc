@@ -148,8 +148,8 @@ TEST(JaNetworkSelect, ALongHostileTextIsWalkedOnce) {
   net_list_node* head = nullptr;
   ASSERT_EQ(_parse_net_list(text.c_str(), &head), JA_OK);
   auto nodes = Take(head);
-  ASSERT_EQ(nodes.size(), 10000u);
-  EXPECT_EQ(nodes.back(), "9999|Net9999|1|2");
+  ASSERT_EQ(nodes.size(), 2047u) << "at most what a scan's contents can name";
+  EXPECT_EQ(nodes.back(), "2046|Net2046|1|2");
 }
 
 TEST(JaNetworkSelect, ScanListThroughTheServer) {

@@ -379,7 +379,8 @@ TEST(JaWifiBindings, StationListAnswersThatBuildNoList) {
 }
 
 TEST(JaWifiBindings, StationListOfOddElementsStaysInsideItsBlock) {
-  // 10,000 clients, one with 5,000-character members, some not objects.
+  // 10,000 clients, one with 5,000-character members, some not objects: the
+  // first 128 are kept.
   std::string big(5000, 'y');
   std::string answer = R"({"station_list_add_ssid":[{"ssid":")" + big + R"(","mac_addr":")" + big +
                        R"(","hostname":")" + big + R"(","whitch_ssid":[1,2]},"text",7,null)";
@@ -388,13 +389,15 @@ TEST(JaWifiBindings, StationListOfOddElementsStaysInsideItsBlock) {
   wifi_station_list* raw = nullptr;
   ASSERT_EQ(ja_wifi_response_get_station_list(&raw, answer.c_str()), JA_OK);
   Stations list(raw);
-  ASSERT_EQ(list->count, 10000);
+  ASSERT_EQ(list->count, 128);
   EXPECT_EQ(std::string(list->entries[0].ssid), "\"" + std::string(126, 'y'));
   EXPECT_EQ(std::string(list->entries[0].mac_addr), "\"" + std::string(62, 'y'));
   EXPECT_STREQ(list->entries[0].whitch_ssid, "[ 1, 2 ]");
   EXPECT_STREQ(list->entries[1].ssid, "");
   EXPECT_STREQ(list->entries[3].mac_addr, "");
-  EXPECT_STREQ(list->entries[9999].ip_addr, "10.0.0.1");
+  EXPECT_STREQ(list->entries[127].ip_addr, "10.0.0.1");
+  EXPECT_TRUE(kvdtest::LogHas(
+      "ja_wifi_response_get_station_list: 10000 entries answered, 128 kept, the rest dropped"));
 }
 
 TEST(JaWifiBindings, BlackListedHosts) {

@@ -181,7 +181,7 @@ TEST(Base64Limits, SizeArithmeticDoesNotWrap) {
   using namespace kvd::coding;
   EXPECT_EQ(Base64EncodedChars(1610612733), 2147483644);  // largest whose size fits
   EXPECT_GT(Base64EncodedChars(1610612734) + 1, INT_MAX);
-  EXPECT_EQ(Base64EncodedChars(size_t{1} << 40), (int64_t{1} << 40) / 3 * 4 + 4);
+  EXPECT_EQ(Base64EncodedChars(uint64_t{1} << 40), (int64_t{1} << 40) / 3 * 4 + 4);
   EXPECT_EQ(Base64DecodeRoom(2863311528u) + 1, INT_MAX);
   EXPECT_GT(Base64DecodeRoom(2863311532u) + 1, INT_MAX);
 }
@@ -190,11 +190,16 @@ TEST(Base64Limits, EncoderRefusesTextsWhoseSizeAnIntCannotHold) {
 #if defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "too large a scan for a ThreadSanitizer build";
 #endif
-  LongText fits(1610612733), too_long(1610612734);
-  if (!fits.ok() || !too_long.ok()) GTEST_SKIP() << "cannot reserve the address space";
+  // One text mapped at a time: a 32-bit process has room for one only.
   char out[8];
   memset(out, kGuard, sizeof out);
-  EXPECT_EQ(base64_encode(out, sizeof out, fits.c_str()), 2147483645);
+  {
+    LongText fits(1610612733);
+    if (!fits.ok()) GTEST_SKIP() << "cannot reserve the address space";
+    EXPECT_EQ(base64_encode(out, sizeof out, fits.c_str()), 2147483645);
+  }
+  LongText too_long(1610612734);
+  if (!too_long.ok()) GTEST_SKIP() << "cannot reserve the address space";
   EXPECT_EQ(base64_encode(out, sizeof out, too_long.c_str()), -1);
   EXPECT_EQ(base64_encode(out, INT_MAX, too_long.c_str()), -1);
   for (char c : out) EXPECT_EQ(c, kGuard);
@@ -205,11 +210,19 @@ TEST(Base64Limits, DecoderRefusesTextsWhoseSizeAnIntCannotHold) {
   // ThreadSanitizer shadows every byte the decoder scans: gigabytes of it.
   GTEST_SKIP() << "too large a scan for a ThreadSanitizer build";
 #endif
-  LongText fits(2863311528u), too_long(2863311532u);
-  if (!fits.ok() || !too_long.ok()) GTEST_SKIP() << "cannot reserve the address space";
+  // Such texts exceed PTRDIFF_MAX on a 32-bit target: no object is that
+  // large there, and the compiler takes every strlen to be below it.
+  if (uint64_t{2863311532u} > uint64_t{PTRDIFF_MAX})
+    GTEST_SKIP() << "a text past PTRDIFF_MAX is no object on a 32-bit target";
   char out[8];
   memset(out, kGuard, sizeof out);
-  EXPECT_EQ(base64_decode(out, sizeof out, fits.c_str()), INT_MAX);
+  {
+    LongText fits(2863311528u);
+    if (!fits.ok()) GTEST_SKIP() << "cannot reserve the address space";
+    EXPECT_EQ(base64_decode(out, sizeof out, fits.c_str()), INT_MAX);
+  }
+  LongText too_long(2863311532u);
+  if (!too_long.ok()) GTEST_SKIP() << "cannot reserve the address space";
   EXPECT_EQ(base64_decode(out, sizeof out, too_long.c_str()), -1);
   EXPECT_EQ(base64_decode(out, INT_MAX, too_long.c_str()), -1);
   for (char c : out) EXPECT_EQ(c, kGuard);

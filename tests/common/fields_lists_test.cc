@@ -125,11 +125,12 @@ struct HostList {
   Host entries[];
 };
 const kvd::Field kHostFields[] = {KVD_TEXT_FIELD(Host, name), KVD_TEXT_FIELD(Host, mac)};
+const kvd::ListBound kRoomy{10, "test", "parser"};
 
 TEST(BlockList, CountThenEntriesInAnswerOrder) {
   kvd::JsonAnswer answer(
       R"({"hosts":[{"name":"one","mac":"aabbcc"},{"mac":"d"},{"name":"three-long"}],"n":1})");
-  HostList* list = kvd::ReadBlockList<HostList>(kvd::Array(answer, "hosts"), kHostFields);
+  HostList* list = kvd::ReadBlockList<HostList>(kvd::Array(answer, "hosts"), kHostFields, kRoomy);
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->count, 3);
   EXPECT_STREQ(list->entries[0].name, "one");
@@ -141,7 +142,7 @@ TEST(BlockList, CountThenEntriesInAnswerOrder) {
 
   EXPECT_EQ(kvd::Array(answer, "n"), nullptr) << "not an array";
   EXPECT_EQ(kvd::Array(answer, "none"), nullptr);
-  HostList* empty = kvd::ReadBlockList<HostList>(nullptr, kHostFields);
+  HostList* empty = kvd::ReadBlockList<HostList>(nullptr, kHostFields, kRoomy);
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->count, 0);
   std::free(empty);
@@ -164,10 +165,11 @@ void CountingRelease(Node* head) {
 TEST(NodeChain, BuiltInOrderAndHandedOut) {
   kvd::JsonAnswer answer(R"({"list":[{"id":"5","text":"a"},{"id":"7"},{"text":"c"}]})");
   kvd::NodeChain<Node> chain;
-  ASSERT_TRUE(kvd::AppendElements(chain, kvd::Array(answer, "list"), [](json_object* e, Node* n) {
-    kvd::ReadFields(e, n, kNodeFields);
-    return true;
-  }));
+  ASSERT_TRUE(
+      kvd::AppendElements(chain, kvd::Array(answer, "list"), kRoomy, [](json_object* e, Node* n) {
+        kvd::ReadFields(e, n, kNodeFields);
+        return true;
+      }));
   EXPECT_EQ(chain.size(), 3);
   Node* head = chain.Take();
   EXPECT_EQ(chain.head(), nullptr);
@@ -187,7 +189,7 @@ TEST(NodeChain, FailurePartWayReleasesTheWholeChain) {
   {
     kvd::NodeChain<Node> chain(CountingRelease);
     int filled = 0;
-    EXPECT_FALSE(kvd::AppendElements(chain, kvd::Array(answer, "list"),
+    EXPECT_FALSE(kvd::AppendElements(chain, kvd::Array(answer, "list"), kRoomy,
                                      [&](json_object*, Node*) { return ++filled < 3; }));
     EXPECT_EQ(chain.size(), 3) << "stops at the failing element";
   }

@@ -32,8 +32,7 @@ namespace {
 // kvd::SecretName of a binding, each secret field), so a new one is audited
 // without being listed here; and the audit's own list, kept independent of
 // the registry, so that a binding that stops registering one of these names
-// is still caught. The store items among them never pass through the web
-// client, so nothing registers them.
+// is still caught.
 const char* const kKnownSecrets[] = {
     "PinNumber",      "PUKNumber",        "OldPinNumber",
     "NewPinNumber",   "WPAPSK1",          "m_WPAPSK1",

@@ -170,10 +170,14 @@ TEST(MsgTest, ConcurrentSendersFromThreadsAndChildAllArrive) {
   std::set<std::string> got;
   std::thread receiver([&] {
     char buf[64];
-    for (int n = 0; n < (kSenders + 1) * kEach; ++n) {
+    for (int n = 0; n < (kSenders + 1) * kEach;) {
       int len = kiv_recv_msg(ep.fd(), buf, sizeof buf);
+      // The child's end is a signal; where it interrupts the receive (the
+      // user-mode emulator does so even for an ignored SIGCHLD) it is no loss.
+      if (len < 0 && errno == EINTR) continue;
       if (len < 0) break;
       got.emplace(buf, static_cast<size_t>(len));
+      ++n;
     }
   });
   std::vector<std::thread> threads;

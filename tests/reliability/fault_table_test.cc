@@ -305,6 +305,61 @@ TEST(FaultTable, WebServerNeverAnswers) {
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(40));
 }
 
+// Every kind of call against a server that answers each request just inside
+// its time limit: each call still ends within its stated worst case (see the
+// table in docs/reliability.md), and one that may wait for every answer
+// succeeds. One probe per kind, all at once, so the row costs the longest of
+// them (the SMS delete with its follow-up, about a minute).
+TEST(FaultTable, WebServerAnswersJustInsideEveryLimit) {
+  constexpr int kInside = 700;  // ms before a limit
+  FakeWebServer server;
+  server.OnAny([](const WebRequest& r) {
+    const std::string command = r.Param("cmd") + r.Param("goformId");
+    WebAnswer a = Success();
+    a.delay_ms = 10000 - kInside;
+    if (command == "ENTER_PIN") a.delay_ms = 20000 - kInside;
+    if (command == "devui_get_sim_info") a.body = R"({"devui_get_sim_info":"1"})";
+    if (command.rfind("sdcard_mode_option", 0) == 0)
+      a.body = R"({"sdcard_mode_option":"1","sd_card_state":"2","HTTP_SHARE_STATUS":"0",)"
+               R"("HTTP_SHARE_WR_AUTH":"1","HTTP_SHARE_FILE":"\/mmc2"})";
+    if (command == "sms_cmd_status_info") a.body = R"({"sms_cmd_status_result":"1"})";
+    return a;
+  });
+  const struct {
+    const char* kind;
+    std::function<int()> call;
+    int result;
+    int worst_s;  // the stated worst case
+  } kinds[] = {
+      {"one exchange",
+       [] {
+         int state = -1;
+         return KVD_GetSimSate(&state);
+       },
+       0, 10},
+      {"the PIN entry", [] { return KVD_VerifyPin("2580"); }, 0, 20},
+      {"two exchanges", [] { return KVD_SetTcardSharedEnable(1); }, 0, 20},
+      // Still running when the follow-up's deadline comes.
+      {"a command and its follow-up", [] { return KVD_DeleteSMS(4); }, 1, 10 + 52},
+  };
+  std::vector<int> results(std::size(kinds), -1);
+  std::vector<double> seconds(std::size(kinds), 0);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < std::size(kinds); ++i)
+    threads.emplace_back([&, i] {
+      auto start = Clock::now();
+      results[i] = kinds[i].call();
+      seconds[i] = std::chrono::duration<double>(Clock::now() - start).count();
+    });
+  for (auto& t : threads) t.join();
+  for (size_t i = 0; i < std::size(kinds); ++i) {
+    SCOPED_TRACE(kinds[i].kind);
+    EXPECT_EQ(results[i], kinds[i].result);
+    EXPECT_LE(seconds[i], kinds[i].worst_s + 1.0);
+    EXPECT_GE(seconds[i], kinds[i].worst_s - 2.0) << "each answer was waited for";
+  }
+}
+
 TEST(FaultTable, WebServerSendsOneByteASecond) {
   {
     DripServer server;

@@ -108,4 +108,57 @@ TEST(SecretsAudit, PinFamilyLeavesNoTrace) {
   for (const std::string& f : AuditFindings()) ADD_FAILURE() << f;
 }
 
+// Every secret name is masked in the send and receive lines of the log and
+// of its standard-error copy, whichever exchange carries it: here a SIM
+// state read whose answer carries them all, and a body posted by hand.
+TEST(SecretsAudit, EverySecretNameIsMaskedSentAndReceived) {
+  const char* const names[] = {"PinNumber",
+                               "PUKNumber",
+                               "OldPinNumber",
+                               "NewPinNumber",
+                               "WPAPSK1",
+                               "m_WPAPSK1",
+                               "WPAPSK1_encode",
+                               "m_WPAPSK1_encode",
+                               "Key1Str1",
+                               "Key2Str1",
+                               "Key3Str1",
+                               "Key4Str1",
+                               "m_Key1Str1",
+                               "m_Key2Str1",
+                               "m_Key3Str1",
+                               "m_Key4Str1",
+                               "admin_Password",
+                               "wispr_pwd",
+                               "Lock_Screen_PIN_Value",
+                               "wps_pin"};
+  std::string answer = R"({"devui_get_sim_info":"1")";
+  std::string body = "goformId=SAVE_ALL";
+  std::vector<std::string> values;
+  for (size_t i = 0; i < std::size(names); ++i) {
+    values.push_back("answered-" + std::to_string(i) + "-secret");
+    answer += std::string(",\"") + names[i] + "\":\"" + values.back() + "\"";
+    values.push_back("posted-" + std::to_string(i) + "-secret");
+    body += std::string("&") + names[i] + "=" + values.back();
+  }
+  answer += "}";
+  FakeWebServer server;
+  server.On("devui_get_sim_info", Json(answer));
+  server.SetDefault(kvdtest::Success());
+  int state = -1;
+  ASSERT_EQ(KVD_GetSimSate(&state), 0);
+  HttpResponse* r = new HttpResponse{};
+  EXPECT_EQ(PostJson(body.c_str(), r, HTTP_REQUEST_SET), 1);
+  delete r;
+  const std::string log = kvdtest::LogText();
+  for (const std::string& v : values) {
+    kvdtest::NoteSecret(v);
+    EXPECT_EQ(log.find(v), std::string::npos) << v;
+  }
+  EXPECT_NE(log.find("\"admin_Password\":\"" + std::string(values[32].size(), '*') + "\""),
+            std::string::npos);
+  EXPECT_NE(log.find("&wispr_pwd=" + std::string(values[35].size(), '*')), std::string::npos);
+  for (const std::string& f : AuditFindings()) ADD_FAILURE() << f;  // the copy on stderr too
+}
+
 }  // namespace

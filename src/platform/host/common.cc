@@ -9,6 +9,13 @@
 
 #include "host.h"
 
+// The files under the root (store, log, message endpoints) are opened and
+// examined with stat: on a 32-bit target that needs 64-bit file offsets and
+// inode numbers (the build defines _FILE_OFFSET_BITS=64), or it fails with
+// EOVERFLOW on files past 2 GiB, and readdir on ext4 folders read through a
+// 64-bit kernel interface.
+static_assert(sizeof(off_t) == 8 && sizeof(ino_t) == 8, "built without 64-bit file offsets");
+
 namespace kivhost {
 
 std::string Root() {

@@ -701,10 +701,22 @@ const KnownDependencyFault* FailedInFault(const std::string& errors) {
 // Without the sanitizer a crash is reported here, in the sanitizer's form
 // ("    #0 0x... (object+0x...)"), with the object the faulting
 // instruction lies in.
+// The faulting instruction's address, from the registers the signal saved.
+void* FaultingPc(const ucontext_t* uc) {
+#if defined(__x86_64__)
+  return reinterpret_cast<void*>(uc->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__aarch64__)
+  return reinterpret_cast<void*>(uc->uc_mcontext.pc);
+#elif defined(__arm__)
+  return reinterpret_cast<void*>(uc->uc_mcontext.arm_pc);
+#else
+  return nullptr;
+#endif
+}
+
 void ReportCrash(int sig, siginfo_t*, void* context) {
-  auto* uc = static_cast<ucontext_t*>(context);
   void* frames[32];
-  frames[0] = reinterpret_cast<void*>(uc->uc_mcontext.gregs[REG_RIP]);
+  frames[0] = FaultingPc(static_cast<const ucontext_t*>(context));
   int depth = 1 + backtrace(frames + 1, 31);
   for (int i = 0; i < depth; ++i) {
     Dl_info info{};

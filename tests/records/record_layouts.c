@@ -1,0 +1,4 @@
+/* The public records' layouts, checked when a C program is compiled. */
+#include "records/record_layout_check.h"
+
+int kvd_record_layouts_hold_in_c(void) { return 0; }
