@@ -14,6 +14,7 @@
 #include "mmi_main.h"
 #include "mmi_message.h"
 #include "sms_api_json.h"
+#include "sms_records.h"
 
 #ifdef __cplusplus
 #define KVD_LAYOUT_ASSERT static_assert
