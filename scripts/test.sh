@@ -15,7 +15,9 @@ case "${1:-}" in
   "")   dir="$top/build";      opts=() ;;
   asan) dir="$top/build-asan"; opts=(-DKVD_SANITIZE=address,undefined -DKVD_BUILD_DEMO=ON) ;;
   tsan) dir="$top/build-tsan"; opts=(-DKVD_SANITIZE=thread -DKVD_BUILD_DEMO=OFF) ;;
-  coverage) dir="$top/build-cov"; opts=(-DKVD_COVERAGE=ON) ;;
+  # Coverage of the library: the suite's tests, without building the
+  # benchmarks (their figures need the optimised build).
+  coverage) dir="$top/build-cov"; opts=(-DKVD_COVERAGE=ON -DKVD_BUILD_BENCH=OFF) ;;
   # The benchmarks stay on the host: their figures are the host's.
   armhf | arm64)
     "$top/scripts/setup.sh" "$1"

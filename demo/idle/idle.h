@@ -25,6 +25,10 @@ struct Key {
 // the status line as it is).
 void RunJob(const std::string& what, std::function<std::string()> job);
 
+// Queues `job` as a job without a status text at start and then every
+// `seconds` (from a thread of its own; the job runs on the job thread).
+void Every(int seconds, std::function<void()> job);
+
 // Shows a panel of lines below the idle screen (replacing the one shown);
 // an empty title closes it. With `refresh` it only updates the panel of
 // that title when it is shown (or none is). May be called from any thread.

@@ -641,6 +641,18 @@ void ShowPanel(const std::string& title, const std::vector<std::string>& lines, 
   screen().panel = lines;
 }
 
+void Every(int seconds, std::function<void()> job) {
+  std::thread([seconds, job = std::move(job)] {
+    for (;;) {
+      RunJob("", [job] {
+        job();
+        return std::string();
+      });
+      std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    }
+  }).detach();
+}
+
 std::string PanelTitle() {
   std::lock_guard<std::mutex> lock(screen().mu);
   return screen().panel_title;

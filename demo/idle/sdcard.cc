@@ -2,10 +2,8 @@
 // folder as the HTTP share lists it. While the panel is shown it is read
 // again every two seconds, so that it follows the card's insertion and
 // removal (the device raises no event for them).
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Device_UI_SDK.h"
@@ -17,11 +15,16 @@ constexpr const char* kTitle = "SD card";
 
 bool PanelShown() { return idle::PanelTitle().rfind(kTitle, 0) == 0; }
 
-std::string Card() {
+// `follow`: a re-read of the panel shown, which gives way to any other panel
+// opened meanwhile (checked again once the exchange is done).
+std::string Card(bool follow) {
+  auto show = [follow](const std::string& title, const std::vector<std::string>& lines) {
+    if (!follow || PanelShown()) idle::ShowPanel(title, lines);
+  };
   int state = -1;
   if (KVD_GetSDCardStates(&state) != 0) return "KVD_GetSDCardStates -> 1 (failed)";
   if (state == 0) {
-    idle::ShowPanel(kTitle, {"no card"});
+    show(kTitle, {"no card"});
     return "KVD_GetSDCardStates -> 0, no card";
   }
   static shared_document documents[KVD_SHARED_DOCUMENT_PAGE_MAX];  // job thread only
@@ -35,26 +38,20 @@ std::string Card() {
                   documents[i].attribute, documents[i].size, documents[i].lastUpdateTime);
     lines.push_back(line);
   }
-  idle::ShowPanel(std::string(kTitle) + " /mmc2 (" + std::to_string(total) + " entries)", lines);
+  show(std::string(kTitle) + " /mmc2 (" + std::to_string(total) + " entries)", lines);
   return "KVD_GetSharedDocumentList -> 0, " + std::to_string(count) + " of " +
          std::to_string(total);
 }
 
-idle::Key card('S', "SD card", [] { idle::RunJob("KVD_GetSharedDocumentList", Card); });
+idle::Key card('S', "SD card",
+               [] { idle::RunJob("KVD_GetSharedDocumentList", [] { return Card(false); }); });
 
 // The re-read runs as a job like the key's, and only while the panel is
 // still shown when its turn comes (x may have closed it meanwhile).
 idle::Startup follow([] {
-  std::thread([] {
-    for (;;) {
-      std::this_thread::sleep_for(std::chrono::seconds(2));
-      if (!PanelShown()) continue;
-      idle::RunJob("", [] {
-        if (PanelShown()) Card();
-        return std::string();
-      });
-    }
-  }).detach();
+  idle::Every(2, [] {
+    if (PanelShown()) Card(true);
+  });
 });
 
 }  // namespace

@@ -83,17 +83,7 @@ idle::Key clients('w', "Wi-Fi clients",
                   [] { idle::RunJob("KVD_GetConnectedWifiStationList", Clients); });
 idle::Key wps('W', "WPS", [] { idle::RunJob("KVD_SetWPSEnble (WPS pairing)", Wps); });
 // The title bar's client count, read at start and every five seconds.
-idle::Startup count([] {
-  std::thread([] {
-    for (;;) {
-      idle::RunJob("", [] {
-        Count();
-        return std::string();
-      });
-      std::this_thread::sleep_for(std::chrono::seconds(5));
-    }
-  }).detach();
-});
+idle::Startup count([] { idle::Every(5, Count); });
 idle::EventHook wps_key([](int event, const std::string&) {
   if (event == UI_EVENT_KEY_WPS) idle::RunJob("WPS key: KVD_SetWPSEnble (WPS pairing)", Wps);
 });
