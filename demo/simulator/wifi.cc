@@ -2,9 +2,8 @@
 //
 // Two SSIDs: the main "DemoHotspot" (WPA2-PSK, key "demo-wifi-key") and the
 // guest "DemoGuest" (open authentication with WEP, default key index 1).
-// Three clients are connected (two on the main SSID, one on the guest), one
-// host is black-listed. The web server keeps the store items the library's
-// getters read, and changes them on the Wi-Fi commands: radio, coverage,
+// Three clients are connected on the main SSID, one host is black-listed. The web server keeps the
+// store items the library's getters read, and changes them on the Wi-Fi commands: radio, coverage,
 // sleep time, band, guest switch, the limits (a per-SSID limit is taken only
 // when the command names that SSID as it is), the black list and the WPS
 // start (accepted for a visible, non-WEP SSID; the WPS state becomes 1).
@@ -54,7 +53,7 @@ struct WifiState {
   int total_limit = 32;
   std::vector<Client> clients = {{"3c:22:fb:10:00:01", "laptop", "192.168.0.100", "ssid1"},
                                  {"3c:22:fb:10:00:02", "phone", "192.168.0.101", "ssid1"},
-                                 {"3c:22:fb:10:00:03", "visitor", "192.168.0.150", "ssid2"}};
+                                 {"3c:22:fb:10:00:03", "visitor", "192.168.0.102", "ssid1"}};
   std::string black_list = "11:22:33:44:55:66";
   int wps = 0;
   int wps_run = 0;  // counts the pairings started: a walk time ends only its own
@@ -410,6 +409,7 @@ sim::Setup setup([] {
   {
     std::lock_guard<std::mutex> lock(sim::StateMutex());
     FromProfile(State());
+    DropClients(State());  // the profile's switches stand for its clients too
   }
   sim::SetItem("wifi_driver_reload_flag", "enabled");
   sim::SetItem("display_ssid_on_touchUI", "1");
