@@ -109,9 +109,11 @@ const char* SupplyName(int supply) {
 }
 
 // Changes the model under the lock, then writes the files and queues the
-// records: LOW is raised when the change brings the charge to the
-// threshold without a supply, and cleared by a supply or a higher charge.
-void Change(const std::function<void(Model&)>& change) {
+// change's records (`records`) and LOW's: LOW is raised when the change
+// brings the charge to the threshold without a supply, and cleared by a
+// supply or a higher charge.
+void Change(const std::function<void(Model&)>& change,
+            const std::function<void()>& records = nullptr) {
   Model m;
   bool raise_low = false;
   {
@@ -124,6 +126,7 @@ void Change(const std::function<void(Model&)>& change) {
     m = c;
   }
   ApplySupply(m);
+  if (records) records();
   if (raise_low) sim::After(0, [] { Send(KIV_LCD_LIB_MSG_BATTERY, KIV_LCD_LIB_BATT_LOW_BATT, 1); });
 }
 
@@ -177,17 +180,15 @@ sim::Step charger_step(
                          : "no supply is plugged in");
       if (before.supply != 0 && type != 0)
         sim::Refuse(std::string(SupplyName(before.supply)) + " is plugged in: charger none first");
-      Change([type](Model& m) { m.supply = type; });
       bool overtemp = before.overtemp;
-      sim::After(0, [type, overtemp] {
-        if (type != 0) {
-          Send(KIV_LCD_LIB_MSG_USB, 1);
-          if (!overtemp) Send(KIV_LCD_LIB_MSG_BATTERY, KIV_LCD_LIB_BATT_CHARGING, 1);
-        } else {
-          Send(KIV_LCD_LIB_MSG_USB, 2);
-          if (!overtemp) Send(KIV_LCD_LIB_MSG_BATTERY, KIV_LCD_LIB_BATT_CHARGING, 2);
-        }
-      });
+      Change([type](Model& m) { m.supply = type; },
+             [type, overtemp] {
+               sim::After(0, [type, overtemp] {
+                 Send(KIV_LCD_LIB_MSG_USB, type != 0 ? 1 : 2);
+                 if (!overtemp)
+                   Send(KIV_LCD_LIB_MSG_BATTERY, KIV_LCD_LIB_BATT_CHARGING, type != 0 ? 1 : 2);
+               });
+             });
       // Switched off: a supply brings up the charging screen, and without
       // one the device is off again.
       if (type != 0 && before.power == sim::Power::kOff) SetPower(sim::Power::kOffCharging);
@@ -201,8 +202,7 @@ sim::Step battery_step(
     },
     [](const sim::Words& a) {
       int percent = std::stoi(a[0]);
-      Change([percent](Model& m) { m.percent = percent; });
-      SendPercent(percent);
+      Change([percent](Model& m) { m.percent = percent; }, [percent] { SendPercent(percent); });
       Model m = Copy();
       if (percent == 0 && m.supply == 0 && m.power == sim::Power::kOn) {
         sim::Log("the battery is empty: the device switches off");
@@ -219,8 +219,8 @@ sim::Step low_step("battery.low", "battery.low", 0, 0, nullptr, [](const sim::Wo
                 " is plugged in: the battery does not run low");
   int threshold = sim::Setting("battery_low_percent");
   if (before.percent > threshold) {
-    Change([threshold](Model& m) { m.percent = threshold; });
-    SendPercent(threshold);
+    Change([threshold](Model& m) { m.percent = threshold; },
+           [threshold] { SendPercent(threshold); });
   }
   // Already low: the device repeats its warning.
   if (before.low)

@@ -70,8 +70,7 @@ class ModelTest : public testing::Test {
   // switches it on: the power-on screen, a ready SIM.
   void Start(const std::string& settings) {
     std::string root = kvdtest::Root();
-    std::ofstream(root + "/model.profile")
-        << "[store]\nm_ssid_enable = 0\n[model]\n" << settings;
+    std::ofstream(root + "/model.profile") << "[store]\nm_ssid_enable = 0\n[model]\n" << settings;
     std::ofstream(root + "/model.scn") << "status power 2\nbattery 62\nsim.state ready\n";
     sim::DeviceOptions options;
     options.profile = root + "/model.profile";
@@ -133,17 +132,25 @@ TEST_F(ModelTest, BatteryLowFollowsTheChargeAndTheSupplyAndOverTemperatureStopsC
       {{"charger", "ac"}, "the AC adaptor is plugged in already", {}},
       {{"charger", "usb"}, "charger none first", {"battery.supply ac"}},
       {{"battery.low"}, "the battery does not run low", {"battery.low no"}},
-      {{"battery.overtemp"}, "", {"battery.overtemp yes", "battery.charging no"},
+      {{"battery.overtemp"},
+       "",
+       {"battery.overtemp yes", "battery.charging no"},
        {UI_EVENT_CHARGING, "0"}},
       {{"battery.overtemp"}, "over temperature already", {}},
-      {{"battery.cool"}, "", {"battery.overtemp no", "battery.charging yes"},
+      {{"battery.cool"},
+       "",
+       {"battery.overtemp no", "battery.charging yes"},
        {UI_EVENT_CHARGING, "1"}},
       {{"battery.cool"}, "not over temperature", {}},
-      {{"charger", "none"}, "", {"battery.low yes", "battery.supply none"},
+      {{"charger", "none"},
+       "",
+       {"battery.low yes", "battery.supply none"},
        {UI_EVENT_LOW_BATTERY, "Low_Battery"}},
       {{"charger", "none"}, "no supply is plugged in", {}},
       {{"battery", "80"}, "", {"battery.low no"}},
-      {{"battery.low"}, "", {"battery.percent 15", "battery.low yes"},
+      {{"battery.low"},
+       "",
+       {"battery.percent 15", "battery.low yes"},
        {UI_EVENT_LOW_BATTERY, "Low_Battery"}},
   });
   int value = -1, percent = -1, charging = -1;
@@ -161,8 +168,8 @@ TEST_F(ModelTest, PowerOffAndOnTakeTheScreenModemAndWifiWithThem) {
       {{"screen.wake"}, "the screen is on already", {}},
       {{"power.off"},
        "",
-       {"power off", "display off", "modem off", "ppp.state ppp_disconnected",
-        "net.registered no", "wifi.radio off", "wifi.clients 0"},
+       {"power off", "display off", "modem off", "ppp.state ppp_disconnected", "net.registered no",
+        "wifi.radio off", "wifi.clients 0"},
        {UI_EVENT_POWER_STATE, "6"}},
       {{"power.off"}, "the device is switched off", {}},
       {{"key", "power"}, "the device is switched off", {}},
@@ -170,7 +177,9 @@ TEST_F(ModelTest, PowerOffAndOnTakeTheScreenModemAndWifiWithThem) {
       {{"ppp.connect"}, "the device is switched off", {}},
       {{"net.register"}, "the device is switched off", {}},
       {{"wifi.join", "3c:22:fb:10:00:0a", "watch"}, "the device is switched off", {}},
-      {{"charger", "usb"}, "", {"power off-charging", "display on", "modem off"},
+      {{"charger", "usb"},
+       "",
+       {"power off-charging", "display on", "modem off"},
        {UI_EVENT_POWER_STATE, "4"}},
       {{"screen.sleep"}, "the device is switched off (charging)", {}},
       {{"power.on"}, "", {"power on", "sim.state pin", "wifi.radio on"}, {UI_EVENT_SIM_STATE, "5"}},
@@ -270,8 +279,13 @@ TEST_F(ModelTest, SmsStorageFillsRefusesAndMakesRoomByTheCount) {
   Play({
       {{"sms.arrive", "+491", "one"}, "", {"sms.stored 6", "sms.full no", "sms.capacity 8"}},
       {{"sms.arrive", "+491", "two"}, "", {"sms.stored 7"}},
-      {{"sms.arrive", "+491", "three"}, "", {"sms.stored 8", "sms.full yes"}, {UI_EVENT_SMS_FULL, ""}},
-      {{"sms.arrive", "+491", "four"}, "the SMS storage is full (8 of 8)", {"sms.stored 8"},
+      {{"sms.arrive", "+491", "three"},
+       "",
+       {"sms.stored 8", "sms.full yes"},
+       {UI_EVENT_SMS_FULL, ""}},
+      {{"sms.arrive", "+491", "four"},
+       "the SMS storage is full (8 of 8)",
+       {"sms.stored 8"},
        {UI_EVENT_SMS_FULL, ""}},
   });
   const wchar_t* to[] = {L"+491"};
@@ -321,14 +335,18 @@ TEST_F(ModelTest, WifiClientsHaveTheirOwnAddressesOnSwitchedOnSsidsAndWpsEndsAft
   });
   // A guest client goes when its SSID is switched off.
   EXPECT_EQ(KVD_SetGuestSSIDEnableState(1), 0);
-  Play({{{"wifi.join", "3c:22:fb:10:00:0e", "guest", "ssid2"}, "", {"wifi.guest on", "wifi.clients 6"}}});
+  Play({{{"wifi.join", "3c:22:fb:10:00:0e", "guest", "ssid2"},
+         "",
+         {"wifi.guest on", "wifi.clients 6"}}});
   EXPECT_EQ(KVD_SetGuestSSIDEnableState(0), 0);
   Play({{{"wait", "0"}, "", {"wifi.guest off", "wifi.clients 5"}}});
 
   ASSERT_EQ(KVD_SetWPSEnble(), 0);
   EXPECT_TRUE(Has(State(), "wps.state running (1 s left)"));
   Play({{{"wait", "1.5"}, "", {"wps.state idle"}},
-        {{"wps.pair", "3c:22:fb:10:00:0d", "cam"}, "no WPS pairing is running", {"wifi.clients 5"}}});
+        {{"wps.pair", "3c:22:fb:10:00:0d", "cam"},
+         "no WPS pairing is running",
+         {"wifi.clients 5"}}});
   int state = -1;
   EXPECT_EQ(KVD_GetWPSState(&state), 0);
   EXPECT_EQ(state, 0);
@@ -359,9 +377,9 @@ TEST_F(ModelTest, TheStateStepPrintsTheWholeModelThroughTheControlSocket) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(sim::ControlClient({"state"}), 0);
   std::string out = testing::internal::GetCapturedStdout();
-  for (const char* line : {"power on\n", "battery.percent 62\n", "sim.state ready\n",
-                           "net.provider Demo Mobile\n", "sms.capacity 100\n", "wifi.clients 3\n",
-                           "sd.card in\n"})
+  for (const char* line :
+       {"power on\n", "battery.percent 62\n", "sim.state ready\n", "net.provider Demo Mobile\n",
+        "sms.capacity 100\n", "wifi.clients 3\n", "sd.card in\n"})
     EXPECT_THAT(out, testing::HasSubstr(line));
   EXPECT_THAT(out, testing::EndsWith("\nok\n"));
   testing::internal::CaptureStderr();
