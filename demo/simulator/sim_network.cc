@@ -216,7 +216,8 @@ void SetSim(SimLock lock) {
     if (lock != kReady) s.registered = false;
   }
   int mode = kSimWords[lock].record;
-  sim::After(0, [mode] { SendSim(mode); });
+  // Switched off, the SIM reports nothing until the device is on again.
+  if (Copy().powered) sim::After(0, [mode] { SendSim(mode); });
   if (dropped) sim::After(0, [] { SendWan(6, "ppp_disconnected"); });
   Register();
 }
