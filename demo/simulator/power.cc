@@ -159,7 +159,7 @@ Model Copy() {
   return Current();
 }
 
-// What a step needs: the device on (and, for `display`, its screen on).
+// What most steps need: the device on.
 void NeedOn() {
   std::string why = sim::PowerRefusal();
   if (!why.empty()) sim::Refuse(why);

@@ -90,10 +90,11 @@ class ModelTest : public testing::Test {
       for (const std::string& w : row.step) name += w + " ";
       size_t before = Events().size();
       std::string answer = sim::RunStep(row.step);
-      if (row.answer.empty())
+      if (row.answer.empty()) {
         EXPECT_EQ(answer, "") << name;
-      else
+      } else {
         EXPECT_THAT(answer, testing::HasSubstr(row.answer)) << name;
+      }
       for (const std::string& line : row.state) {
         bool gone = line[0] == '!';
         std::string wanted = gone ? line.substr(1) : line;
@@ -107,16 +108,16 @@ class ModelTest : public testing::Test {
         EXPECT_TRUE(held) << name << "-> " << line << "; the state:\n"
                           << testing::PrintToString(now);
       }
-      if (row.event.first != 0)
-        EXPECT_TRUE(kvdtest::WaitFor(
-            [&] {
-              auto all = Events();
-              for (size_t i = before; i < all.size(); ++i)
-                if (all[i] == row.event) return true;
-              return false;
-            },
-            3000))
-            << name << "-> event " << row.event.first << " \"" << row.event.second << "\"";
+      if (row.event.first == 0) continue;
+      EXPECT_TRUE(kvdtest::WaitFor(
+          [&] {
+            auto all = Events();
+            for (size_t i = before; i < all.size(); ++i)
+              if (all[i] == row.event) return true;
+            return false;
+          },
+          3000))
+          << name << "-> event " << row.event.first << " \"" << row.event.second << "\"";
     }
   }
 
