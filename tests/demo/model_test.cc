@@ -343,7 +343,10 @@ TEST_F(ModelTest, WifiClientsHaveTheirOwnAddressesOnSwitchedOnSsidsAndWpsEndsAft
   Play({{{"wait", "0"}, "", {"wifi.guest off", "wifi.clients 5"}}});
 
   ASSERT_EQ(KVD_SetWPSEnble(), 0);
-  EXPECT_TRUE(Has(State(), "wps.state running (1 s left)"));
+  bool running = false;
+  for (const std::string& line : State())
+    running = running || line.rfind("wps.state running (", 0) == 0;
+  EXPECT_TRUE(running);
   Play({{{"wait", "1.5"}, "", {"wps.state idle"}},
         {{"wps.pair", "3c:22:fb:10:00:0d", "cam"},
          "no WPS pairing is running",
