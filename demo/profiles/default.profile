@@ -34,3 +34,10 @@ lcd_display_time = 30
 [web]
 web_version = WEB_DEMO_1.0
 device_name = KIV Demo Hotspot
+
+[model]
+# The model's thresholds (docs/simulator.md): LOW at or below this charge
+# without a charger, the device's SMS storage, the WPS walk time.
+battery_low_percent = 15
+sms_capacity = 100
+wps_walk_seconds = 120

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "sim_internal.h"
 
@@ -80,8 +81,17 @@ void Serve(int fd) {
   }
   Log("ctl: " + line);
   bool timed_out = false;
-  error = RunStep(words, &timed_out);
-  WriteAll(fd, error.empty() ? "ok\n" : (timed_out ? "timeout: " : "error: ") + error + "\n");
+  std::vector<std::string> output;
+  error = RunStep(words, &timed_out, &output);
+  // What the step said, a line each, then the answer as the last line.
+  std::string answer;
+  for (std::string said : output) {
+    for (char& c : said)
+      if (c == '\n') c = ' ';
+    answer += said + "\n";
+  }
+  WriteAll(
+      fd, answer + (error.empty() ? "ok\n" : (timed_out ? "timeout: " : "error: ") + error + "\n"));
 }
 
 void Loop() {
@@ -165,6 +175,11 @@ int ControlClient(const Words& words) {
   char buf[512];
   for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) answer.append(buf, static_cast<size_t>(n));
   close(fd);
+  // The last line is the answer; the lines before it are what the step said.
+  size_t last = answer.size() > 1 ? answer.rfind('\n', answer.size() - 2) : std::string::npos;
+  std::string said = last == std::string::npos ? "" : answer.substr(0, last + 1);
+  answer = last == std::string::npos ? answer : answer.substr(last + 1);
+  std::fputs(said.c_str(), stdout);
   if (answer == "ok\n") {
     std::fputs(answer.c_str(), stdout);
     return 0;

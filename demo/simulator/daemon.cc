@@ -76,8 +76,6 @@ void Send(const lcd_lib_msg& m) {
   std::this_thread::sleep_for(std::chrono::milliseconds(40));
 }
 
-sim::Setup traffic([] { sim::SetItem("realtime_tx_bytes", "1258291"); });
-
 // SIM ready, then the mobile network.
 sim::ScriptStep sim_ready(100, [] { Send(Record(KIV_LCD_LIB_MSG_SIM, 1)); });
 sim::ScriptStep network(110, [] {

@@ -5,8 +5,14 @@
 // the manual network record reports it (1 registered, 2 refused) and a registration shows the new
 // network's name (through the SIM and network area's "net.register").
 // Automatic selection again brings the modem back to the home network.
+// A registration takes the network's own technology (the list's type: 0
+// GSM, 2 UMTS, 7 LTE), whatever technology the request names. While the SIM
+// is not ready a scan fails and a manual registration is refused at once;
+// the log says why.
 #include <chrono>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "sim.h"
 
@@ -32,6 +38,9 @@ constexpr Network kNetworks[] = {
     {"Forbidden/Partner", "26203", 0, true},
 };
 constexpr const Network& kHome = kNetworks[0];
+
+// The network type word of a list type, as "net.register" takes it.
+const char* TypeWord(int type) { return type == 0 ? "GSM" : type == 2 ? "UMTS" : "LTE"; }
 
 struct Networks {
   bool scanned = false;
@@ -75,16 +84,17 @@ std::string List(const Networks& s) {
 // network record: 1 registered, 2 refused) and, registered, the new
 // network's name.
 void Announce(const Network& network) {
-  std::string name = network.name, code = network.code;
+  std::string name = network.name, code = network.code, type = TypeWord(network.type);
   bool forbidden = network.forbidden;
-  sim::After(static_cast<int>(kRegisterTime.count()), [forbidden, name, code] {
+  sim::After(static_cast<int>(kRegisterTime.count()), [forbidden, name, code, type] {
     sim::RunStep({"status", "manual-network", forbidden ? "2" : "1"});
     if (forbidden) return;
     {
       std::lock_guard<std::mutex> lock(sim::StateMutex());
       State().current = code;
     }
-    sim::RunStep({"net.register", "LTE", name});
+    std::string e = sim::RunStep({"net.register", type, name});
+    if (!e.empty()) sim::Log("manual registration on " + code + ": " + e);
   });
 }
 
@@ -96,7 +106,8 @@ void ReturnHome() {
       if (State().current == kHome.code) return;
       State().current = kHome.code;
     }
-    sim::RunStep({"net.register", "LTE", kHome.name});
+    std::string e = sim::RunStep({"net.register", TypeWord(kHome.type), kHome.name});
+    if (!e.empty()) sim::Log("automatic selection: " + e);
   });
 }
 
@@ -111,8 +122,13 @@ bool Handle(const sim::Form& form, std::string& answer) {
   const std::string id = form.Param("goformId");
   const std::string cmd = form.Param("cmd");
   // Read before the state lock (the member table takes it too).
-  const bool sim_ready =
-      id == "SCAN_NETWORK" && sim::GetMember("modem_main_state") == "modem_init_complete";
+  const bool sim_ready = (id == "SCAN_NETWORK" || id == "SET_NETWORK") &&
+                         sim::GetMember("modem_main_state") == "modem_init_complete" &&
+                         sim::DevicePower() == sim::Power::kOn;
+  if ((id == "SCAN_NETWORK" || id == "SET_NETWORK") && !sim_ready)
+    sim::Log(
+        std::string(id == "SCAN_NETWORK" ? "network scan fails" : "manual registration refused") +
+        ": the SIM is not ready (or the device is off)");
   std::lock_guard<std::mutex> lock(sim::StateMutex());
   Networks& s = State();
   const auto now = Clock::now();
@@ -132,7 +148,7 @@ bool Handle(const sim::Form& form, std::string& answer) {
     answer = Word("m_netselect_contents", done ? List(s) : "");
   } else if (id == "SET_NETWORK") {
     const Network* network = Find(form.Param("NetworkNumber"));
-    bool ok = network && !form.Param("Rat").empty();
+    bool ok = sim_ready && network && !form.Param("Rat").empty();
     if (ok) {
       s.registering = true;
       s.forbidden = network->forbidden;
@@ -177,5 +193,21 @@ sim::Setup setup([] {
 });
 
 sim::WebArea area("network selection", Handle);
+
+sim::StateReport report(30, [] {
+  std::lock_guard<std::mutex> lock(sim::StateMutex());
+  const Networks& s = State();
+  const auto now = Clock::now();
+  const char* scan = !s.scanned                         ? "none"
+                     : now - s.scan_started < kScanTime ? "running"
+                     : s.scan_failed                    ? "failed"
+                                                        : "done";
+  return std::vector<std::string>{
+      std::string("netselect.mode ") + (s.registering ? "manual" : "auto"),
+      "netselect.network " + s.current,
+      std::string("netselect.scan ") + scan,
+      "netselect.preference " + s.preference,
+  };
+});
 
 }  // namespace

@@ -6,12 +6,39 @@
 //   SSID1 = Demo-Hotspot
 //   [web]                   members the web server answers reads with
 //   web_version = WEB_DEMO_1.0
+//   [model]                 the model's thresholds (the table below)
+//   sms_capacity = 100
+#include <map>
+#include <mutex>
 #include <sstream>
 
 #include "sim_internal.h"
 
 namespace sim {
 namespace {
+
+struct SettingDef {
+  const char* name;
+  int fallback, min, max;
+};
+// The model's settings: name, default, smallest and largest value.
+constexpr SettingDef kSettings[] = {
+    {"battery_low_percent", 15, 0, 99},  // LOW at or below this charge, without a charger
+    {"sms_capacity", 100, 1, 5000},      // messages the device's storage holds
+    {"wps_walk_seconds", 120, 1, 3600},  // a WPS pairing fails after this long
+};
+
+const SettingDef* FindSetting(const std::string& name) {
+  for (const SettingDef& d : kSettings)
+    if (name == d.name) return &d;
+  return nullptr;
+}
+
+std::mutex settings_mutex;
+std::map<std::string, int>& settings() {
+  static auto* s = new std::map<std::string, int>;  // read by detached threads
+  return *s;
+}
 
 std::string Trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r");
@@ -25,7 +52,7 @@ std::string Trim(const std::string& s) {
 bool ParseProfile(const std::string& text, const std::string& name, Profile& profile,
                   std::string& error) {
   profile = Profile{};
-  bool web = false;
+  enum { kStore, kWeb, kModel } section = kStore;
   std::istringstream in(text);
   std::string raw;
   for (int number = 1; std::getline(in, raw); ++number) {
@@ -37,11 +64,13 @@ bool ParseProfile(const std::string& text, const std::string& name, Profile& pro
     if (line.empty() || line[0] == '#') continue;
     if (line[0] == '[') {
       if (line == "[store]")
-        web = false;
+        section = kStore;
       else if (line == "[web]")
-        web = true;
+        section = kWeb;
+      else if (line == "[model]")
+        section = kModel;
       else
-        return fail("unknown section " + line + " (sections are [store] and [web])");
+        return fail("unknown section " + line + " (sections are [store], [web] and [model])");
       continue;
     }
     size_t eq = line.find('=');
@@ -49,9 +78,32 @@ bool ParseProfile(const std::string& text, const std::string& name, Profile& pro
     std::string key = Trim(line.substr(0, eq));
     if (key.empty() || key.find_first_of(" \t") != std::string::npos)
       return fail("the name before \"=\" must be one word");
-    (web ? profile.members : profile.items).emplace_back(key, Trim(line.substr(eq + 1)));
+    std::string value = Trim(line.substr(eq + 1));
+    if (section == kModel) {
+      const SettingDef* def = FindSetting(key);
+      if (!def) {
+        std::string names;
+        for (const SettingDef& d : kSettings)
+          names += std::string(names.empty() ? "" : ", ") + d.name;
+        return fail("unknown model setting \"" + key + "\" (settings: " + names + ")");
+      }
+      if (!IsInteger(value, def->min, def->max))
+        return fail(key + " must be a number from " + std::to_string(def->min) + " to " +
+                    std::to_string(def->max));
+      profile.settings.emplace_back(key, std::stoi(value));
+      continue;
+    }
+    (section == kWeb ? profile.members : profile.items).emplace_back(key, value);
   }
   return true;
+}
+
+int Setting(const std::string& name) {
+  std::lock_guard<std::mutex> lock(settings_mutex);
+  auto it = settings().find(name);
+  if (it != settings().end()) return it->second;
+  const SettingDef* def = FindSetting(name);
+  return def ? def->fallback : 0;
 }
 
 bool LoadProfile(const std::string& path, Profile& profile, std::string& error) {
@@ -60,6 +112,10 @@ bool LoadProfile(const std::string& path, Profile& profile, std::string& error) 
 }
 
 void ApplyProfile(const Profile& profile) {
+  {
+    std::lock_guard<std::mutex> lock(settings_mutex);
+    for (auto& [key, value] : profile.settings) settings()[key] = value;
+  }
   for (auto& [key, value] : profile.items) SetItem(key, value);
   for (auto& [key, value] : profile.members) SetMember(key, value);
 }

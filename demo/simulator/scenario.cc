@@ -1,5 +1,6 @@
 // Scenarios: the step registry, the line format, and the steps every
 // scenario can use (wait, await, item, member, node, note).
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -28,6 +29,14 @@ std::map<std::string, StepDef>& steps() {
   static auto* s = new std::map<std::string, StepDef>;
   return *s;
 }
+
+std::vector<std::pair<int, std::function<std::vector<std::string>()>>>& reports() {
+  static auto* r = new std::vector<std::pair<int, std::function<std::vector<std::string>()>>>;
+  return *r;
+}
+
+// Where Say writes while this thread runs a step (null: the log).
+thread_local std::vector<std::string>* said = nullptr;
 
 struct Loaded {
   std::mutex mu;
@@ -90,6 +99,14 @@ Step node_step(
     "node", "node PATH TEXT", 2, 2, [](const Words& a) { return CheckNodePath(a[0]); },
     [](const Words& a) { WriteNode(a[0], a[1]); });
 Step note_step("note", "note TEXT", 1, 1, nullptr, [](const Words& a) { Log(a[0]); });
+// The whole model, one reading a line.
+Step state_step("state", "state", 0, 0, nullptr, [](const Words&) {
+  auto all = reports();
+  std::stable_sort(all.begin(), all.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [order, lines] : all)
+    for (const std::string& line : lines()) Say(line);
+});
 
 }  // namespace
 
@@ -99,6 +116,19 @@ Step::Step(const char* name, const char* usage, int min_args, int max_args,
       steps().emplace(name, StepDef{usage, min_args, max_args, std::move(check), std::move(run)});
   if (!added)
     std::fprintf(stderr, "kiv-sim: step \"%s\" is registered twice; the first one stays\n", name);
+}
+
+void Refuse(const std::string& why) { throw StepRefused{why}; }
+
+void Say(const std::string& line) {
+  if (said)
+    said->push_back(line);
+  else
+    Log(line);
+}
+
+StateReport::StateReport(int order, std::function<std::vector<std::string>()> lines) {
+  reports().emplace_back(order, std::move(lines));
 }
 
 bool IsInteger(const std::string& text, long long min, long long max) {
@@ -198,17 +228,22 @@ std::string CheckStep(const Words& words) {
   return "";
 }
 
-std::string RunStep(const Words& words, bool* timed_out) {
+std::string RunStep(const Words& words, bool* timed_out, std::vector<std::string>* output) {
   if (timed_out) *timed_out = false;
   std::string e = CheckStep(words);
   if (!e.empty()) return e;
+  std::vector<std::string>* outer = said;
+  said = output;
   try {
     steps().at(words[0]).run(Words(words.begin() + 1, words.end()));
   } catch (const StepTimeout& t) {
     if (timed_out) *timed_out = true;
-    return t.what;
+    e = t.what;
+  } catch (const StepRefused& r) {
+    e = "refused: " + r.why;
   }
-  return "";
+  said = outer;
+  return e;
 }
 
 bool ParseScenario(const std::string& text, const std::string& name, Scenario& scenario,

@@ -1,7 +1,10 @@
 // The simulated SD card: folders and files under "/mmc2", listed ten entries
 // a page (pages counted from 1), a delete command, the path check, the
 // share switch, authority and folder, and the card's use mode. Steps:
-// "sd.insert", "sd.remove", "sd.file FOLDER NAME SIZE|folder".
+// "sd.insert", "sd.remove", "sd.file FOLDER NAME SIZE|folder"; each refuses
+// what the card's state does not allow (a card that is in already or out,
+// a file on a card that is out, in a folder it does not have, or under a
+// name it has).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -176,16 +179,30 @@ void Change(const std::function<void(Card&)>& change) {
   Publish(copy);
 }
 
-sim::Step insert_step("sd.insert", "sd.insert", 0, 0, nullptr,
-                      [](const sim::Words&) { Change([](Card& c) { c.present = true; }); });
-sim::Step remove_step("sd.remove", "sd.remove", 0, 0, nullptr,
-                      [](const sim::Words&) { Change([](Card& c) { c.present = false; }); });
+sim::Step insert_step("sd.insert", "sd.insert", 0, 0, nullptr, [](const sim::Words&) {
+  Change([](Card& c) {
+    if (c.present) sim::Refuse("the card is in already");
+    c.present = true;
+  });
+});
+sim::Step remove_step("sd.remove", "sd.remove", 0, 0, nullptr, [](const sim::Words&) {
+  Change([](Card& c) {
+    if (!c.present) sim::Refuse("there is no card to remove");
+    c.present = false;
+  });
+});
 // A file appears in a folder of the card (a new folder when SIZE is "folder").
 sim::Step file_step(
     "sd.file", "sd.file FOLDER NAME SIZE|folder", 3, 3,
     [](const sim::Words& a) -> std::string {
-      if (a[0].rfind("/mmc2", 0) != 0) return "the folder must be /mmc2 or below it";
-      if (a[1].empty() || a[1].find('/') != std::string::npos) return "the name is one path part";
+      if (a[0] != "/mmc2" && a[0].rfind("/mmc2/", 0) != 0)
+        return "the folder must be /mmc2 or below it";
+      if (("/" + a[0] + "/").find("/../") != std::string::npos ||
+          ("/" + a[0] + "/").find("/./") != std::string::npos || a[0].back() == '/' ||
+          a[0].find("//") != std::string::npos)
+        return "the folder is a plain path (no \".\", \"..\" or empty parts)";
+      if (a[1].empty() || a[1].find('/') != std::string::npos || a[1] == "." || a[1] == "..")
+        return "the name is one path part";
       if (a[1].size() > kMaxName) return "the name has at most 63 bytes";
       if (a[2] != "folder" && !sim::IsInteger(a[2], 0, INT32_MAX))
         return "the size is a byte count from 0 to 2147483647, or \"folder\"";
@@ -193,6 +210,11 @@ sim::Step file_step(
     },
     [](const sim::Words& a) {
       Change([&](Card& c) {
+        if (!c.present) sim::Refuse("there is no card (sd.insert puts it in)");
+        auto it = c.folders.find(a[0]);
+        if (it == c.folders.end()) sim::Refuse("the card has no folder " + a[0]);
+        for (const Entry& e : it->second)
+          if (e.name == a[1]) sim::Refuse(a[0] + " has " + a[1] + " already");
         bool folder = a[2] == "folder";
         c.folders[a[0]].push_back({a[1], folder ? "folder" : "document",
                                    folder ? 0 : std::stoll(a[2]), "2026-12-24 10:00"});
@@ -201,5 +223,19 @@ sim::Step file_step(
     });
 
 sim::WebArea area("SD card", Handle);
+
+sim::StateReport report(60, [] {
+  std::lock_guard<std::mutex> lock(sim::StateMutex());
+  const Card& c = State();
+  size_t files = 0;
+  for (auto& [path, entries] : c.folders)
+    for (const Entry& e : entries) files += e.attribute == "document";
+  return std::vector<std::string>{
+      std::string("sd.card ") + (c.present ? "in" : "out"),
+      "sd.folders " + std::to_string(c.folders.size()),
+      "sd.files " + std::to_string(files),
+      std::string("sd.share ") + (c.share_on ? "on" : "off"),
+  };
+});
 
 }  // namespace

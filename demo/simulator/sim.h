@@ -85,6 +85,41 @@ struct Step {
        std::function<void(const Words& args)> run);
 };
 
+// Thrown by a step's run when the device's state does not allow it (the
+// SIM is not ready, no WPS pairing runs, ...): RunStep reports `why` in
+// place of "ok". Refuse throws it.
+struct StepRefused {
+  std::string why;
+};
+[[noreturn]] void Refuse(const std::string& why);
+
+// One line of what the step being run prints (the "state" step's readings):
+// to the control client, or the log when a scenario runs the step.
+void Say(const std::string& line);
+
+// One area's readings for the "state" step, as "NAME VALUE" lines; areas
+// are printed in ascending order.
+struct StateReport {
+  StateReport(int order, std::function<std::vector<std::string>()> lines);
+};
+
+// A number of the model the profile may set ([model] section): the
+// battery's low threshold, the SMS capacity, the WPS walk time. The
+// defaults and limits are in profile.cc.
+int Setting(const std::string& name);
+
+// The device's power, kept by power.cc: on, switched off while charging
+// (the power-off charging screen), or off. Areas follow a change through
+// a PowerWatch (the modem and Wi-Fi stop while it is not on) and refuse
+// their steps while it is not on (PowerRefusal gives the reason, "" when
+// the device is on).
+enum class Power { kOn, kOffCharging, kOff };
+Power DevicePower();
+std::string PowerRefusal();
+struct PowerWatch {
+  explicit PowerWatch(std::function<void(bool on)> change);
+};
+
 // Argument checks for steps.
 bool IsInteger(const std::string& text, long long min, long long max);
 // Seconds of a pause, a delay or a time limit: "2", "0.5", at most a day.
@@ -126,9 +161,12 @@ std::string CheckStep(const Words& words);
 struct StepTimeout {
   std::string what;
 };
-// Checks, then runs one step now: "" or what is wrong. `timed_out`, when
-// given, tells whether the step ran but its time limit passed first.
-std::string RunStep(const Words& words, bool* timed_out = nullptr);
+// Checks, then runs one step now: "" or what is wrong (or why the device
+// refused it). `timed_out`, when given, tells whether the step ran but its
+// time limit passed first; `output`, when given, receives the lines the
+// step says (else they go to the log).
+std::string RunStep(const Words& words, bool* timed_out = nullptr,
+                    std::vector<std::string>* output = nullptr);
 
 // Reads a whole scenario; a bad line fails it with "NAME:LINE: message".
 bool ParseScenario(const std::string& text, const std::string& name, Scenario& scenario,

@@ -19,10 +19,12 @@ bool ReadFileText(const std::string& path, const std::string& what, std::string&
 // huge line is not echoed whole).
 std::string CutMessage(const std::string& message);
 
-// A device profile: store items and web members to seed, in file order.
+// A device profile: store items and web members to seed, and the model's
+// settings, in file order.
 struct Profile {
   std::vector<std::pair<std::string, std::string>> items;
   std::vector<std::pair<std::string, std::string>> members;
+  std::vector<std::pair<std::string, int>> settings;
 };
 bool ParseProfile(const std::string& text, const std::string& name, Profile& profile,
                   std::string& error);

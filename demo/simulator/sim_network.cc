@@ -10,12 +10,22 @@
 // Connect (accepted only while registered) reports connecting, then
 // connected a moment later; disconnect reports disconnecting, then
 // disconnected. While connected the traffic grows every second: the store's
-// "realtime_" items and a WAN traffic record with the total byte count.
+// "realtime_" and "monthly_" items, and a WAN traffic record with the
+// count of "realtime_tx_bytes" (the item the library shows when a call
+// connects, so the figure goes on from there without a jump). The counters
+// never go back, not at a reconnect either.
+//
+// A step that cannot act in the current state is refused with the reason:
+// registering without a ready SIM, connecting without service, losing a
+// network that is not there. While the device is switched off the modem is
+// off: no registration, no call; switched on, the SIM starts again (waiting
+// for the PIN when its PIN request is on).
 //
 // The simulator's raw SIM numbers ("devui_get_sim_info"): 1 ready,
 // 2 waiting for the PIN, 3 waiting for the PUK, 0 no SIM, 7 PUK locked.
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -37,9 +47,13 @@ struct SimWord {
 };
 enum SimLock { kReady, kWaitPin, kWaitPuk, kPukLocked, kAbsent, kBusy, kInvalid };
 constexpr SimWord kSimWords[] = {
-    {"ready", "1", "modem_init_complete", 1},   {"pin", "2", "modem_waitpin", 5},
-    {"puk", "3", "modem_waitpuk", 6},           {"puk-locked", "7", "modem_sim_destroy", 8},
-    {"absent", "0", "modem_sim_undetected", 0}, {"busy", "4", "modem_sim_busy", 3},
+    {"ready", "1", "modem_init_complete", 1},
+    {"pin", "2", "modem_waitpin", 5},
+    {"puk", "3", "modem_waitpuk", 6},
+    {"puk-locked", "7", "modem_sim_destroy", 8},
+    // Busy: raw 4 is the library's SIM state 5, which no other state here gives.
+    {"absent", "0", "modem_sim_undetected", 0},
+    {"busy", "4", "modem_sim_busy", 3},
     {"invalid", "8", "modem_imsi_waitnck", 7},
 };
 
@@ -54,6 +68,7 @@ struct SimState {
   int puk_left = 10;
   bool pin_enabled = true;
   SimLock lock = kWaitPin;
+  bool powered = true;  // false: the device is switched off, the modem with it
   bool registered = false;
   bool service = true;  // false: no network in reach
   std::string net_type = "LTE";
@@ -62,8 +77,8 @@ struct SimState {
   int bars = 4;
   Ppp ppp = kDisconnected;
   std::chrono::steady_clock::time_point connected_at;
-  uint64_t tx = 0, rx = 0;
-  uint64_t rate = 48 * 1024;  // bytes per second while connected
+  uint64_t tx = 1258291, rx = 8388608;  // the call's counters, from the device's start
+  uint64_t rate = 48 * 1024;            // bytes per second while connected
   std::string dial_mode = "manual_dial";
   std::string roam_option = "off";
 };
@@ -160,10 +175,11 @@ void Register() {
   SimState s;
   {
     std::lock_guard<std::mutex> lock(sim::StateMutex());
-    State().registered = State().lock == kReady;
+    State().registered = State().lock == kReady && State().powered;
     s = State();
   }
   Publish();
+  if (!s.powered) return;  // the modem is off: it reports nothing
   if (!s.registered) {
     // Without a ready SIM the modem has limited service: it reports that.
     sim::After(0, [] {
@@ -200,7 +216,8 @@ void SetSim(SimLock lock) {
     if (lock != kReady) s.registered = false;
   }
   int mode = kSimWords[lock].record;
-  sim::After(0, [mode] { SendSim(mode); });
+  // Switched off, the SIM reports nothing until the device is on again.
+  if (Copy().powered) sim::After(0, [mode] { SendSim(mode); });
   if (dropped) sim::After(0, [] { SendWan(6, "ppp_disconnected"); });
   Register();
 }
@@ -251,6 +268,12 @@ void Disconnect() {
   });
 }
 
+// The month's counters grow with the call's.
+void AddMonthly(const char* item, uint64_t bytes) {
+  uint64_t now = std::strtoull(sim::GetItem(item, "0").c_str(), nullptr, 10);
+  sim::SetItem(item, std::to_string(now + bytes));
+}
+
 // The traffic of a live connection, every second.
 void TrafficLoop() {
   for (;;) {
@@ -265,8 +288,10 @@ void TrafficLoop() {
       s = st;
     }
     PublishTraffic(s);
-    uint64_t total = s.tx + s.rx;
-    sim::After(0, [total] { SendWan(8, std::to_string(total)); });
+    AddMonthly("monthly_tx_bytes", s.rate / 4);
+    AddMonthly("monthly_rx_bytes", s.rate - s.rate / 4);
+    uint64_t tx = s.tx;
+    sim::After(0, [tx] { SendWan(8, std::to_string(tx)); });
   }
 }
 
@@ -321,7 +346,7 @@ bool Handle(const sim::Form& form, std::string& answer) {
       ok = s.lock == kReady && CheckPin(s, form.Param("OldPinNumber"));
       if (ok) s.pin_enabled = false;
     } else if (id == "CONNECT_NETWORK") {
-      ok = s.lock == kReady && s.registered && s.service;
+      ok = s.powered && s.lock == kReady && s.registered && s.service;
       call = kConnect;
     } else if (id == "DISCONNECT_NETWORK" || id == "CANCEL_CONNECT_NETWORK") {
       ok = true;
@@ -358,6 +383,65 @@ sim::Setup setup([] {
 sim::WebArea area("SIM and network", Handle);
 sim::Service traffic("traffic", TrafficLoop);
 
+// What the modem's steps need: the device on and the SIM ready.
+void NeedModem() {
+  std::string why = sim::PowerRefusal();
+  if (!why.empty()) sim::Refuse(why);
+  SimState s = Copy();
+  if (s.lock != kReady)
+    sim::Refuse(std::string("the SIM is not ready (") + kSimWords[s.lock].step +
+                "): the modem cannot register");
+}
+
+// Switched off, the modem stops: the call ends, the registration with it.
+// Switched on, the SIM starts again and the modem registers when it can.
+sim::PowerWatch power([](bool on) {
+  SimLock lock;
+  bool dropped = false;
+  {
+    std::lock_guard<std::mutex> guard(sim::StateMutex());
+    SimState& s = State();
+    s.powered = on;
+    if (!on) {
+      dropped = s.ppp != kDisconnected;
+      s.ppp = kDisconnected;
+      s.registered = false;
+    } else if (s.lock == kReady && s.pin_enabled) {
+      s.lock = kWaitPin;
+    }
+    lock = s.lock;
+  }
+  if (dropped) sim::After(0, [] { SendWan(6, "ppp_disconnected"); });
+  if (on)
+    SetSim(lock);
+  else
+    Register();
+});
+
+const char* YesNo(bool b) { return b ? "yes" : "no"; }
+
+sim::StateReport report(20, [] {
+  SimState s = Copy();
+  return std::vector<std::string>{
+      std::string("sim.state ") + kSimWords[s.lock].step,
+      "sim.pin_left " + std::to_string(s.pin_left),
+      "sim.puk_left " + std::to_string(s.puk_left),
+      std::string("sim.pin_request ") + (s.pin_enabled ? "on" : "off"),
+      std::string("modem ") + (s.powered ? "on" : "off"),
+      std::string("net.registered ") + YesNo(s.registered && s.service),
+      std::string("net.service ") + YesNo(s.service),
+      "net.type " + s.net_type,
+      "net.provider " + s.provider,
+      "net.bars " + std::to_string(s.bars),
+      "net.roam " + s.roam,
+      std::string("ppp.state ") + kPppWords[s.ppp],
+      "ppp.dial_mode " + s.dial_mode,
+      "traffic.tx " + std::to_string(s.tx),
+      "traffic.rx " + std::to_string(s.rx),
+      "traffic.rate " + std::to_string(s.rate),
+  };
+});
+
 // ---- Steps ------------------------------------------------------------------------------
 
 std::vector<std::string> SimStepWords() {
@@ -372,9 +456,22 @@ sim::Step sim_state(
     [](const sim::Words& a) {
       for (size_t i = 0; i < std::size(kSimWords); ++i)
         if (a[0] == kSimWords[i].step) {
-          if (i == kWaitPin || i == kReady) {
+          {
+            // The counters follow the state: a SIM that waits for its PUK
+            // has no PIN attempts left, one locked for good no PUK
+            // attempts; ready or waiting for the PIN it has them all.
             std::lock_guard<std::mutex> lock(sim::StateMutex());
-            State().pin_left = 3;
+            SimState& s = State();
+            if (i == kWaitPin || i == kReady) {
+              s.pin_left = 3;
+              s.puk_left = 10;
+            } else if (i == kWaitPuk) {
+              s.pin_left = 0;
+              if (s.puk_left == 0) s.puk_left = 10;
+            } else if (i == kPukLocked) {
+              s.pin_left = 0;
+              s.puk_left = 0;
+            }
           }
           SetSim(static_cast<SimLock>(i));
         }
@@ -388,7 +485,7 @@ const std::vector<std::string> kNetTypes = {"GSM",   "GPRS", "EDGE",  "UMTS",   
 sim::Step net_register(
     "net.register",
     "net.register [GSM|GPRS|EDGE|UMTS|HSDPA|HSUPA|HSPA|HSPA+|DC-HSPA+|LTE [PROVIDER [BARS "
-    "[Home|Internal|International]]]]",
+    "[Home|Internal|International]]]] (what is left out: LTE \"Demo Mobile\" 4 Home)",
     0, 4,
     [](const sim::Words& a) -> std::string {
       std::string e = a.empty() ? "" : sim::OneOf(a[0], kNetTypes, "the network type");
@@ -401,19 +498,23 @@ sim::Step net_register(
       return e;
     },
     [](const sim::Words& a) {
+      NeedModem();
       {
+        // Every word left out is the home network's, never the last one's.
         std::lock_guard<std::mutex> lock(sim::StateMutex());
         SimState& s = State();
         s.service = true;
-        if (a.size() > 0) s.net_type = a[0];
-        if (a.size() > 1) s.provider = a[1];
-        if (a.size() > 2) s.bars = std::stoi(a[2]);
-        if (a.size() > 3) s.roam = a[3];
+        s.net_type = a.size() > 0 ? a[0] : "LTE";
+        s.provider = a.size() > 1 ? a[1] : "Demo Mobile";
+        s.bars = a.size() > 2 ? std::stoi(a[2]) : 4;
+        s.roam = a.size() > 3 ? a[3] : "Home";
       }
       Register();
     });
 
 sim::Step net_lose("net.lose", "net.lose", 0, 0, nullptr, [](const sim::Words&) {
+  NeedModem();
+  if (!Copy().service) sim::Refuse("there is no network to lose (no service already)");
   {
     std::lock_guard<std::mutex> lock(sim::StateMutex());
     State().service = false;
@@ -431,6 +532,9 @@ sim::Step net_signal(
       return sim::IsInteger(a[0], 0, 5) ? "" : "the signal bars must be 0 to 5";
     },
     [](const sim::Words& a) {
+      NeedModem();
+      SimState now = Copy();
+      if (!now.registered || !now.service) sim::Refuse("the modem is not registered on a network");
       {
         std::lock_guard<std::mutex> lock(sim::StateMutex());
         State().bars = std::stoi(a[0]);
@@ -455,10 +559,19 @@ sim::Step dial_mode(
       sim::After(0, [mode] { SendWan(5, mode); });
     });
 
-sim::Step ppp_connect("ppp.connect", "ppp.connect", 0, 0, nullptr,
-                      [](const sim::Words&) { Connect(); });
-sim::Step ppp_disconnect("ppp.disconnect", "ppp.disconnect", 0, 0, nullptr,
-                         [](const sim::Words&) { Disconnect(); });
+sim::Step ppp_connect("ppp.connect", "ppp.connect", 0, 0, nullptr, [](const sim::Words&) {
+  NeedModem();
+  SimState s = Copy();
+  if (!s.service) sim::Refuse("no service: there is no network to connect through");
+  if (s.ppp == kConnected || s.ppp == kConnecting) sim::Refuse("the data call is up already");
+  Connect();
+});
+sim::Step ppp_disconnect("ppp.disconnect", "ppp.disconnect", 0, 0, nullptr, [](const sim::Words&) {
+  SimState s = Copy();
+  if (s.ppp == kDisconnected || s.ppp == kDisconnecting)
+    sim::Refuse("there is no data call to end");
+  Disconnect();
+});
 sim::Step traffic_rate(
     "traffic.rate", "traffic.rate BYTES_PER_SECOND", 1, 1,
     [](const sim::Words& a) {

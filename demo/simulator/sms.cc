@@ -6,9 +6,16 @@
 // query ("sms_cmd_status_info") answers 1 for about a second and a half,
 // then 3. Sent messages go to the device's sent box, saved ones to its
 // drafts. A new message arrives during the scripted start-up, and the
-// daemon's SMS status records announce it. Step: "sms.arrive NUMBER TEXT"
-// puts a new unread message into the device's inbox and raises the received
-// and unread records.
+// daemon's SMS status records announce it.
+//
+// The device's storage holds the profile's sms_capacity messages (inbox,
+// sent and drafts together): the message that fills it raises the full
+// record, a full storage refuses a new message (the device repeats the full
+// record) and a send or save, and a delete makes room again. Steps:
+// "sms.arrive NUMBER TEXT" puts a new unread message into the device's
+// inbox and raises the received and unread records (and full, when it
+// fills the storage); "sms.fill" fills the storage with old sent messages
+// and raises the full record, as "status sms full" does.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -39,6 +46,7 @@ struct Message {
 
 struct Store {
   std::vector<Message> messages;
+  bool full = false;
   int next_id = 1;
   std::map<int, int> status;  // sms_cmd -> status
   std::string sca = "+491710760000";
@@ -143,6 +151,28 @@ void PublishUnread(const Store& s) {
   sim::SetItem("sms_nvunread_count", std::to_string(Count(s, 1, 1)));
 }
 
+// Messages in the device's storage, every box.
+int Stored(const Store& s) {
+  return static_cast<int>(std::count_if(s.messages.begin(), s.messages.end(),
+                                        [](const Message& m) { return m.mem_store == 1; }));
+}
+
+void SendSms(int mode) {
+  lcd_lib_msg m;
+  std::memset(&m, 0, sizeof m);
+  m.type = KIV_LCD_LIB_MSG_SMS;
+  m.module.sms.mode = mode;
+  sim::SendStatus(&m, sizeof m);
+}
+
+// Follows the count: true when this change filled the storage.
+bool UpdateFull(Store& s) {
+  bool full = Stored(s) >= sim::Setting("sms_capacity");
+  bool filled = full && !s.full;
+  s.full = full;
+  return filled;
+}
+
 std::vector<int> Ids(const std::string& list) {
   std::vector<int> ids;
   size_t start = 0;
@@ -167,16 +197,11 @@ void RunInBackground(int command, std::vector<int> ids) {
         it->tag = 0;
     }
     PublishUnread(s);
+    UpdateFull(s);  // a delete makes room
     s.status[command] = 3;
     // The message service then reports whether unread messages are left.
     int mode = Count(s, 1, 1) == 0 ? 0 : 1;  // none unread, unread
-    sim::After(0, [mode] {
-      lcd_lib_msg m;
-      std::memset(&m, 0, sizeof m);
-      m.type = KIV_LCD_LIB_MSG_SMS;
-      m.module.sms.mode = mode;
-      sim::SendStatus(&m, sizeof m);
-    });
+    sim::After(0, [mode] { SendSms(mode); });
   });
 }
 
@@ -203,7 +228,7 @@ std::string Read(Store& s, const sim::Form& f) {
   }
   if (cmd == "sms_capacity_info") {
     auto n = [](int v) { return "\"" + std::to_string(v) + "\""; };
-    return "{\"sms_nv_total\":" + n(100) + ",\"sms_sim_total\":" + n(30) +
+    return "{\"sms_nv_total\":" + n(sim::Setting("sms_capacity")) + ",\"sms_sim_total\":" + n(30) +
            ",\"sms_nv_rev_total\":" + n(Count(s, 1, -1)) +
            ",\"sms_nv_send_total\":" + n(Count(s, 1, 2)) +
            ",\"sms_nv_draftbox_total\":" + n(Count(s, 1, 4)) +
@@ -257,7 +282,12 @@ std::string Write(Store& s, const sim::Form& f) {
     std::string numbers = f.Param(send ? "Number" : "SMSNumber");
     std::string body = f.Param(send ? "MessageBody" : "SMSMessage");
     if (send && numbers.empty()) return Result(false);
+    if (s.full) {
+      sim::Log(std::string(send ? "SEND_SMS" : "SAVE_SMS") + " refused: the SMS storage is full");
+      return Result(false);
+    }
     Add(s, 1, send ? 2 : 4, numbers, FromHex(body), Date(f.Param("sms_time")));
+    if (UpdateFull(s)) sim::After(0, [] { SendSms(4); });
     return Result(true);
   }
   if (id == "SET_MESSAGE_CENTER") {
@@ -299,6 +329,7 @@ sim::Setup seed([] {
   Add(s, 0, 1, "+4930111222", u"Message kept on the SIM", "24,11,2,14,0,0,4");
   Add(s, 0, 0, "+4930111222", u"Older SIM message", "24,10,1,9,0,0,4");
   PublishUnread(s);
+  s.full = Stored(s) >= sim::Setting("sms_capacity");
 });
 
 // A new message and a class-0 message arrive: the daemon tells the library.
@@ -372,22 +403,56 @@ sim::Step arrive_step(
       return "";
     },
     [](const sim::Words& a) {
+      std::string why = sim::PowerRefusal();
+      if (!why.empty()) sim::Refuse(why);
+      bool filled;
       {
         std::lock_guard<std::mutex> lock(sim::StateMutex());
         Store& s = TheStore();
+        if (s.full) {
+          // The device tells again that its storage is full.
+          sim::After(0, [] { SendSms(4); });
+          sim::Refuse("the SMS storage is full (" + std::to_string(Stored(s)) + " of " +
+                      std::to_string(sim::Setting("sms_capacity")) +
+                      "): the message is refused; delete messages to make room");
+        }
         Add(s, 1, 1, a[0], Utf16(a[1]), Now());
         PublishUnread(s);
+        filled = UpdateFull(s);
       }
-      sim::After(0, [] {
-        for (int mode : {2, 1}) {  // received, unread
-          lcd_lib_msg m;
-          std::memset(&m, 0, sizeof m);
-          m.type = KIV_LCD_LIB_MSG_SMS;
-          m.module.sms.mode = mode;
-          sim::SendStatus(&m, sizeof m);
-        }
+      sim::After(0, [filled] {
+        SendSms(2);  // received
+        SendSms(1);  // unread
+        if (filled) SendSms(4);
       });
     });
+
+// The storage fills up with old sent messages (the inbox stays as it is);
+// the device reports it full.
+void Fill() {
+  {
+    std::lock_guard<std::mutex> lock(sim::StateMutex());
+    Store& s = TheStore();
+    for (int n = 1; Stored(s) < sim::Setting("sms_capacity"); ++n)
+      Add(s, 1, 2, "+4917012345", Utf16("Sent message " + std::to_string(n)), "24,12,1,8,0,0,4");
+    PublishUnread(s);
+    s.full = true;
+  }
+  sim::After(0, [] { SendSms(4); });
+}
+
+sim::Step fill_step("sms.fill", "sms.fill", 0, 0, nullptr, [](const sim::Words&) { Fill(); });
+
+sim::StateReport report(40, [] {
+  std::lock_guard<std::mutex> lock(sim::StateMutex());
+  const Store& s = TheStore();
+  return std::vector<std::string>{
+      "sms.stored " + std::to_string(Stored(s)),
+      "sms.capacity " + std::to_string(sim::Setting("sms_capacity")),
+      std::string("sms.full ") + (s.full ? "yes" : "no"),
+      "sms.unread " + std::to_string(Count(s, 1, 1)),
+  };
+});
 
 sim::WebArea area("SMS", Handle);
 

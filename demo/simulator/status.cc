@@ -4,7 +4,9 @@
 //   status wan ppp ppp_connected
 //   status battery percent 63
 //   status key wps 1
-// Names of sub-types may also be given as numbers.
+// Names of sub-types may also be given as numbers. A record changes nothing
+// in the model (docs/simulator.md), except "status sms full", which fills
+// the SMS storage as "sms.fill" does.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -143,6 +145,12 @@ void Run(const Words& a) {
   m.type = r.type;
   int32_t words[3] = {};
   Number(r, a[1], words[0]);
+  // A full SMS storage is the model's: the storage fills, and the device
+  // then sends the record itself (the next arrival is refused, as it says).
+  if (r.type == KIV_LCD_LIB_MSG_SMS && words[0] == 4) {
+    RunStep({"sms.fill"});
+    return;
+  }
   if (r.layout == kWan) {
     m.module.wan.type = words[0];
     m.module.wan.length = static_cast<int32_t>(a[2].size());

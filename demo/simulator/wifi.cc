@@ -2,9 +2,8 @@
 //
 // Two SSIDs: the main "DemoHotspot" (WPA2-PSK, key "demo-wifi-key") and the
 // guest "DemoGuest" (open authentication with WEP, default key index 1).
-// Three clients are connected (two on the main SSID, one on the guest), one
-// host is black-listed. The web server keeps the store items the library's
-// getters read, and changes them on the Wi-Fi commands: radio, coverage,
+// Three clients are connected on the main SSID, one host is black-listed. The web server keeps the
+// store items the library's getters read, and changes them on the Wi-Fi commands: radio, coverage,
 // sleep time, band, guest switch, the limits (a per-SSID limit is taken only
 // when the command names that SSID as it is), the black list and the WPS
 // start (accepted for a visible, non-WEP SSID; the WPS state becomes 1).
@@ -12,7 +11,16 @@
 // "wifi.join MAC HOSTNAME [ssid1|ssid2]", "wifi.leave MAC", and "wps.pair MAC
 // HOSTNAME" or "wps.fail", which end a running pairing (the WPS state goes
 // back to 0; a pairing adds the client).
+//
+// The model: every client has its own address (the lowest free one from
+// 192.168.0.100); a client joins only a switched-on SSID of a switched-on
+// radio, below the SSID's limit; switching the guest SSID or the radio off
+// drops its clients; a WPS pairing fails by itself after the profile's
+// wps_walk_seconds; switched off, the device drops every client. A step
+// that cannot act is refused with the reason.
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -45,9 +53,12 @@ struct WifiState {
   int total_limit = 32;
   std::vector<Client> clients = {{"3c:22:fb:10:00:01", "laptop", "192.168.0.100", "ssid1"},
                                  {"3c:22:fb:10:00:02", "phone", "192.168.0.101", "ssid1"},
-                                 {"3c:22:fb:10:00:03", "visitor", "192.168.0.150", "ssid2"}};
+                                 {"3c:22:fb:10:00:03", "visitor", "192.168.0.102", "ssid1"}};
   std::string black_list = "11:22:33:44:55:66";
   int wps = 0;
+  int wps_run = 0;  // counts the pairings started: a walk time ends only its own
+  std::chrono::steady_clock::time_point wps_started;
+  bool powered = true;
 };
 
 WifiState& State() {
@@ -164,6 +175,32 @@ bool WpsAllowed(const Ssid& s) {
   return s.hidden == 0 && s.auth != "SHARED" && s.encryption != "WEP";
 }
 
+// Clients of an SSID that is off (or of a radio that is off) are gone.
+void DropClients(WifiState& s) {
+  auto& c = s.clients;
+  c.erase(std::remove_if(c.begin(), c.end(),
+                         [&](const Client& x) {
+                           return !s.powered || !s.radio || (x.which == "ssid2" && !s.guest_on);
+                         }),
+          c.end());
+}
+
+// A pairing runs for the walk time, then fails unless it ended before.
+void StartWps(WifiState& s) {
+  s.wps = 1;
+  int run = ++s.wps_run;
+  s.wps_started = std::chrono::steady_clock::now();
+  sim::After(sim::Setting("wps_walk_seconds") * 1000, [run] {
+    {
+      std::lock_guard<std::mutex> lock(sim::StateMutex());
+      if (State().wps_run != run || State().wps != 1) return;
+      State().wps = 0;
+    }
+    sim::Log("WPS: the walk time is over, the pairing failed");
+    Publish();
+  });
+}
+
 bool Handle(const sim::Form& form, std::string& answer) {
   const std::string cmd = form.Param("cmd");
   if (cmd == "station_list_add_ssid" || cmd == "black_list_add_hostname") {
@@ -179,6 +216,7 @@ bool Handle(const sim::Form& form, std::string& answer) {
     if (id == "SET_WIFI_INFO") {
       if (form.params.count("wifiEnabled")) s.radio = form.Param("wifiEnabled") == "1";
       if (form.params.count("m_ssid_enable")) s.guest_on = form.Param("m_ssid_enable") == "1";
+      DropClients(s);
       if (form.params.count("wifi_band")) {
         ok = form.Param("wifi_band") == "a" || form.Param("wifi_band") == "b";
         if (ok) s.band = form.Param("wifi_band");
@@ -203,9 +241,10 @@ bool Handle(const sim::Form& form, std::string& answer) {
       s.black_list = form.Param("black_list");
     } else if (id == "WIFI_WPS_SET") {
       std::string name = form.Param("WPS_SSID");
-      ok = (name == s.main.name && WpsAllowed(s.main)) ||
-           (name == s.guest.name && s.guest_on && WpsAllowed(s.guest));
-      if (ok) s.wps = 1;
+      ok = s.powered && s.radio &&
+           ((name == s.main.name && WpsAllowed(s.main)) ||
+            (name == s.guest.name && s.guest_on && WpsAllowed(s.guest)));
+      if (ok) StartWps(s);
     } else {
       return false;
     }
@@ -262,14 +301,33 @@ std::string CheckClient(const sim::Words& a) {
   return "";
 }
 
-// A client joins: the next free address of the SSID's range.
+// A client joins with the lowest free address; refused (the reason
+// thrown) when it cannot.
 void Join(const std::string& mac, const std::string& host, const std::string& which) {
   {
     std::lock_guard<std::mutex> lock(sim::StateMutex());
     WifiState& s = State();
-    for (const Client& c : s.clients)
-      if (c.mac == mac) return;
-    std::string ip = "192.168.0." + std::to_string(100 + s.clients.size());
+    if (!s.powered) sim::Refuse("the device is switched off: power.on switches it on");
+    if (!s.radio) sim::Refuse("Wi-Fi is switched off");
+    if (which == "ssid2" && !s.guest_on) sim::Refuse("the guest SSID (ssid2) is switched off");
+    int on_ssid = 0;
+    for (const Client& c : s.clients) {
+      if (c.mac == mac) sim::Refuse(mac + " is connected already (" + c.ip + ")");
+      if (c.which == which) ++on_ssid;
+    }
+    int limit = which == "ssid1" ? s.main.limit : s.guest.limit;
+    if (on_ssid >= limit)
+      sim::Refuse("the SSID has its limit of " + std::to_string(limit) + " clients");
+    if (static_cast<int>(s.clients.size()) >= s.total_limit)
+      sim::Refuse("the device has its limit of " + std::to_string(s.total_limit) + " clients");
+    std::string ip;
+    for (int n = 100; n < 255 && ip.empty(); ++n) {
+      std::string candidate = "192.168.0." + std::to_string(n);
+      bool used = false;
+      for (const Client& c : s.clients) used = used || c.ip == candidate;
+      if (!used) ip = candidate;
+    }
+    if (ip.empty()) sim::Refuse("no free address is left");
     s.clients.push_back({mac, host, ip, which});
   }
   Publish();
@@ -284,8 +342,9 @@ sim::Step leave_step(
       {
         std::lock_guard<std::mutex> lock(sim::StateMutex());
         auto& c = State().clients;
-        for (size_t i = 0; i < c.size(); ++i)
-          if (c[i].mac == a[0]) c.erase(c.begin() + static_cast<long>(i));
+        auto it = std::find_if(c.begin(), c.end(), [&](const Client& x) { return x.mac == a[0]; });
+        if (it == c.end()) sim::Refuse("no client " + a[0] + " is connected");
+        c.erase(it);
       }
       Publish();
     });
@@ -293,30 +352,64 @@ sim::Step leave_step(
 // The pairing started by WPS ends: with a new client, or without one.
 sim::Step pair_step("wps.pair", "wps.pair MAC HOSTNAME", 2, 2, CheckClient,
                     [](const sim::Words& a) {
-                      bool pairing;
                       {
                         std::lock_guard<std::mutex> lock(sim::StateMutex());
-                        pairing = State().wps == 1;
+                        if (State().wps != 1) sim::Refuse("no WPS pairing is running");
+                        for (const Client& c : State().clients)
+                          if (c.mac == a[0])
+                            sim::Refuse(a[0] + " is connected already (" + c.ip + ")");
                         State().wps = 0;
                       }
-                      if (pairing)
-                        Join(a[0], a[1], "ssid1");
-                      else
-                        sim::Log("wps.pair: no WPS pairing was running");
+                      Join(a[0], a[1], "ssid1");
                     });
 
 sim::Step fail_step("wps.fail", "wps.fail", 0, 0, nullptr, [](const sim::Words&) {
   {
     std::lock_guard<std::mutex> lock(sim::StateMutex());
+    if (State().wps != 1) sim::Refuse("no WPS pairing is running");
     State().wps = 0;
   }
   Publish();
+});
+
+// Switched off, the access point stops: every client and a pairing end.
+sim::PowerWatch power([](bool on) {
+  {
+    std::lock_guard<std::mutex> lock(sim::StateMutex());
+    WifiState& s = State();
+    s.powered = on;
+    if (!on) s.wps = 0;
+    DropClients(s);
+  }
+  Publish();
+});
+
+sim::StateReport report(50, [] {
+  std::lock_guard<std::mutex> lock(sim::StateMutex());
+  const WifiState& s = State();
+  std::vector<std::string> lines = {
+      std::string("wifi.radio ") + (s.powered && s.radio ? "on" : "off"),
+      std::string("wifi.guest ") + (s.guest_on ? "on" : "off"),
+      "wifi.clients " + std::to_string(s.clients.size()),
+  };
+  for (const Client& c : s.clients)
+    lines.push_back("wifi.client " + c.mac + " " + c.ip + " " + c.which + " " + c.host);
+  long left = s.wps != 1 ? 0
+                         : sim::Setting("wps_walk_seconds") -
+                               std::chrono::duration_cast<std::chrono::seconds>(
+                                   std::chrono::steady_clock::now() - s.wps_started)
+                                   .count();
+  lines.push_back(s.wps == 1 ? "wps.state running (" + std::to_string(left) + " s left)"
+                             : std::string("wps.state idle"));
+  lines.push_back("wps.walk_seconds " + std::to_string(sim::Setting("wps_walk_seconds")));
+  return lines;
 });
 
 sim::Setup setup([] {
   {
     std::lock_guard<std::mutex> lock(sim::StateMutex());
     FromProfile(State());
+    DropClients(State());  // the profile's switches stand for its clients too
   }
   sim::SetItem("wifi_driver_reload_flag", "enabled");
   sim::SetItem("display_ssid_on_touchUI", "1");

@@ -146,9 +146,11 @@ TEST_F(ScenarioTest, ThreeWrongPinsLockTheSimUntilThePukSetsANewPin) {
 
 TEST_F(ScenarioTest, ConnectRaisesConnectingThenConnectedAndTrafficGrows) {
   ASSERT_NO_FATAL_FAILURE(Start("connect"));
+  // At connected the library shows the device's "realtime_tx_bytes", the
+  // count the traffic records go on from.
   long at = WaitForSequence({{UI_EVENT_SIM_STATE, "1"},
                              {UI_EVENT_PPP_STATE, "0"},
-                             {UI_EVENT_NET_TRAFFIC, "0"},
+                             {UI_EVENT_NET_TRAFFIC, "1258291"},
                              {UI_EVENT_PPP_STATE, "1"}});
   ASSERT_GE(at, 0);
   int dial = -1;
@@ -180,6 +182,23 @@ TEST_F(ScenarioTest, ConnectRaisesConnectingThenConnectedAndTrafficGrows) {
   before = Count();
   EXPECT_EQ(KVD_Connect(), 0);
   EXPECT_GE(WaitForSequence({{UI_EVENT_PPP_STATE, "0"}, {UI_EVENT_PPP_STATE, "1"}}, before), 0);
+
+  // The figure never goes back nor jumps ahead at the reconnect: every
+  // report, the one at connected included, is at least the one before and
+  // at most a few seconds of traffic (1 MB/s here) more.
+  size_t reports = bytes.size();
+  ASSERT_TRUE(kvdtest::WaitFor(
+      [&] {
+        bytes.clear();
+        for (auto& [e, v] : Events())
+          if (e == UI_EVENT_NET_TRAFFIC && !v.empty()) bytes.push_back(std::stoll(v));
+        return bytes.size() >= reports + 3;
+      },
+      6000));
+  for (size_t i = 1; i < bytes.size(); ++i) {
+    EXPECT_GE(bytes[i], bytes[i - 1]) << "report " << i;
+    EXPECT_LE(bytes[i] - bytes[i - 1], 3 << 20) << "report " << i;
+  }
 }
 
 // The text of a listed message (UCS-2 code units) as ASCII.

@@ -61,6 +61,9 @@ TEST(ScenarioFormat, RefusesABadLineWithItsNumberAndWhatIsWrong) {
       {"net.register LTE \"\"", "the provider has 1 to 64 characters"},
       {"net.register LTE Net 3 roaming", "the roaming word must be one of Home"},
       {"sd.file /mmc2 big.iso 5000000000", "from 0 to 2147483647"},
+      {"sd.file /mmc2x a.txt 1", "the folder must be /mmc2 or below it"},
+      {"sd.file /mmc2/../etc a.txt 1", "the folder is a plain path"},
+      {"sd.file /mmc2/ a.txt 1", "the folder is a plain path"},
       {"+x status sim 1", "\"+x\" is not a delay"},
       {"+1", "a delay needs a step after it"},
       {"note \"open", "a quoted text is not closed"},
@@ -134,12 +137,17 @@ TEST(ProfileFormat, ReadsSectionsAndRefusesBadLines) {
   EXPECT_EQ(p.items, (std::vector<std::pair<std::string, std::string>>{
                          {"SSID1", "My Net"}, {"empty", ""}, {"a", "b=c"}}));
   EXPECT_EQ(p.members, (std::vector<std::pair<std::string, std::string>>{{"web_version", "W1"}}));
+  ASSERT_TRUE(sim::ParseProfile("[model]\nwps_walk_seconds = 5\n", "p", p, error)) << error;
+  EXPECT_EQ(p.settings, (std::vector<std::pair<std::string, int>>{{"wps_walk_seconds", 5}}));
 
   const std::pair<const char*, const char*> bad[] = {
       {"SSID1 My Net", "p:2: expected NAME = VALUE"},
       {"[wifi]", "p:2: unknown section [wifi]"},
       {"two words = x", "p:2: the name before \"=\" must be one word"},
       {"= x", "p:2: the name before"},
+      {"[model]\nbogus = 1", "p:3: unknown model setting \"bogus\" (settings: battery_low_percent"},
+      {"[model]\nsms_capacity = 0", "p:3: sms_capacity must be a number from 1 to 5000"},
+      {"[model]\nwps_walk_seconds = soon", "p:3: wps_walk_seconds must be a number"},
   };
   for (auto& [line, message] : bad) {
     EXPECT_FALSE(sim::ParseProfile(std::string("ok = 1\n") + line + "\n", "p", p, error)) << line;
