@@ -75,13 +75,15 @@ void Serve(int fd) {
     return;
   }
   if (!SplitWords(line, words, error)) {
-    WriteAll(fd, "error: " + error + "\n");
+    WriteAll(fd, "error: " + Shown(error) + "\n");
     return;
   }
   Log("ctl: " + line);
   bool timed_out = false;
   error = RunStep(words, &timed_out);
-  WriteAll(fd, error.empty() ? "ok\n" : (timed_out ? "timeout: " : "error: ") + error + "\n");
+  // One line, whatever the step's words held.
+  WriteAll(fd,
+           error.empty() ? "ok\n" : (timed_out ? "timeout: " : "error: ") + Shown(error) + "\n");
 }
 
 void Loop() {
@@ -154,7 +156,7 @@ int ControlClient(const Words& words) {
   if (fd < 0 || !Address(path, addr) ||
       connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
     std::fprintf(stderr, "kiv-sim ctl: no simulator answers at %s (is KIV_ROOT set as for it?)\n",
-                 path.c_str());
+                 Shown(path).c_str());
     if (fd >= 0) close(fd);
     return 1;
   }
