@@ -16,6 +16,9 @@ root=$work/root
 sock=$work/tmux.sock
 mkdir -p "$root"
 ok=0
+# The pane's locale: UTF-8 whatever the caller's (a table may ask for
+# another with a first row "locale NAME"); tmux -u reads the pane as UTF-8.
+pane_locale=C.UTF-8
 sim_pid=""
 idle_pid=""
 cleanup() {
@@ -24,7 +27,7 @@ cleanup() {
     kill -TERM "$sim_pid" 2>/dev/null || true
     for ((i = 0; i < 50; i++)); do running "$sim_pid" || break; sleep 0.1; done
   fi
-  tmux -S "$sock" kill-server 2>/dev/null || true
+  tmux -u -S "$sock" kill-server 2>/dev/null || true
   if [ "$ok" = 1 ] && [ -z "${KVD_KEEP_ROOT:-}" ]; then rm -rf "$work"; else echo "kept $work" >&2; fi
 }
 trap cleanup EXIT
@@ -32,7 +35,7 @@ trap cleanup EXIT
 fail() {
   echo "FAIL ($case): $*" >&2
   echo "---- screen ----" >&2
-  tmux -S "$sock" capture-pane -p >&2 2>/dev/null || true
+  tmux -u -S "$sock" capture-pane -p >&2 2>/dev/null || true
   echo "---- kiv-sim log ----" >&2
   cat "$root/sim/kiv-sim.log" >&2 2>/dev/null || true
   exit 1
@@ -43,12 +46,12 @@ start() {  # start SCENARIO_FILE [then]
   # with "then" a shell stays in it after kiv-sim (the terminal as left).
   local run="exec env" after=""
   [ "${2:-}" = then ] && { run="env"; after="; exec sleep 60"; }
-  tmux -S "$sock" new-session -d -x 110 -y 34 \; set-option -g remain-on-exit on \; \
-    respawn-pane -k "$run KIV_ROOT='$root' '$build/demo/kiv-sim' \
+  tmux -u -S "$sock" new-session -d -x 110 -y 34 \; set-option -g remain-on-exit on \; \
+    respawn-pane -k "$run LC_ALL='$pane_locale' KIV_ROOT='$root' '$build/demo/kiv-sim' \
        --profile '$src/demo/profiles/default.profile' \
        --scenario '$1' -- '$build/demo/kiv-idle'$after" ||
     fail "tmux did not start"
-  sim_pid=$(tmux -S "$sock" display -p '#{pane_pid}') || fail "no tmux pane"
+  sim_pid=$(tmux -u -S "$sock" display -p '#{pane_pid}') || fail "no tmux pane"
   if [ -n "$after" ]; then
     for ((i = 0; i < 50; i++)); do
       pid=$(pgrep -P "$sim_pid" -x kiv-sim) && break
@@ -58,7 +61,7 @@ start() {  # start SCENARIO_FILE [then]
   fi
 }
 
-screen() { tmux -S "$sock" capture-pane -p; }
+screen() { tmux -u -S "$sock" capture-pane -p; }
 
 see() {  # see TEXT [SECONDS]: waits until the screen shows TEXT
   local limit=$(( ${2:-10} * 10 ))
@@ -78,7 +81,7 @@ unseen() {  # unseen TEXT [SECONDS]: waits until the screen no longer shows TEXT
   fail "the screen still shows \"$1\""
 }
 
-keys() { tmux -S "$sock" send-keys "$@"; }
+keys() { tmux -u -S "$sock" send-keys "$@"; }
 
 # A step of the running simulator, through the demo's "scripts/demo.sh ctl".
 ctl() {
@@ -91,6 +94,10 @@ trim() { local t=$1; t=${t#"${t%%[![:space:]]*}"}; printf '%s' "${t%"${t##*[![:s
 # shellcheck disable=SC2120  # its positional words are each row's action (set --)
 table() {
   local file=$src/tests/demo/idle/screens.txt line in=0 action expect rows=0
+  local first
+  first=$(awk -v c="[$case]" '$0 == c { on = 1; next } /^\[/ { on = 0 }
+    on && NF && $1 !~ /^#/ { print; exit }' "$file")
+  [[ $first =~ ^locale\ +([^ |]+) ]] && pane_locale=${BASH_REMATCH[1]}
   start "$src/tests/demo/idle/start.scn"
   while IFS= read -r line; do
     [[ $line =~ ^\[(.*)\]$ ]] && { [ "${BASH_REMATCH[1]}" = "$case" ] && in=1 || in=0; continue; }
@@ -101,7 +108,8 @@ table() {
     case $1 in
       ctl) shift; ctl "$@" ;;
       key) shift; keys "$@" ;;
-      size) tmux -S "$sock" resize-window -x "$2" -y "$3" ;;
+      size) tmux -u -S "$sock" resize-window -x "$2" -y "$3" ;;
+      locale) ;;  # the first row: the pane started with it
       -) ;;
       *) fail "unknown action: $action" ;;
     esac
@@ -248,14 +256,14 @@ case $case in
     see "PIN Lock"
     idle_pid=$(pgrep -P "$sim_pid" | head -1 || true)
     [ -n "$idle_pid" ] || fail "kiv-idle does not run under kiv-sim"
-    [ "$(tmux -S "$sock" display -p '#{alternate_on}')" = 1 ] || fail "kiv-idle draws on the main screen"
+    [ "$(tmux -u -S "$sock" display -p '#{alternate_on}')" = 1 ] || fail "kiv-idle draws on the main screen"
     kill -SEGV "$idle_pid"
     see "kiv-idle ended by signal SIGSEGV"
     see "the root is kept"
     see "kiv_mmi.log"
     gone
-    [ "$(tmux -S "$sock" display -p '#{alternate_on} #{cursor_flag}')" = "0 1" ] ||
-      fail "the terminal was not restored: $(tmux -S "$sock" display -p 'alternate #{alternate_on} cursor #{cursor_flag}')"
+    [ "$(tmux -u -S "$sock" display -p '#{alternate_on} #{cursor_flag}')" = "0 1" ] ||
+      fail "the terminal was not restored: $(tmux -u -S "$sock" display -p 'alternate #{alternate_on} cursor #{cursor_flag}')"
     [ -s "$root/sim/kiv-sim.log" ] && ls "$root"/log/*.log > /dev/null || fail "the logs are gone: $(ls -AR "$root")"
     echo "my notes" > "$root/notes.txt"
     KIV_ROOT=$root "$build/demo/kiv-sim" -- true 2> "$work/err" || fail "the kept root was refused: $(cat "$work/err")"
