@@ -28,16 +28,24 @@ const char* Find(const Word (&table)[N], long long number) {
 
 // The SIM states KVD_GetSimSate reads (the library's conversion of the web
 // server's number).
-constexpr Word kSimStates[] = {
-    {0, "ready"},          {1, "absent"},         {3, "waiting for the PIN"},
-    {4, "waiting for the PUK"}, {5, "SIM-locked"}, {6, "network-locked"},
-    {7, "locked for good (PUK used up)"},         {8, "invalid"}};
+constexpr Word kSimStates[] = {{0, "ready"},
+                               {1, "absent"},
+                               {3, "waiting for the PIN"},
+                               {4, "waiting for the PUK"},
+                               {5, "SIM-locked"},
+                               {6, "network-locked"},
+                               {7, "locked for good (PUK used up)"},
+                               {8, "invalid"}};
 // The SIM states of UI_EVENT_SIM_STATE (the SIM record's mode, as the
 // library's main state shows them).
-constexpr Word kSimEvents[] = {
-    {0, "no SIM"},     {1, "ready"},       {3, "busy"},
-    {4, "SIM-locked"}, {5, "waiting for the PIN"}, {6, "waiting for the PUK"},
-    {7, "invalid"},    {8, "locked for good (PUK used up)"}};
+constexpr Word kSimEvents[] = {{0, "no SIM"},
+                               {1, "ready"},
+                               {3, "busy"},
+                               {4, "SIM-locked"},
+                               {5, "waiting for the PIN"},
+                               {6, "waiting for the PUK"},
+                               {7, "invalid"},
+                               {8, "locked for good (PUK used up)"}};
 // UI_EVENT_PPP_STATE.
 constexpr Word kPppStates[] = {
     {0, "connecting"}, {1, "connected"}, {2, "disconnecting"}, {3, "disconnected"}, {5, "other"}};
@@ -45,20 +53,20 @@ constexpr Word kPppStates[] = {
 constexpr Word kDialStates[] = {
     {0, "connecting"}, {1, "connected"}, {2, "disconnecting"}, {3, "disconnected"}};
 // UI_EVENT_NETWORK_TYPE and KVD_GetNetworkStatus.
-constexpr Word kNetTypes[] = {{0, "unknown"},         {2, "2G"},         {3, "3G"},
-                              {4, "4G (LTE)"},        {5, "CDMA"},       {6, "HDR"},
-                              {7, "CDMA/HDR"},        {8, "limited service"},
+constexpr Word kNetTypes[] = {{0, "unknown"},   {2, "2G"},  {3, "3G"},       {4, "4G (LTE)"},
+                              {5, "CDMA"},      {6, "HDR"}, {7, "CDMA/HDR"}, {8, "limited service"},
                               {9, "no service"}};
 // The title bar's network type.
 constexpr Word kNetTypesShort[] = {
     {2, "2G"}, {3, "3G"}, {4, "4G"}, {8, "Limited"}, {9, "No service"}};
 // UI_EVENT_ROAM.
-constexpr Word kRoaming[] = {
-    {0, "none reported"}, {1, "home network"}, {2, "roaming (national)"},
-    {3, "roaming (international)"}};
+constexpr Word kRoaming[] = {{0, "none reported"},
+                             {1, "home network"},
+                             {2, "roaming (national)"},
+                             {3, "roaming (international)"}};
 // UI_EVENT_USB.
-constexpr Word kUsb[] = {{0, "unknown"},     {1, "computer in"}, {2, "AC in"},
-                         {3, "computer out"}, {4, "AC out"}};
+constexpr Word kUsb[] = {
+    {0, "unknown"}, {1, "computer in"}, {2, "AC in"}, {3, "computer out"}, {4, "AC out"}};
 // UI_EVENT_CHARGING.
 constexpr Word kCharging[] = {{0, "not charging"}, {1, "charging"}};
 // UI_EVENT_DIAL_MODE.
@@ -73,19 +81,58 @@ struct NamedEvent {
 #define EV(n) \
   { UI_EVENT_##n, #n }
 constexpr NamedEvent kEventNames[] = {
-    EV(CHARGING),        EV(BATTERY_LEVEL),   EV(SIM_STATE),     EV(SMS_UNREAD),
-    EV(SMS_RECEIVED),    EV(SMS_TOTAL),       EV(SIGNAL_BAR),    EV(ROAM),
-    EV(PROVIDER),        EV(NETWORK_TYPE),    EV(PPP_STATE),     EV(SLEEP),
-    EV(USB),             EV(KEY_POWER),       EV(KEY_INFO),      EV(KEY_WPS),
-    EV(KEY_RESET),       EV(KEY_DOWN),        EV(KEY_UP),        EV(KEY_ENTER),
-    EV(KEY_RETURN),      EV(LAN_SUBTYPE_3),   EV(WIFI_WAN_CONN), EV(FOTA_TOUCHUI),
-    EV(SSID_KEY),        EV(BATTERY_PERCENT), EV(LOW_BATTERY),   EV(SPN),
-    EV(WAKE),            EV(BACKLIGHT),       EV(DATAUSAGE),     EV(DATALIMIT),
-    EV(POWER_STATE),     EV(NET_TRAFFIC),     EV(WAN_ITEM_9),    EV(WIFI_WAN_SIGNAL),
-    EV(LAN_SUBTYPE_4),   EV(LAN_SUBTYPE_5),   EV(DIAL_MODE),     EV(WAN_ITEM_7),
-    EV(SMS_FULL),        EV(SMS_NONE_UNREAD), EV(LAN_SUBTYPE_6), EV(SMS_CLASS0),
-    EV(MANUAL_NETWORK),  EV(UNLOCK_NETWORK),  EV(PLMN_MODE),     EV(CS_REJECT_CODE),
-    EV(PS_REJECT_CODE),  EV(USB_RNDIS),       EV(OVER_TEMP),     EV(WIFI_DRIVER_STATUS),
+    EV(CHARGING),
+    EV(BATTERY_LEVEL),
+    EV(SIM_STATE),
+    EV(SMS_UNREAD),
+    EV(SMS_RECEIVED),
+    EV(SMS_TOTAL),
+    EV(SIGNAL_BAR),
+    EV(ROAM),
+    EV(PROVIDER),
+    EV(NETWORK_TYPE),
+    EV(PPP_STATE),
+    EV(SLEEP),
+    EV(USB),
+    EV(KEY_POWER),
+    EV(KEY_INFO),
+    EV(KEY_WPS),
+    EV(KEY_RESET),
+    EV(KEY_DOWN),
+    EV(KEY_UP),
+    EV(KEY_ENTER),
+    EV(KEY_RETURN),
+    EV(LAN_SUBTYPE_3),
+    EV(WIFI_WAN_CONN),
+    EV(FOTA_TOUCHUI),
+    EV(SSID_KEY),
+    EV(BATTERY_PERCENT),
+    EV(LOW_BATTERY),
+    EV(SPN),
+    EV(WAKE),
+    EV(BACKLIGHT),
+    EV(DATAUSAGE),
+    EV(DATALIMIT),
+    EV(POWER_STATE),
+    EV(NET_TRAFFIC),
+    EV(WAN_ITEM_9),
+    EV(WIFI_WAN_SIGNAL),
+    EV(LAN_SUBTYPE_4),
+    EV(LAN_SUBTYPE_5),
+    EV(DIAL_MODE),
+    EV(WAN_ITEM_7),
+    EV(SMS_FULL),
+    EV(SMS_NONE_UNREAD),
+    EV(LAN_SUBTYPE_6),
+    EV(SMS_CLASS0),
+    EV(MANUAL_NETWORK),
+    EV(UNLOCK_NETWORK),
+    EV(PLMN_MODE),
+    EV(CS_REJECT_CODE),
+    EV(PS_REJECT_CODE),
+    EV(USB_RNDIS),
+    EV(OVER_TEMP),
+    EV(WIFI_DRIVER_STATUS),
 };
 #undef EV
 
@@ -207,7 +254,8 @@ std::string EventText(int event, const std::string& value) {
 
 void SetTerminalCharset() {
   const char* codeset = nl_langinfo(CODESET);
-  utf8_terminal = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  utf8_terminal =
+      codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
 bool Utf8Terminal() { return utf8_terminal; }

@@ -362,6 +362,14 @@ case $case in
     [ "$rc" = 1 ] && grep -qF "is not empty and was not made by the simulator" "$work/err" ||
       fail "a foreign root was taken ($rc): $(cat "$work/err")"
     [ "$(ls -A "$work/home")" = precious ] || fail "the foreign root changed: $(ls -A "$work/home")"
+    # The idle screen refuses output that is not a terminal.
+    set +e
+    KIV_ROOT=$work/piped "$build/demo/kiv-sim" -- "$build/demo/kiv-idle" < /dev/null 2> "$work/err" | cat > "$work/out"
+    rc=${PIPESTATUS[0]}
+    set -e
+    [ "$rc" = 2 ] && grep -qF "kiv-idle: standard input is not a terminal" "$work/err" ||
+      fail "kiv-idle without a terminal ($rc): $(cat "$work/err")"
+    [ ! -s "$work/out" ] || fail "kiv-idle drew into a pipe: $(head -c 200 "$work/out" | cat -v)"
     ;;
   *) table ;;
 esac
