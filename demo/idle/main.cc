@@ -106,6 +106,12 @@ thread_local bool in_job = false;
 thread_local std::function<bool()> job_holds;
 thread_local std::string job_panel;
 
+// What makes a panel the same panel as it is read again: its title up to
+// the first count, number or note ("SMS inbox ", "Wi-Fi clients ").
+std::string PanelKind(const std::string& title) {
+  return title.substr(0, title.find_first_of("0123456789(#"));
+}
+
 void SetStatus(Screen& s, const std::string& text, std::function<bool()> holds = nullptr,
                const std::string& panel = "") {
   s.status = text;
@@ -450,7 +456,7 @@ void Draw() {
   std::lock_guard<std::mutex> lock(s.mu);
   // A status whose cause is gone.
   if ((s.status_holds && !s.status_holds()) ||
-      (!s.status_panel.empty() && s.panel_title != s.status_panel))
+      (!s.status_panel.empty() && PanelKind(s.panel_title) != PanelKind(s.status_panel)))
     SetStatus(s, "");
   erase();
   if (COLS < kMinCols || LINES < kMinRows) {

@@ -115,7 +115,8 @@ idle::Key readings('r', "readings/events", [] {
 });
 idle::Startup start([] { idle::RunJob("reading the KVD_ getters", Readings); });
 
-// The events that change a reading: the readings are read again on each.
+// The events that change a reading: while shown, the readings are read
+// again on each.
 constexpr int kReadingEvents[] = {
     UI_EVENT_SIM_STATE,    UI_EVENT_PPP_STATE,     UI_EVENT_CHARGING,
     UI_EVENT_SIGNAL_BAR,   UI_EVENT_ROAM,          UI_EVENT_PROVIDER,
@@ -126,7 +127,7 @@ std::atomic<bool> reading_queued{false};  // one re-read waits at most
 
 idle::EventHook follow([](int event, const std::string&) {
   for (int e : kReadingEvents)
-    if (e == event && !reading_queued.exchange(true))
+    if (e == event && idle::DetailsShown() && !reading_queued.exchange(true))
       idle::RunJob("", [] {
         reading_queued = false;
         Readings();

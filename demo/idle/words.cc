@@ -155,6 +155,12 @@ std::string Grouped(long long n) {
 
 bool utf8_terminal = true;
 
+const char* NameOf(int event) {
+  for (const auto& e : kEventNames)
+    if (e.event == event) return e.name;
+  return "?";
+}
+
 }  // namespace
 
 std::string SimStateWord(long long state) {
@@ -198,12 +204,6 @@ std::string Bytes(long long bytes) {
 std::string BytesText(const std::string& digits) {
   long long n = 0;
   return Number(digits, n) ? Bytes(n) : digits;
-}
-
-const char* NameOf(int event) {
-  for (const auto& e : kEventNames)
-    if (e.event == event) return e.name;
-  return "?";
 }
 
 std::string EventText(int event, const std::string& value) {
