@@ -353,7 +353,6 @@ std::string TakeRoot(const std::string& root, RootClaim& claim) {
     for (const std::string& d : missing) {
       if (mkdir(d.c_str(), 0700) != 0) {
         std::string e = "cannot create " + Shown(d) + " for " + shown + ": " + std::strerror(errno);
-        claim.made = {};
         for (auto it = missing.rbegin(); it != missing.rend(); ++it) rmdir(it->c_str());
         return e;
       }
