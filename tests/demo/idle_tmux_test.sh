@@ -250,15 +250,16 @@ case $case in
     [ -s "$root/sim/kiv-sim.log" ] || fail "the killed run's log is gone"
     ;;
   crash)
-    # kiv-idle killed by a signal: kiv-sim restores the terminal, names the
-    # signal and keeps the root with the logs; the next start says so.
+    # kiv-idle killed by a signal (SIGKILL: it cannot clean up, and no
+    # sanitizer turns it into an exit): kiv-sim restores the terminal, names
+    # the signal and keeps the root with the logs; the next start says so.
     start "$src/demo/scenarios/boot-pin.scn" then
     see "PIN Lock"
     idle_pid=$(pgrep -P "$sim_pid" | head -1 || true)
     [ -n "$idle_pid" ] || fail "kiv-idle does not run under kiv-sim"
     [ "$(tmux -u -S "$sock" display -p '#{alternate_on}')" = 1 ] || fail "kiv-idle draws on the main screen"
-    kill -SEGV "$idle_pid"
-    see "kiv-idle ended by signal SIGSEGV"
+    kill -KILL "$idle_pid"
+    see "kiv-idle ended by signal SIGKILL"
     see "the root is kept"
     see "kiv_mmi.log"
     gone
