@@ -79,7 +79,10 @@ void Follow(int before) {
 }
 
 std::string Wps() {
-  if (following.exchange(true)) return "WPS pairing runs already";
+  if (following.exchange(true)) {
+    idle::HoldWhile([] { return following.load(); });
+    return "WPS pairing runs already";
+  }
   int before = Count();
   if (KVD_SetWPSEnble() != 0) {
     following = false;

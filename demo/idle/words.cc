@@ -26,13 +26,14 @@ const char* Find(const Word (&table)[N], long long number) {
   return nullptr;
 }
 
-// The SIM states KVD_GetSimSate reads (the library's conversion of the web
-// server's number).
+// The SIM states KVD_GetSimSate reads: the library's conversion of the web
+// server's number (raw 0 no SIM, 1 ready, 2 PIN, 3 PUK, 4 busy, 7 PUK used
+// up, 8 invalid) gives 1, 0, 3, 4, 5, 7, 8.
 constexpr Word kSimStates[] = {{0, "ready"},
                                {1, "absent"},
                                {3, "waiting for the PIN"},
                                {4, "waiting for the PUK"},
-                               {5, "SIM-locked"},
+                               {5, "busy"},
                                {6, "network-locked"},
                                {7, "locked for good (PUK used up)"},
                                {8, "invalid"}};
