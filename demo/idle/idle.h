@@ -104,7 +104,6 @@ std::string EventText(int event, const std::string& value);
 // UTF-8 every text is drawn in plain ASCII ("x" for the multiplication
 // sign, "?" for any other character beyond ASCII).
 void SetTerminalCharset();
-bool Utf8Terminal();
 std::string ForTerminal(const std::string& text);
 
 }  // namespace idle

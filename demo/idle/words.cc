@@ -259,8 +259,6 @@ void SetTerminalCharset() {
       codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-bool Utf8Terminal() { return utf8_terminal; }
-
 std::string ForTerminal(const std::string& text) {
   if (utf8_terminal) return text;
   std::string out;
