@@ -5,7 +5,8 @@
 #   scripts/demo.sh ctl STEP...     drive the running demo from a second
 #                                   terminal, e.g. scripts/demo.sh ctl charger ac
 #   scripts/demo.sh example         the example program's printed run
-# KIV_DEMO_SCENARIO=FILE plays another scenario (demo/scenarios/*.scn);
+# KIV_DEMO_SCENARIO=NAME|FILE plays another scenario (a shipped one by its
+# name, e.g. sms, or a file);
 # KIV_ROOT names the device's root folder (a new or empty one; by default a
 # private folder of the user, removed again on quitting); KVD_BUILD_DIR the
 # build folder (build/ by default). Only the demo's programs are built.
@@ -32,9 +33,11 @@ build_demo() {
     echo "demo.sh: cannot write the build folder $build; set KVD_BUILD_DIR to a folder you can write, e.g. KVD_BUILD_DIR=\$HOME/kvd-build scripts/demo.sh" >&2
     exit 1
   fi
-  "$top/scripts/setup.sh"
+  "$top/scripts/setup.sh" demo
   if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$top" -B "$build" >/dev/null
+    # The demo's packages hold no test framework: the tests are configured
+    # by scripts/test.sh when it first builds here.
+    cmake -S "$top" -B "$build" -DKVD_BUILD_TESTS=OFF >/dev/null
   fi
   cmake --build "$build" -j"${KVD_JOBS:-$(nproc)}" --target "${programs[@]}"
 }
@@ -53,13 +56,17 @@ case "${1:-}" in
     KIV_ROOT=$tmp/root "$build/demo/kiv-sim" "$build/demo/kvd_example"
     ;;
   "")
+    if [ ! -t 0 ] || [ ! -t 1 ]; then
+      echo "demo.sh: the idle screen needs a terminal for its input and output (not a pipe or a file); run scripts/demo.sh in a terminal, and drive or watch it with scripts/demo.sh ctl from another one" >&2
+      exit 1
+    fi
     build_demo
-    scenario=${KIV_DEMO_SCENARIO:-$top/demo/scenarios/default.scn}
-    echo "Starting the simulated device (scenario $scenario)."
+    scenario=${KIV_DEMO_SCENARIO:-default}
+    printf 'Starting the simulated device (scenario %q).\n' "$scenario"
     echo "Drive it from a second terminal: scripts/demo.sh ctl charger ac"
     sleep 1
     exec "$build/demo/kiv-sim" --profile "$top/demo/profiles/default.profile" \
       --scenario "$scenario" -- "$build/demo/kiv-idle"
     ;;
-  *) sed -n '2,11p' "$0" >&2; exit 2 ;;
+  *) sed -n '2,12p' "$0" >&2; exit 2 ;;
 esac

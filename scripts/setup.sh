@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, from Debian's packages, when it is
-# missing. Runs apt-get directly as root, through sudo otherwise.
+# missing. Runs apt-get directly as root, through sudo otherwise; with
+# neither, names the missing packages and stops.
 #   scripts/setup.sh                the host's (amd64) build, tests and tools
+#   scripts/setup.sh demo           only what the demo's programs need
+#                                   (scripts/demo.sh): compiler, CMake and
+#                                   the libraries they link
 #   scripts/setup.sh armhf|arm64    also the cross-compiler, the target's own
 #                                   -dev packages (multiarch) and qemu-user,
 #                                   with binfmt_misc set up to run the
@@ -10,16 +14,36 @@ set -euo pipefail
 
 arch=${1:-}
 case "$arch" in
-  "" | armhf | arm64) ;;
-  *) echo "usage: $0 [armhf|arm64]" >&2; exit 2 ;;
+  "" | demo | armhf | arm64) ;;
+  *) echo "usage: $0 [demo|armhf|arm64]" >&2; exit 2 ;;
 esac
 
-if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+# The library, the host platform, kiv-sim, kiv-idle and the example program.
+demo_packages=(build-essential cmake pkg-config libcurl4-openssl-dev libjson-c-dev
+               libsqlite3-dev libcpp-httplib-dev libncurses-dev)
+if [ "$arch" = demo ]; then
+  packages=("${demo_packages[@]}")
+  arch=""
+else
+  packages=("${demo_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev tmux
+            clang libclang-rt-14-dev clang-format clang-tidy gcovr doxygen python3)
+fi
 
-packages=(build-essential cmake pkg-config libcurl4-openssl-dev libjson-c-dev
-          libsqlite3-dev libgtest-dev libgmock-dev libcpp-httplib-dev
-          libbenchmark-dev libncurses-dev tmux
-          clang libclang-rt-14-dev clang-format clang-tidy gcovr doxygen python3)
+# apt-get as root, or through sudo; without either, what to install by hand.
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=()
+elif command -v sudo > /dev/null; then
+  sudo=(sudo)
+else
+  sudo=(no-sudo)
+fi
+no-sudo() {
+  echo "setup.sh: missing packages: ${missing[*]:-(none)}" >&2
+  echo "setup.sh: \"$*\" needs root: you are not root and sudo is not installed." >&2
+  echo "setup.sh: as root, run:  apt-get install ${missing[*]:-}" >&2
+  exit 1
+}
+
 if [ -n "$arch" ]; then
   # The target's libraries the build links (the benchmarks are not built for
   # the target), the cross-compiler, and the emulator. qemu-user-static with
@@ -40,7 +64,7 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
+  [ "${sudo[*]}" = no-sudo ] || echo "Installing: ${missing[*]}"
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 elif [ -n "${need_update:-}" ]; then

@@ -34,7 +34,8 @@ case "${1:-}" in
   *) echo "usage: $0 [asan|tsan|coverage|armhf|arm64]" >&2; exit 2 ;;
 esac
 opts+=(-DKVD_WERROR=ON)
-"$top/scripts/build.sh" "$dir" "${opts[@]}"
+# Tests on, also in a build folder that scripts/demo.sh configured first.
+"$top/scripts/build.sh" "$dir" -DKVD_BUILD_TESTS=ON "${opts[@]}"
 if [ "${1:-}" = coverage ]; then find "$dir" -name '*.gcda' -delete; fi
 jobs=$(( $(nproc) * 2 ))
 ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 180

@@ -14,6 +14,13 @@ std::string Text(const char* label, int (*get)(char*, int)) {
   return std::string(label) + " " + (get(buffer, sizeof buffer) == 0 ? buffer : "(unread)");
 }
 
+// "label 1,000 MB": a byte count in readable units.
+std::string ByteCount(const char* label, int (*get)(char*, int)) {
+  char buffer[64] = "";
+  return std::string(label) + " " +
+         (get(buffer, sizeof buffer) == 0 ? idle::BytesText(buffer) : "(unread)");
+}
+
 std::string Number(const char* label, int (*get)(int*)) {
   int value = 0;
   return std::string(label) + " " + (get(&value) == 0 ? std::to_string(value) : "(unread)");
@@ -26,8 +33,8 @@ std::string Device() {
       Text("number", KVD_GetPhoneNum) + "   " + Text("ICCID", KVD_GetIccid),
       Number("brightness", KVD_GetLcdBrightness) + "   " +
           Number("screen-off delay (s)", KVD_GetLcdSleepTime),
-      Text("data this month (bytes)", KVD_GetMonthlyUsedBytes) + "   " +
-          Text("this connection", KVD_GetRealTimeTotalBytes),
+      ByteCount("data this month", KVD_GetMonthlyUsedBytes) + "   " +
+          ByteCount("this connection", KVD_GetRealTimeTotalBytes),
   };
   idle::ShowPanel("Device (KVD_ getters)", lines);
   return "device information read";

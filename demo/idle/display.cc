@@ -28,8 +28,10 @@ void Page(const char* what, int group, int item) {
     int before = Shown();
     kiv_mmi_msg_key(group, item);
     int after = Shown();
-    if (after == before)
+    if (after == before) {
+      idle::HoldWhile([before] { return Shown() == before; });  // the page in the way
       return std::string(what) + ": not while the " + PageName(before) + " is shown";
+    }
     if (after == 0) return std::string(PageName(before)) + " closed";
     return std::string(PageName(after)) + " shown";
   });

@@ -43,74 +43,6 @@ struct KeyDef {
   std::function<void()> run;
 };
 
-struct EventName {
-  int event;
-  const char* name;
-};
-#define EV(n) \
-  { UI_EVENT_##n, #n }
-constexpr EventName kEventNames[] = {
-    EV(CHARGING),
-    EV(BATTERY_LEVEL),
-    EV(SIM_STATE),
-    EV(SMS_UNREAD),
-    EV(SMS_RECEIVED),
-    EV(SMS_TOTAL),
-    EV(SIGNAL_BAR),
-    EV(ROAM),
-    EV(PROVIDER),
-    EV(NETWORK_TYPE),
-    EV(PPP_STATE),
-    EV(SLEEP),
-    EV(USB),
-    EV(KEY_POWER),
-    EV(KEY_INFO),
-    EV(KEY_WPS),
-    EV(KEY_RESET),
-    EV(KEY_DOWN),
-    EV(KEY_UP),
-    EV(KEY_ENTER),
-    EV(KEY_RETURN),
-    EV(LAN_SUBTYPE_3),
-    EV(WIFI_WAN_CONN),
-    EV(FOTA_TOUCHUI),
-    EV(SSID_KEY),
-    EV(BATTERY_PERCENT),
-    EV(LOW_BATTERY),
-    EV(SPN),
-    EV(WAKE),
-    EV(BACKLIGHT),
-    EV(DATAUSAGE),
-    EV(DATALIMIT),
-    EV(POWER_STATE),
-    EV(NET_TRAFFIC),
-    EV(WAN_ITEM_9),
-    EV(WIFI_WAN_SIGNAL),
-    EV(LAN_SUBTYPE_4),
-    EV(LAN_SUBTYPE_5),
-    EV(DIAL_MODE),
-    EV(WAN_ITEM_7),
-    EV(SMS_FULL),
-    EV(SMS_NONE_UNREAD),
-    EV(LAN_SUBTYPE_6),
-    EV(SMS_CLASS0),
-    EV(MANUAL_NETWORK),
-    EV(UNLOCK_NETWORK),
-    EV(PLMN_MODE),
-    EV(CS_REJECT_CODE),
-    EV(PS_REJECT_CODE),
-    EV(USB_RNDIS),
-    EV(OVER_TEMP),
-    EV(WIFI_DRIVER_STATUS),
-};
-#undef EV
-
-const char* NameOf(int event) {
-  for (const EventName& e : kEventNames)
-    if (e.event == event) return e.name;
-  return "?";
-}
-
 // What the events told, kept for drawing (all under `mu`).
 struct Screen {
   std::mutex mu;
@@ -122,8 +54,11 @@ struct Screen {
   long long connect_seconds = 0;
   int unread_sms = -1;
   std::string status = "starting: waiting for the device's message daemon...";
+  std::function<bool()> status_holds;  // the status stays while true
+  std::string status_panel;            // ... and while this panel is shown
   std::string panel_title;
   std::vector<std::string> panel;
+  std::function<void(int)> turn;  // the panel's pages
   bool details = false;
   std::vector<std::string> readings;
   // Prompt on the drawing thread.
@@ -166,8 +101,27 @@ Jobs& jobs() {
   return *j;
 }
 
+// What the job running now asked for its result (the job thread's own).
+thread_local bool in_job = false;
+thread_local std::function<bool()> job_holds;
+thread_local std::string job_panel;
+
+// What makes a panel the same panel as it is read again: its title up to
+// the first count, number or note ("SMS inbox ", "Wi-Fi clients ").
+std::string PanelKind(const std::string& title) {
+  return title.substr(0, title.find_first_of("0123456789(#"));
+}
+
+void SetStatus(Screen& s, const std::string& text, std::function<bool()> holds = nullptr,
+               const std::string& panel = "") {
+  s.status = text;
+  s.status_holds = std::move(holds);
+  s.status_panel = panel;
+}
+
 void JobLoop() {
   Jobs& j = jobs();
+  in_job = true;
   for (;;) {
     std::pair<std::string, std::function<std::string()>> job;
     {
@@ -178,11 +132,13 @@ void JobLoop() {
     }
     if (!job.first.empty()) {
       std::lock_guard<std::mutex> lock(screen().mu);
-      screen().status = job.first + " ...";
+      SetStatus(screen(), job.first + " ...");
     }
+    job_holds = nullptr;
+    job_panel.clear();
     std::string result = job.second();
     std::lock_guard<std::mutex> lock(screen().mu);
-    if (!result.empty()) screen().status = result;
+    if (!result.empty()) SetStatus(screen(), result, std::move(job_holds), job_panel);
   }
 }
 
@@ -231,7 +187,7 @@ void OnEvent(int event, const char* raw) {
     std::lock_guard<std::mutex> lock(s.mu);
     s.last[event] = value;
     if (event != UI_EVENT_NET_TRAFFIC) {
-      s.log.push_front(std::string(NameOf(event)) + " \"" + value + "\"");
+      s.log.push_front(EventText(event, value));
       if (s.log.size() > 8) s.log.pop_back();
     }
     if (event == UI_EVENT_LOW_BATTERY) s.low_battery = true;
@@ -295,21 +251,6 @@ std::string Text(const char* area, size_t size) { return std::string(area, strnl
 
 int Load(const int32_t& word) { return __atomic_load_n(&word, __ATOMIC_ACQUIRE); }
 
-// A word for a number, with a fallback for numbers of no row.
-struct Word {
-  int number;
-  const char* word;
-};
-template <size_t N>
-const char* WordOf(const Word (&table)[N], int number, const char* other) {
-  for (const Word& w : table)
-    if (w.number == number) return w.word;
-  return other;
-}
-
-constexpr Word kNetTypeWords[] = {
-    {2, "2G"}, {3, "3G"}, {4, "4G"}, {8, "Limited"}, {9, "No service"}};
-
 // The library's WPS texts as the screen says them.
 struct WpsWord {
   const char* text;
@@ -343,7 +284,7 @@ std::vector<TitleItem> TitleItems(const Screen& s) {
           ? "[no SIM]"
           : "[" + std::string(static_cast<size_t>(bars), '#') +
                 std::string(static_cast<size_t>(5 - bars), '.') + "]";
-  std::string type = WordOf(kNetTypeWords, Load(current_nettype), "--");
+  std::string type = NetTypeWord(Load(current_nettype), true);
   items.push_back({signal + " " + type, signal + " " + type});
   int roam = Load(cap_hardware_picinfo[KIV_PICINFO_ROAM]);
   if (roam == 2 || roam == 3) items.push_back({"Roaming", "R"});
@@ -437,12 +378,28 @@ std::vector<std::string> Page() {
   return {};
 }
 
+// The columns a text takes (one per character: no wide characters here).
+int Columns(const std::string& text) {
+  int n = 0;
+  for (unsigned char c : ForTerminal(text)) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// Every text reaches the terminal here: in the terminal's character set,
+// cut to the width (whole characters).
 void Line(int row, const std::string& text, int attr = 0) {
   if (row < 0 || row >= LINES) return;
   move(row, 0);
   clrtoeol();
+  std::string shown = ForTerminal(text);
+  size_t end = 0;
+  for (int columns = 0; end < shown.size(); ++end) {
+    bool starts = (static_cast<unsigned char>(shown[end]) & 0xC0) != 0x80;
+    if (starts && ++columns > COLS) break;
+  }
+  shown.resize(end);
   if (attr) attron(attr);
-  addnstr(text.c_str(), COLS > 0 ? COLS : 80);
+  addstr(shown.c_str());
   if (attr) attroff(attr);
 }
 
@@ -451,6 +408,7 @@ std::vector<std::pair<char, std::string>> KeyList() {
   std::vector<std::pair<char, std::string>> list;
   for (const KeyDef& k : keys()) list.emplace_back(static_cast<char>(k.ch), k.label);
   list.emplace_back('?', "keys");
+  list.emplace_back('<', "> pages");
   list.emplace_back('x', "close panel");
   list.emplace_back('q', "quit");
   return list;
@@ -483,7 +441,7 @@ void ShowKeys() {
 void TooSmall() {
   char text[80];
   std::snprintf(text, sizeof text, "terminal too small (needs %d\u00d7%d)", kMinCols, kMinRows);
-  if (static_cast<int>(std::strlen(text)) - 1 > COLS)  // the sign takes two bytes, one column
+  if (Columns(text) > COLS)
     std::snprintf(text, sizeof text, "too small (%d\u00d7%d)", kMinCols, kMinRows);
   Line(0, text);
 }
@@ -496,6 +454,10 @@ void TooSmall() {
 void Draw() {
   Screen& s = screen();
   std::lock_guard<std::mutex> lock(s.mu);
+  // A status whose cause is gone.
+  if ((s.status_holds && !s.status_holds()) ||
+      (!s.status_panel.empty() && PanelKind(s.panel_title) != PanelKind(s.status_panel)))
+    SetStatus(s, "");
   erase();
   if (COLS < kMinCols || LINES < kMinRows) {
     TooSmall();
@@ -545,7 +507,8 @@ void Draw() {
       Line(row++, "   " + (cut ? "... " + std::to_string(lines.size() - i) + " more" : lines[i]));
     }
   };
-  if (!s.panel_title.empty()) block(s.panel_title + "   (x closes)", s.panel);
+  if (!s.panel_title.empty())
+    block(s.panel_title + (s.turn ? "   (< > pages, x closes)" : "   (x closes)"), s.panel);
   if (s.details) {
     block("Readings (KVD_ getters)", s.readings);
     block("Events, newest first", std::vector<std::string>(s.log.begin(), s.log.end()));
@@ -574,7 +537,7 @@ bool HandleKey(int ch) {
     if (s.prompting) {
       if (ch == 27) {
         s.prompting = false;
-        s.status = "cancelled";
+        SetStatus(s, "cancelled");
       } else if (ch == '\n' || ch == '\r' || ch == KEY_ENTER) {
         s.prompting = false;
         done = std::move(s.prompt_done);
@@ -594,6 +557,15 @@ bool HandleKey(int ch) {
   if (ch == 'q') return false;
   if (ch == 'x') ShowPanel("", {});
   if (ch == '?') ShowKeys();
+  if (ch == '<' || ch == '>' || ch == KEY_PPAGE || ch == KEY_NPAGE) {
+    std::function<void(int)> turn;
+    {
+      std::lock_guard<std::mutex> lock(s.mu);
+      turn = s.turn;
+    }
+    if (turn) turn(ch == '<' || ch == KEY_PPAGE ? -1 : 1);
+    return true;
+  }
   for (const KeyDef& k : keys())
     if (k.ch == ch) k.run();
   return true;
@@ -634,11 +606,18 @@ void RunJob(const std::string& what, std::function<std::string()> job) {
   j.cv.notify_all();
 }
 
-void ShowPanel(const std::string& title, const std::vector<std::string>& lines, bool refresh) {
+void ShowPanel(const std::string& title, const std::vector<std::string>& lines, bool refresh,
+               std::function<void(int)> turn) {
   std::lock_guard<std::mutex> lock(screen().mu);
   if (refresh && !screen().panel_title.empty() && screen().panel_title != title) return;
   screen().panel_title = title;
   screen().panel = lines;
+  screen().turn = title.empty() ? nullptr : std::move(turn);
+  if (in_job) job_panel = title;
+}
+
+void HoldWhile(std::function<bool()> holds) {
+  if (in_job) job_holds = std::move(holds);
 }
 
 void Every(int seconds, std::function<void()> job) {
@@ -713,6 +692,15 @@ std::string LastEvent(int event) {
 
 int main() {
   setlocale(LC_ALL, "");  // UTF-8 texts (operator names, messages) as the terminal shows them
+  idle::SetTerminalCharset();
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr,
+                 "kiv-idle: standard %s is not a terminal: the idle screen is drawn on one and "
+                 "read from its keys. Run it in a terminal; to watch or drive the device from "
+                 "elsewhere use kiv-sim ctl (scripts/demo.sh ctl).\n",
+                 isatty(STDIN_FILENO) ? "output" : "input");
+    return 2;
+  }
   struct sigaction sa {};
   sa.sa_handler = idle::OnSignal;
   sigemptyset(&sa.sa_mask);

@@ -1,12 +1,14 @@
 // SIM, PIN, network and the data call: PIN (or PUK) entry, connect,
 // disconnect, and the readings of the KVD_ getters for the details panel
 // (key r shows and hides it).
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "Device_UI_SDK.h"
 #include "idle.h"
+#include "mmi_main.h"
 
 namespace {
 
@@ -14,29 +16,8 @@ std::string Result(const char* call, int rc) {
   return std::string(call) + (rc == 0 ? " -> 0 (done)" : " -> 1 (failed)");
 }
 
-const char* kSimStates[] = {"ready",
-                            "absent",
-                            "?",
-                            "waiting for the PIN",
-                            "waiting for the PUK",
-                            "SIM-locked",
-                            "network-locked",
-                            "locked for good (PUK used up)",
-                            "invalid",
-                            "unknown"};
-const char* kDialStates[] = {"connecting",   "connected", "disconnecting",
-                             "disconnected", "unknown",   "unknown"};
-const char* kNetTypes[] = {"unknown",         "?",         "2G",  "3G",
-                           "4G (LTE)",        "CDMA",      "HDR", "CDMA/HDR",
-                           "limited service", "no service"};
-// Roaming 0 (none reported, as without service) says nothing.
-const char* kRoaming[] = {"", ", home network", ", roaming (national)",
-                          ", roaming (international)"};
-
-template <size_t N>
-const char* Word(const char* (&words)[N], int n) {
-  return n >= 0 && static_cast<size_t>(n) < N ? words[n] : "unknown";
-}
+// While the SIM asks for its PIN or PUK (what a failed attempt reports).
+bool SimLockShown() { return __atomic_load_n(&main_state, __ATOMIC_ACQUIRE) == KIV_MAIN_SIM_STATE; }
 
 std::string Readings() {
   int sim = -1, pin_left = -1, puk_left = -1, type = -1, domain = -1, roam = -1, bars = -1,
@@ -56,27 +37,30 @@ std::string Readings() {
     idle::SeedEvent(UI_EVENT_BATTERY_PERCENT, std::to_string(percent));
     idle::SeedEvent(UI_EVENT_CHARGING, charging == 1 ? "1" : "0");
   }
-  char line[4][200];
-  std::snprintf(line[0], sizeof line[0], "SIM %s, %d PIN and %d PUK attempts left",
-                Word(kSimStates, sim), pin_left, puk_left);
-  std::snprintf(line[1], sizeof line[1], "network %s%s%s%s%s, %d bars, %d dBm",
-                Word(kNetTypes, type), roam >= 0 && roam < 4 ? kRoaming[roam] : "",
-                *provider ? ", \"" : "", provider, *provider ? "\"" : "", bars, rssi);
-  std::snprintf(line[2], sizeof line[2], "data call %s", Word(kDialStates, dial));
-  if (battery)
-    std::snprintf(line[3], sizeof line[3], "battery %d%%, %d mV, %s", percent, value,
-                  charging == 1 ? "charging" : "not charging");
-  else
-    std::snprintf(line[3], sizeof line[3], "battery not read");
-  idle::SetReadings({line[0], line[1], line[2], line[3]});
+  // Roaming 0 (none reported, as without service) says nothing.
+  std::string network = "network " + idle::NetTypeWord(type, false) +
+                        (roam >= 1 && roam <= 3 ? ", " + idle::RoamingWord(roam) : "") +
+                        (*provider ? ", \"" + std::string(provider) + "\"" : "") + ", " +
+                        idle::Bars(bars) + ", " + std::to_string(rssi) + " dBm";
+  idle::SetReadings({
+      "SIM " + idle::SimStateWord(sim) + ", " + std::to_string(pin_left) + " PIN and " +
+          std::to_string(puk_left) + " PUK attempts left",
+      network,
+      "data call " + idle::DialStateWord(dial),
+      battery ? "battery " + std::to_string(percent) + "%, " + std::to_string(value) + " mV, " +
+                    (charging == 1 ? "charging" : "not charging")
+              : "battery not read",
+  });
   return "readings updated";
 }
 
 void EnterPin() {
   std::string last = idle::LastEvent(UI_EVENT_SIM_STATE);
   if (last == "8") {
-    idle::RunJob("",
-                 [] { return std::string("the SIM is locked for good: no PUK attempts left"); });
+    idle::RunJob("", [] {
+      idle::HoldWhile(SimLockShown);
+      return std::string("the SIM is locked for good: no PUK attempts left");
+    });
     return;
   }
   if (last == "6") {
@@ -87,6 +71,7 @@ void EnterPin() {
           int left = -1;
           KVD_GetPukLeftTimes(&left);
           Readings();
+          if (rc != 0) idle::HoldWhile(SimLockShown);
           return Result("KVD_UnblockPin", rc) +
                  (rc == 0 ? "" : ", PUK attempts left " + std::to_string(left));
         });
@@ -99,17 +84,29 @@ void EnterPin() {
       int rc = KVD_VerifyPin(pin.c_str());
       int left = -1;
       KVD_GetPinLeftTimes(&left);
+      Readings();  // the attempts left
+      if (rc != 0) idle::HoldWhile(SimLockShown);
       return Result("KVD_VerifyPin", rc) + ", PIN attempts left " + std::to_string(left);
     });
   });
 }
 
 idle::Key pin('p', "PIN", EnterPin);
+// A failed connect or disconnect holds until the connection changes.
+std::string Dial(const char* call, int (*run)()) {
+  int before = __atomic_load_n(&ppp_connect_state, __ATOMIC_ACQUIRE);
+  int rc = run();
+  if (rc != 0)
+    idle::HoldWhile(
+        [before] { return __atomic_load_n(&ppp_connect_state, __ATOMIC_ACQUIRE) == before; });
+  return Result(call, rc);
+}
+
 idle::Key connect('c', "connect", [] {
-  idle::RunJob("KVD_Connect", [] { return Result("KVD_Connect", KVD_Connect()); });
+  idle::RunJob("KVD_Connect", [] { return Dial("KVD_Connect", KVD_Connect); });
 });
 idle::Key disconnect('d', "disconnect", [] {
-  idle::RunJob("KVD_Disconnect", [] { return Result("KVD_Disconnect", KVD_Disconnect()); });
+  idle::RunJob("KVD_Disconnect", [] { return Dial("KVD_Disconnect", KVD_Disconnect); });
 });
 idle::Key readings('r', "readings/events", [] {
   bool on = !idle::DetailsShown();
@@ -118,13 +115,24 @@ idle::Key readings('r', "readings/events", [] {
 });
 idle::Startup start([] { idle::RunJob("reading the KVD_ getters", Readings); });
 
-// The readings follow the SIM, the connection and the charger.
+// The events that change a reading: while shown, the readings are read
+// again on each.
+constexpr int kReadingEvents[] = {
+    UI_EVENT_SIM_STATE,    UI_EVENT_PPP_STATE,     UI_EVENT_CHARGING,
+    UI_EVENT_SIGNAL_BAR,   UI_EVENT_ROAM,          UI_EVENT_PROVIDER,
+    UI_EVENT_NETWORK_TYPE, UI_EVENT_BATTERY_LEVEL, UI_EVENT_BATTERY_PERCENT,
+    UI_EVENT_USB};
+
+std::atomic<bool> reading_queued{false};  // one re-read waits at most
+
 idle::EventHook follow([](int event, const std::string&) {
-  if (event == UI_EVENT_SIM_STATE || event == UI_EVENT_PPP_STATE || event == UI_EVENT_CHARGING)
-    idle::RunJob("", [] {
-      Readings();
-      return std::string();
-    });
+  for (int e : kReadingEvents)
+    if (e == event && idle::DetailsShown() && !reading_queued.exchange(true))
+      idle::RunJob("", [] {
+        reading_queued = false;
+        Readings();
+        return std::string();
+      });
 });
 
 }  // namespace

@@ -1,6 +1,9 @@
-// SMS: the inbox (key s), one message read and marked as read (key o), the
-// inbox shown again when a message arrives, and the title bar's SMS picture
-// (handed to the library from the SMS records) with the unread count.
+// SMS: the inbox (key s) a page at a time, one message read and marked as
+// read (key o), one message or every read one deleted (key D), the inbox
+// read again on every SMS record (and shown when a message arrives), and the
+// title bar's SMS picture (handed to the library from the SMS records) with
+// the unread count.
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -49,9 +52,29 @@ std::string Head(const sms_list_node& m) {
   return head;
 }
 
-std::string Inbox() {
+constexpr int kPerPage = 8;
+constexpr const char* kInbox = "SMS inbox";
+std::atomic<int> inbox_page{0};  // the page shown, from 0
+
+bool InboxShown() { return idle::PanelTitle().rfind(kInbox, 0) == 0; }
+
+std::string Inbox(int page, bool follow);
+
+void Turn(int step) {
+  int page = inbox_page + step;
+  idle::RunJob("KVD_GetSMSList", [page] { return Inbox(page, false); });
+}
+
+// One page of the inbox; `follow`: a re-read of the panel shown, which gives
+// way to any other panel opened meanwhile.
+std::string Inbox(int page, bool follow) {
+  sms_capacity_record capacity{};
+  int total = KVD_GetSMSCapacityInfo(&capacity) == 0 ? capacity.sms_nv_rev_total : -1;
+  int pages = total > 0 ? (total + kPerPage - 1) / kPerPage : 1;
+  page = page < 0 ? 0 : page >= pages ? pages - 1 : page;
   sms_list_node* list = nullptr;
-  if (KVD_GetSMSList(SMS_MEM_STORE_DEVICE, &list, 0, 8) != 0) return "KVD_GetSMSList -> 1 (failed)";
+  if (KVD_GetSMSList(SMS_MEM_STORE_DEVICE, &list, page, kPerPage) != 0)
+    return "KVD_GetSMSList -> 1 (failed)";
   std::vector<std::string> lines;
   for (const sms_list_node* m = list; m; m = m->next) {
     std::string text = Utf8(m->content);
@@ -61,30 +84,98 @@ std::string Inbox() {
   sms_list_free(list);
   int unread = -1;
   KVD_GetUreadSMSNum(SMS_MEM_STORE_DEVICE, &unread);
-  idle::ShowPanel("SMS inbox (* unread: " + std::to_string(unread) + "; o reads one)", lines);
-  return "KVD_GetSMSList -> 0, " + std::to_string(lines.size()) + " messages";
+  int first = page * kPerPage + 1, last = page * kPerPage + static_cast<int>(lines.size());
+  std::string range = pages > 1 && !lines.empty()
+                          ? std::to_string(first) + "-" + std::to_string(last) + " of " +
+                                std::to_string(total) + ", page " + std::to_string(page + 1) +
+                                " of " + std::to_string(pages)
+                          : std::to_string(lines.size()) + " messages";
+  std::string title = std::string(kInbox) + " " + range + " (* unread: " + std::to_string(unread) +
+                      "; o reads, D deletes)";
+  if (follow && !InboxShown()) return "";
+  inbox_page = page;
+  idle::ShowPanel(title, lines, false, pages > 1 ? Turn : std::function<void(int)>());
+  return follow ? "" : "KVD_GetSMSList -> 0, messages " + range;
+}
+
+// Every message of the inbox, a page at a time (at most 500).
+template <class Each>
+bool EachMessage(Each each) {
+  constexpr int kBatch = 50;
+  for (int page = 0; page < 10; ++page) {
+    sms_list_node* list = nullptr;
+    if (KVD_GetSMSList(SMS_MEM_STORE_DEVICE, &list, page, kBatch) != 0) return false;
+    int n = 0;
+    for (const sms_list_node* m = list; m; m = m->next, ++n) each(*m);
+    sms_list_free(list);
+    if (n < kBatch) break;
+  }
+  return true;
+}
+
+// The panel of one message, as read or unread.
+void ShowMessage(const sms_list_node& m, bool unread) {
+  std::vector<std::string> lines = {Head(m)};
+  std::string text = Utf8(m.content);
+  for (size_t at = 0; at < text.size(); at += 70) lines.push_back(text.substr(at, 70));
+  idle::ShowPanel("SMS #" + std::to_string(m.index) + (unread ? " (unread)" : " (read)"), lines);
 }
 
 std::string Read(int id) {
-  sms_list_node* list = nullptr;
-  if (KVD_GetSMSList(SMS_MEM_STORE_DEVICE, &list, 0, 50) != 0)
+  sms_list_node found{};
+  bool have = false;
+  if (!EachMessage([&](const sms_list_node& m) {
+        if (m.index != id) return;
+        found = m;
+        found.next = nullptr;
+        have = true;
+      }))
     return "KVD_GetSMSList -> 1 (failed)";
-  std::vector<std::string> lines;
-  bool unread = false;
-  for (const sms_list_node* m = list; m; m = m->next) {
-    if (m->index != id) continue;
-    unread = m->tag == 1;
-    lines.push_back(Head(*m));
-    std::string text = Utf8(m->content);
-    for (size_t at = 0; at < text.size(); at += 70) lines.push_back(text.substr(at, 70));
-  }
-  sms_list_free(list);
-  if (lines.empty()) return "no message #" + std::to_string(id) + " in the inbox";
-  idle::ShowPanel("SMS #" + std::to_string(id), lines);
+  if (!have) return "no message #" + std::to_string(id) + " in the inbox";
+  bool unread = found.tag == 1;
+  ShowMessage(found, unread);
   if (!unread) return "SMS #" + std::to_string(id) + " shown";
   int32_t which = id;
   int rc = KVD_ModifySMSStatus(&which);
+  if (rc == 0) {
+    found.tag = 0;
+    ShowMessage(found, false);
+  }
   return std::string("KVD_ModifySMSStatus -> ") + (rc == 0 ? "0 (marked as read)" : "1 (failed)");
+}
+
+// Deletes one message, or ("r") every read one.
+std::string Delete(const std::string& what) {
+  std::string result;
+  if (what == "r") {
+    std::vector<int32_t> ids;
+    if (!EachMessage([&](const sms_list_node& m) {
+          if (m.tag == 0) ids.push_back(m.index);
+        }))
+      return "KVD_GetSMSList -> 1 (failed)";
+    if (ids.empty()) return "no read message to delete";
+    int rc = KVD_DeleteSMSList(ids.data(), static_cast<int>(ids.size()));
+    result = "KVD_DeleteSMSList -> " +
+             (rc == 0 ? "0 (" + std::to_string(ids.size()) + " read messages deleted)"
+                      : std::string("1 (failed)"));
+  } else {
+    int id = std::atoi(what.c_str());
+    int rc = KVD_DeleteSMS(id);
+    result =
+        "KVD_DeleteSMS -> " + (rc == 0 ? "0 (#" + what + " deleted)" : std::string("1 (failed)"));
+  }
+  Inbox(inbox_page, true);
+  return result;
+}
+
+// A message number typed by the user ("" when it is one), else what is wrong.
+std::string BadNumber(const std::string& text) {
+  char* end = nullptr;
+  long id = std::strtol(text.c_str(), &end, 10);
+  if (text.empty()) return "no SMS number given";
+  if (*end != '\0' || id < 0 || id > 9999999)
+    return "\"" + text + "\" is not an SMS number (the # of the inbox)";
+  return "";
 }
 
 // The unread count for the title bar; hands the SMS picture to the library
@@ -109,33 +200,54 @@ constexpr Picture kPictures[] = {
     {UI_EVENT_SMS_FULL, idle::kSmsFull},        {UI_EVENT_SMS_TOTAL, -1},
 };
 
-idle::Key list('s', "SMS", [] { idle::RunJob("KVD_GetSMSList", Inbox); });
+idle::Key list('s', "SMS", [] { idle::RunJob("KVD_GetSMSList", [] { return Inbox(0, false); }); });
 idle::Key open('o', "read SMS", [] {
   idle::Prompt("SMS number (#)", false, [](const std::string& text) {
-    char* end = nullptr;
-    long id = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || id < 0 || id > 9999999) {
-      idle::RunJob("", [text] {
-        return text.empty() ? std::string("no SMS number given")
-                            : "\"" + text + "\" is not an SMS number (the # of the inbox)";
-      });
+    std::string bad = BadNumber(text);
+    if (!bad.empty()) {
+      idle::RunJob("", [bad] { return bad; });
       return;
     }
-    idle::RunJob("reading SMS #" + text, [id] {
-      std::string result = Read(static_cast<int>(id));
+    idle::RunJob("reading SMS #" + text, [text] {
+      std::string result = Read(std::atoi(text.c_str()));
+      Count(false);
+      return result;
+    });
+  });
+});
+idle::Key remove('D', "delete SMS", [] {
+  idle::Prompt("Delete SMS number (#, or r: every read one)", false, [](const std::string& text) {
+    std::string bad = text == "r" ? "" : BadNumber(text);
+    if (!bad.empty()) {
+      idle::RunJob("", [bad] { return bad; });
+      return;
+    }
+    idle::RunJob(text == "r" ? "deleting the read messages" : "deleting SMS #" + text, [text] {
+      std::string result = Delete(text);
       Count(false);
       return result;
     });
   });
 });
 idle::Startup count([] { idle::RunJob("", [] { return Count(true); }); });
+
+std::atomic<bool> inbox_queued{false};  // one re-read of the inbox waits at most
+
+// The SMS records: the picture, the unread count, and the inbox shown read
+// again (a new message opens its first page).
 idle::EventHook arrived([](int event, const std::string&) {
   for (const Picture& p : kPictures) {
     if (p.event != event) continue;
     if (p.picture >= 0) kiv_mmi_msg_sms(p.picture);
     idle::RunJob("", [] { return Count(false); });
+    if (event != UI_EVENT_SMS_RECEIVED && !inbox_queued.exchange(true))
+      idle::RunJob("", [] {
+        inbox_queued = false;
+        return Inbox(inbox_page, true);
+      });
   }
-  if (event == UI_EVENT_SMS_RECEIVED) idle::RunJob("a new SMS: KVD_GetSMSList", Inbox);
+  if (event == UI_EVENT_SMS_RECEIVED)
+    idle::RunJob("a new SMS: KVD_GetSMSList", [] { return Inbox(0, false); });
 });
 
 }  // namespace

@@ -17,11 +17,20 @@
 
 namespace {
 
-std::string Clients() {
+constexpr const char* kTitle = "Wi-Fi clients";
+constexpr int kEvery = 2;  // seconds between two reads of the clients
+
+bool PanelShown() { return idle::PanelTitle().rfind(kTitle, 0) == 0; }
+
+// The clients panel; `follow`: a re-read of the panel shown, which gives way
+// to any other panel opened meanwhile.
+std::string Clients(bool follow = false) {
   wifi_station_list* list = nullptr;
   if (KVD_GetConnectedWifiStationList(&list) != 0)
-    return "KVD_GetConnectedWifiStationList -> 1 (failed)";
-  std::vector<std::string> lines;
+    return follow ? "" : "KVD_GetConnectedWifiStationList -> 1 (failed)";
+  // The device raises no event when a client joins or leaves.
+  std::vector<std::string> lines = {"(no event tells of a client joining or leaving: read every " +
+                                    std::to_string(kEvery) + " s)"};
   int count = list ? list->count : 0;
   for (int i = 0; i < count; ++i) {
     const wifi_station& s = list->entries[i];
@@ -32,8 +41,10 @@ std::string Clients() {
   }
   std::free(list);
   title_bar_wifi_conn_num(count);
-  idle::ShowPanel("Wi-Fi clients (" + std::to_string(count) + ")", lines);
-  return "KVD_GetConnectedWifiStationList -> 0, " + std::to_string(count) + " clients";
+  if (follow && !PanelShown()) return "";
+  idle::ShowPanel(std::string(kTitle) + " (" + std::to_string(count) + ")", lines);
+  return follow ? ""
+                : "KVD_GetConnectedWifiStationList -> 0, " + std::to_string(count) + " clients";
 }
 
 // The count alone, for the title bar; -1 when it cannot be read.
@@ -68,7 +79,10 @@ void Follow(int before) {
 }
 
 std::string Wps() {
-  if (following.exchange(true)) return "WPS pairing runs already";
+  if (following.exchange(true)) {
+    idle::HoldWhile([] { return following.load(); });
+    return "WPS pairing runs already";
+  }
   int before = Count();
   if (KVD_SetWPSEnble() != 0) {
     following = false;
@@ -79,11 +93,20 @@ std::string Wps() {
   return "KVD_SetWPSEnble -> 0 (pairing: press WPS on the other device)";
 }
 
-idle::Key clients('w', "Wi-Fi clients",
-                  [] { idle::RunJob("KVD_GetConnectedWifiStationList", Clients); });
+idle::Key clients('w', "Wi-Fi clients", [] {
+  idle::RunJob("KVD_GetConnectedWifiStationList", [] { return Clients(); });
+});
 idle::Key wps('W', "WPS", [] { idle::RunJob("KVD_SetWPSEnble (WPS pairing)", Wps); });
-// The title bar's client count, read at start and every five seconds.
-idle::Startup count([] { idle::Every(5, Count); });
+// The title bar's client count (and the panel, while shown), read at start
+// and every two seconds: the device raises no event for them.
+idle::Startup count([] {
+  idle::Every(kEvery, [] {
+    if (PanelShown())
+      Clients(true);
+    else
+      Count();
+  });
+});
 idle::EventHook wps_key([](int event, const std::string&) {
   if (event == UI_EVENT_KEY_WPS) idle::RunJob("WPS key: KVD_SetWPSEnble (WPS pairing)", Wps);
 });

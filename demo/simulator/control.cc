@@ -76,22 +76,20 @@ void Serve(int fd) {
     return;
   }
   if (!SplitWords(line, words, error)) {
-    WriteAll(fd, "error: " + error + "\n");
+    WriteAll(fd, "error: " + Shown(error) + "\n");
     return;
   }
   Log("ctl: " + line);
   bool timed_out = false;
   std::vector<std::string> output;
   error = RunStep(words, &timed_out, &output);
-  // What the step said, a line each, then the answer as the last line.
+  // What the step said, a line each, then the answer as the last line; every
+  // line shown escaped, whatever the step's words held.
   std::string answer;
-  for (std::string said : output) {
-    for (char& c : said)
-      if (c == '\n') c = ' ';
-    answer += said + "\n";
-  }
-  WriteAll(
-      fd, answer + (error.empty() ? "ok\n" : (timed_out ? "timeout: " : "error: ") + error + "\n"));
+  for (const std::string& said : output) answer += Shown(said) + "\n";
+  WriteAll(fd,
+           answer + (error.empty() ? "ok\n"
+                                   : (timed_out ? "timeout: " : "error: ") + Shown(error) + "\n"));
 }
 
 void Loop() {
@@ -164,7 +162,7 @@ int ControlClient(const Words& words) {
   if (fd < 0 || !Address(path, addr) ||
       connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
     std::fprintf(stderr, "kiv-sim ctl: no simulator answers at %s (is KIV_ROOT set as for it?)\n",
-                 path.c_str());
+                 Shown(path).c_str());
     if (fd >= 0) close(fd);
     return 1;
   }

@@ -273,7 +273,7 @@ bool Sleep(double seconds) {
 
 void Log(const std::string& line) {
   std::lock_guard<std::mutex> lock(log_mutex);
-  std::string text = "kiv-sim: " + line + "\n";
+  std::string text = "kiv-sim: " + Shown(line) + "\n";
   std::string dir = SimFolder();
   int fd = dir.empty() ? -1
                        : open((dir + "/kiv-sim.log").c_str(),

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -271,7 +272,7 @@ bool ReadFileText(const std::string& path, const std::string& what, std::string&
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = path + ": cannot read the " + what;
+    error = path + ": cannot read the " + what + ": " + std::strerror(errno);
     return false;
   }
   std::stringstream ss;

@@ -15,6 +15,13 @@ namespace sim {
 bool ReadFileText(const std::string& path, const std::string& what, std::string& text,
                   std::string& error);
 
+// A text of the user (a file name, a step word, a line) as a message shows
+// it: control characters, bytes that are not UTF-8 and invisible characters
+// (a byte-order mark, zero-width and direction marks) written as escapes,
+// so that a message can neither move the terminal's cursor nor hide what is
+// wrong.
+std::string Shown(const std::string& text);
+
 // A message about a bad line, cut after 400 characters with a marker (a
 // huge line is not echoed whole).
 std::string CutMessage(const std::string& message);
@@ -43,15 +50,33 @@ std::string SimFolder();
 // The root when KIV_ROOT is not set: private to the user ($XDG_RUNTIME_DIR
 // or $HOME/.cache), "" when there is no such place.
 std::string DefaultRoot();
-// Takes `root` for a simulator run: creates it (owner-only) or adopts it
-// when empty, marking it as the simulator's; a root marked by an earlier run
-// that no longer answers is emptied. Refuses (returns what is wrong) a
-// non-empty folder without the marker, another user's folder, or a root
-// whose simulator still runs.
-std::string TakeRoot(const std::string& root);
-// Removes what TakeRoot took: the whole root when it made it, else the
-// root's contents. A root without the marker is left alone.
-void ReleaseRoot(const std::string& root);
+// `root` made absolute (against the working folder) and normalised.
+std::string AbsoluteRoot(const std::string& root);
+
+// What a run took of its root (root.cc tells the rules).
+struct RootClaim {
+  std::string root;                  // absolute
+  std::vector<std::string> made;     // the folders the run created, outermost first
+  std::vector<std::string> foreign;  // entries of the root that are not the simulator's
+  std::string token;                 // the run's token (marker and token store)
+  std::string note;                  // what was found, said before the root is used
+  bool taken = false;
+};
+// Takes `root` for a simulator run: creates it (with its missing parents),
+// adopts it when empty, or uses again a root kept by an earlier run of this
+// user (removing that run's unchanged files only), and marks it as this
+// run's. Refuses (returns what is wrong) a non-empty folder without a valid
+// marker, another user's folder, a root whose simulator still runs, and a
+// root left by a run that was killed.
+std::string TakeRoot(const std::string& root, RootClaim& claim);
+// Keeps the root for a later look: records its files in the marker, so that
+// a later run removes only those. Returns the root's log files, for saying
+// where they are.
+std::string KeepRoot(const RootClaim& claim, const std::string& why);
+// Removes what the run made: the root's files but the foreign entries, the
+// marker, then every folder it created (when empty). Returns a note when
+// the root stays because it holds foreign entries.
+std::string ReleaseRoot(const RootClaim& claim);
 // True when a simulator answers on the control socket under KIV_ROOT.
 bool ControlAnswers();
 

@@ -7,7 +7,8 @@
 #       as a table of steps and what the screen shows), or a shipped
 #       scenario's screens: scenario.boot-pin | scenario.connect |
 #       scenario.sms | scenario.charging | scenario.wps, or
-#       puk | quit-q | quit-ctrl-c | quit-sigterm | kill-sim | bad-scenario
+#       puk | quit-q | quit-ctrl-c | quit-sigterm | kill-sim | crash | root |
+#       bad-scenario
 set -euo pipefail
 build=$1 src=$2 case=$3
 work=$(mktemp -d /tmp/kvd-tmux-XXXXXX)
@@ -15,6 +16,9 @@ root=$work/root
 sock=$work/tmux.sock
 mkdir -p "$root"
 ok=0
+# The pane's locale: UTF-8 whatever the caller's (a table may ask for
+# another with a first row "locale NAME"); tmux -u reads the pane as UTF-8.
+pane_locale=C.UTF-8
 sim_pid=""
 idle_pid=""
 cleanup() {
@@ -23,7 +27,7 @@ cleanup() {
     kill -TERM "$sim_pid" 2>/dev/null || true
     for ((i = 0; i < 50; i++)); do running "$sim_pid" || break; sleep 0.1; done
   fi
-  tmux -S "$sock" kill-server 2>/dev/null || true
+  tmux -u -S "$sock" kill-server 2>/dev/null || true
   if [ "$ok" = 1 ] && [ -z "${KVD_KEEP_ROOT:-}" ]; then rm -rf "$work"; else echo "kept $work" >&2; fi
 }
 trap cleanup EXIT
@@ -31,23 +35,33 @@ trap cleanup EXIT
 fail() {
   echo "FAIL ($case): $*" >&2
   echo "---- screen ----" >&2
-  tmux -S "$sock" capture-pane -p >&2 2>/dev/null || true
+  tmux -u -S "$sock" capture-pane -p >&2 2>/dev/null || true
   echo "---- kiv-sim log ----" >&2
   cat "$root/sim/kiv-sim.log" >&2 2>/dev/null || true
   exit 1
 }
 
-start() {  # start SCENARIO_FILE
-  # The pane stays after its program ends, so a failure shows what it printed.
-  tmux -S "$sock" new-session -d -x 110 -y 34 \; set-option -g remain-on-exit on \; \
-    respawn-pane -k "exec env KIV_ROOT='$root' '$build/demo/kiv-sim' \
+start() {  # start SCENARIO_FILE [then]
+  # The pane stays after its program ends, so a failure shows what it printed;
+  # with "then" a shell stays in it after kiv-sim (the terminal as left).
+  local run="exec env" after=""
+  [ "${2:-}" = then ] && { run="env"; after="; exec sleep 60"; }
+  tmux -u -S "$sock" new-session -d -x 110 -y 34 \; set-option -g remain-on-exit on \; \
+    respawn-pane -k "$run LC_ALL='$pane_locale' KIV_ROOT='$root' '$build/demo/kiv-sim' \
        --profile '$src/demo/profiles/default.profile' \
-       --scenario '$1' -- '$build/demo/kiv-idle'" ||
+       --scenario '$1' -- '$build/demo/kiv-idle'$after" ||
     fail "tmux did not start"
-  sim_pid=$(tmux -S "$sock" display -p '#{pane_pid}') || fail "no tmux pane"
+  sim_pid=$(tmux -u -S "$sock" display -p '#{pane_pid}') || fail "no tmux pane"
+  if [ -n "$after" ]; then
+    for ((i = 0; i < 50; i++)); do
+      pid=$(pgrep -P "$sim_pid" -x kiv-sim) && break
+      sleep 0.1
+    done
+    sim_pid=${pid:-} && [ -n "$sim_pid" ] || fail "kiv-sim did not start"
+  fi
 }
 
-screen() { tmux -S "$sock" capture-pane -p; }
+screen() { tmux -u -S "$sock" capture-pane -p; }
 
 see() {  # see TEXT [SECONDS]: waits until the screen shows TEXT
   local limit=$(( ${2:-10} * 10 ))
@@ -67,7 +81,7 @@ unseen() {  # unseen TEXT [SECONDS]: waits until the screen no longer shows TEXT
   fail "the screen still shows \"$1\""
 }
 
-keys() { tmux -S "$sock" send-keys "$@"; }
+keys() { tmux -u -S "$sock" send-keys "$@"; }
 
 # A step of the running simulator, through the demo's "scripts/demo.sh ctl".
 ctl() {
@@ -80,6 +94,10 @@ trim() { local t=$1; t=${t#"${t%%[![:space:]]*}"}; printf '%s' "${t%"${t##*[![:s
 # shellcheck disable=SC2120  # its positional words are each row's action (set --)
 table() {
   local file=$src/tests/demo/idle/screens.txt line in=0 action expect rows=0
+  local first
+  first=$(awk -v c="[$case]" '$0 == c { on = 1; next } /^\[/ { on = 0 }
+    on && NF && $1 !~ /^#/ { print; exit }' "$file")
+  [[ $first =~ ^locale\ +([^ |]+) ]] && pane_locale=${BASH_REMATCH[1]}
   start "$src/tests/demo/idle/start.scn"
   while IFS= read -r line; do
     [[ $line =~ ^\[(.*)\]$ ]] && { [ "${BASH_REMATCH[1]}" = "$case" ] && in=1 || in=0; continue; }
@@ -90,7 +108,8 @@ table() {
     case $1 in
       ctl) shift; ctl "$@" ;;
       key) shift; keys "$@" ;;
-      size) tmux -S "$sock" resize-window -x "$2" -y "$3" ;;
+      size) tmux -u -S "$sock" resize-window -x "$2" -y "$3" ;;
+      locale) ;;  # the first row: the pane started with it
       -) ;;
       *) fail "unknown action: $action" ;;
     esac
@@ -221,6 +240,100 @@ case $case in
     kill -KILL "$sim_pid"
     for ((i = 0; i < 50; i++)); do running "$idle_pid" || break; sleep 0.1; done
     running "$idle_pid" && fail "kiv-idle still runs after kiv-sim was killed"
+    # The root it left is reported and refused, its files kept.
+    set +e
+    KIV_ROOT=$root "$build/demo/kiv-sim" -- true 2> "$work/err"
+    rc=$?
+    set -e
+    [ "$rc" = 1 ] && grep -qF "was left by a kiv-sim that did not end" "$work/err" &&
+      grep -qF "sim/kiv-sim.log" "$work/err" || fail "a killed run's root was taken ($rc): $(cat "$work/err")"
+    [ -s "$root/sim/kiv-sim.log" ] || fail "the killed run's log is gone"
+    ;;
+  crash)
+    # kiv-idle killed by a signal (SIGKILL: it cannot clean up, and no
+    # sanitizer turns it into an exit): kiv-sim restores the terminal, names
+    # the signal and keeps the root with the logs; the next start says so.
+    start "$src/demo/scenarios/boot-pin.scn" then
+    see "PIN Lock"
+    idle_pid=$(pgrep -P "$sim_pid" | head -1 || true)
+    [ -n "$idle_pid" ] || fail "kiv-idle does not run under kiv-sim"
+    [ "$(tmux -u -S "$sock" display -p '#{alternate_on}')" = 1 ] || fail "kiv-idle draws on the main screen"
+    kill -KILL "$idle_pid"
+    see "kiv-idle ended by signal SIGKILL"
+    see "the root is kept"
+    see "kiv_mmi.log"
+    gone
+    [ "$(tmux -u -S "$sock" display -p '#{alternate_on} #{cursor_flag}')" = "0 1" ] ||
+      fail "the terminal was not restored: $(tmux -u -S "$sock" display -p 'alternate #{alternate_on} cursor #{cursor_flag}')"
+    [ -s "$root/sim/kiv-sim.log" ] && ls "$root"/log/*.log > /dev/null || fail "the logs are gone: $(ls -AR "$root")"
+    echo "my notes" > "$root/notes.txt"
+    KIV_ROOT=$root "$build/demo/kiv-sim" -- true 2> "$work/err" || fail "the kept root was refused: $(cat "$work/err")"
+    grep -qF "was kept by an earlier run" "$work/err" || fail "reused without a word: $(cat "$work/err")"
+    [ "$(ls -A "$root")" = notes.txt ] || fail "the root holds: $(ls -A "$root")"
+    ;;
+  root)
+    # What a root marker lets kiv-sim remove.
+    sim=$build/demo/kiv-sim
+    # A marker written by hand, or copied from a kept root, counts for nothing.
+    mkdir -p "$work/forged" && echo made > "$work/forged/.kiv-demo-root" && touch "$work/forged/precious"
+    KVD_KEEP_ROOT=1 KIV_ROOT=$work/kept "$sim" -- true 2> /dev/null || fail "no kept root"
+    mkdir -p "$work/copy" && cp -p "$work/kept/.kiv-demo-root" "$work/copy/" && touch "$work/copy/precious"
+    for d in forged copy; do
+      set +e
+      KIV_ROOT=$work/$d "$sim" -- true 2> "$work/err"
+      rc=$?
+      set -e
+      [ "$rc" = 1 ] && grep -qF "does not count" "$work/err" || fail "$d marker taken ($rc): $(cat "$work/err")"
+      [ -e "$work/$d/precious" ] || fail "$d: a file of the user was removed"
+    done
+    # Every folder a run creates goes again; a folder it found stays.
+    (cd "$work" && KIV_ROOT=a/new/b/c "$sim" -- sh -c 'touch "$KIV_ROOT/x"') || fail "no run in a/new/b/c"
+    [ ! -e "$work/a" ] || fail "left behind: $(find "$work/a")"
+    mkdir -p "$work/have"
+    KIV_ROOT=$work/have/new "$sim" -- true || fail "no run in have/new"
+    [ -d "$work/have" ] && [ -z "$(ls -A "$work/have")" ] || fail "have/: $(ls -A "$work/have")"
+    # A kept root: its files go at the next start, files added later stay.
+    echo "mine" > "$work/kept/notes.txt"
+    touch -d '2000-01-01' "$work/kept/sim/kiv-sim.log.old"
+    KIV_ROOT=$work/kept "$sim" -- true 2> "$work/err" || fail "kept root refused: $(cat "$work/err")"
+    grep -qF "was kept by an earlier run" "$work/err" && grep -qF "notes.txt" "$work/err" ||
+      fail "message: $(cat "$work/err")"
+    [ "$(cat "$work/kept/notes.txt")" = mine ] && [ -e "$work/kept/sim/kiv-sim.log.old" ] ||
+      fail "files added to the kept root were lost: $(ls -AR "$work/kept")"
+    # Quoted user input cannot drive the terminal.
+    printf '\xef\xbb\xbfstatus power 2\nnote "\033[2J"\n\033[2J\n' > "$work/odd.scn"
+    set +e
+    "$sim" --check --scenario "$work/odd.scn" 2> "$work/err"
+    rc=$?
+    set -e
+    [ "$rc" = 1 ] && grep -qF 'unknown step "<U+FEFF>status"' "$work/err" || fail "BOM: $(cat -v "$work/err")"
+    printf 'status power 2\ncharger "\033[2J"\n' > "$work/odd.scn"
+    set +e
+    "$sim" --check --scenario "$work/odd.scn" 2> "$work/err"
+    set -e
+    grep -qF '(not "\e[2J")' "$work/err" || fail "escape: $(cat -v "$work/err")"
+    grep -q $'\033' "$work/err" && fail "an escape sequence reached the terminal: $(cat -v "$work/err")"
+    # While a simulator runs, a bad scenario is refused for what it is.
+    KIV_ROOT=$work/run "$sim" -- sleep 30 2> /dev/null &
+    bg=$!
+    for ((i = 0; i < 50; i++)); do [ -S "$work/run/sim/control" ] && break; sleep 0.1; done
+    printf 'battery 140\n' > "$work/bad.scn"
+    set +e
+    KIV_ROOT=$work/run "$sim" --scenario "$work/bad.scn" -- true 2> "$work/err"
+    KIV_ROOT=$work/run "$sim" -- true 2> "$work/err2"
+    set -e
+    kill -TERM "$bg"; wait "$bg" || true
+    grep -qF "bad.scn:1: the battery charge" "$work/err" || fail "bad scenario: $(cat "$work/err")"
+    grep -qF "a simulator already runs" "$work/err2" || fail "second simulator: $(cat "$work/err2")"
+    [ ! -e "$work/run" ] || fail "the running root was not removed: $(ls -AR "$work/run")"
+    # A shipped scenario by its name; a missing one says why.
+    "$sim" --check --scenario sms > "$work/out" || fail "sms not found"
+    grep -qF "demo/scenarios/sms.scn: " "$work/out" || fail "$(cat "$work/out")"
+    set +e
+    "$sim" --check --scenario nosuch 2> "$work/err"
+    set -e
+    grep -qF "nosuch: cannot read the scenario: No such file or directory" "$work/err" &&
+      grep -qF "boot-pin, charging" "$work/err" || fail "$(cat "$work/err")"
     ;;
   bad-scenario)
     # Refused with its line before anything starts: no device, no program.
@@ -250,6 +363,14 @@ case $case in
     [ "$rc" = 1 ] && grep -qF "is not empty and was not made by the simulator" "$work/err" ||
       fail "a foreign root was taken ($rc): $(cat "$work/err")"
     [ "$(ls -A "$work/home")" = precious ] || fail "the foreign root changed: $(ls -A "$work/home")"
+    # The idle screen refuses output that is not a terminal.
+    set +e
+    KIV_ROOT=$work/piped "$build/demo/kiv-sim" -- "$build/demo/kiv-idle" < /dev/null 2> "$work/err" | cat > "$work/out"
+    rc=${PIPESTATUS[0]}
+    set -e
+    [ "$rc" = 2 ] && grep -qF "kiv-idle: standard input is not a terminal" "$work/err" ||
+      fail "kiv-idle without a terminal ($rc): $(cat "$work/err")"
+    [ ! -s "$work/out" ] || fail "kiv-idle drew into a pipe: $(head -c 200 "$work/out" | cat -v)"
     ;;
   *) table ;;
 esac

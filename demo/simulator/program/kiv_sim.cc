@@ -8,9 +8,12 @@
 // starts), enters a private network namespace (so 127.0.0.1:80 is the
 // simulated web server's own), brings the device up, and then either runs
 // PROGRAM inside the namespace until it ends, or runs until SIGINT or
-// SIGTERM. Either way it stops the program, removes the root it took (see
-// root.cc) and exits with the program's status. The program gets SIGTERM
-// when kiv-sim ends in any other way (killed).
+// SIGTERM. Either way it stops the program and exits with the program's
+// status. It removes what it made of the root (see root.cc), unless the
+// program was killed by a signal (a crash): then it restores the terminal,
+// names the signal and keeps the root with its logs. The program gets
+// SIGTERM when kiv-sim ends in any other way (killed).
+#include <dirent.h>
 #include <fcntl.h>
 #include <net/if.h>
 #include <sched.h>
@@ -18,15 +21,19 @@
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "sim.h"
 #include "sim_internal.h"
@@ -71,8 +78,8 @@ int Usage() {
   return 2;
 }
 
-// Stops the program: SIGTERM, then SIGKILL after two seconds.
-int StopChild(pid_t child) {
+// Stops the program: SIGTERM, then SIGKILL after two seconds (`killed`).
+int StopChild(pid_t child, bool& killed) {
   kill(child, SIGTERM);
   int status = 0;
   for (int i = 0; i < 200; ++i) {
@@ -81,9 +88,66 @@ int StopChild(pid_t child) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   kill(child, SIGKILL);
+  killed = true;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   return status;
+}
+
+// A scenario named without a folder ("sms", "sms.scn") that is not a file
+// here is one of the shipped scenarios.
+std::string ResolveScenario(const std::string& name) {
+  struct stat st;
+  if (name.empty() || name.find('/') != std::string::npos || stat(name.c_str(), &st) == 0)
+    return name;
+  for (const std::string& candidate : {name, name + ".scn"}) {
+    std::string path = std::string(KVD_SHIPPED_SCENARIOS) + "/" + candidate;
+    if (stat(path.c_str(), &st) == 0) return path;
+  }
+  return name;
+}
+
+// The shipped scenarios' names, for a message.
+std::string ShippedScenarios() {
+  std::string names;
+  if (DIR* d = opendir(KVD_SHIPPED_SCENARIOS)) {
+    std::vector<std::string> all;
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n.size() > 4 && n.compare(n.size() - 4, 4, ".scn") == 0)
+        all.push_back(n.substr(0, n.size() - 4));
+    }
+    closedir(d);
+    std::sort(all.begin(), all.end());
+    for (const std::string& n : all) names += (names.empty() ? "" : ", ") + n;
+  }
+  return names;
+}
+
+// "SIGSEGV (Segmentation fault)".
+std::string SignalName(int sig) {
+  const char* abbrev = sigabbrev_np(sig);
+  std::string name = abbrev ? std::string("SIG") + abbrev : "number " + std::to_string(sig);
+  const char* text = strsignal(sig);
+  return text ? name + " (" + text + ")" : name;
+}
+
+// The signals that stop a program on purpose (the terminal's Ctrl-C, a
+// hang-up, kiv-sim's own SIGTERM); any other is a crash or a kill.
+bool StopSignal(int sig) { return sig == SIGINT || sig == SIGTERM || sig == SIGHUP; }
+
+// What a full-screen program leaves to undo when it dies without cleaning
+// up: the terminal's modes, the alternate screen, the hidden cursor and the
+// keypad mode (the common terminal sequences).
+void RestoreTerminal(const termios& saved) {
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    if (!isatty(fd)) continue;
+    static const char kReset[] = "\033[?1049l\033[?25h\033[?1l\033>\033[0m\r\n";
+    ssize_t n = write(fd, kReset, sizeof kReset - 1);
+    (void)n;
+    break;
+  }
 }
 
 }  // namespace
@@ -117,7 +181,7 @@ int main(int argc, char** argv) {
     } else if (a == "-h" || a == "--help") {
       return Usage();
     } else if (!a.empty() && a[0] == '-') {
-      std::fprintf(stderr, "kiv-sim: unknown option %s\n", a.c_str());
+      std::fprintf(stderr, "kiv-sim: unknown option %s\n", sim::Shown(a).c_str());
       return Usage();
     } else {
       break;
@@ -125,36 +189,58 @@ int main(int argc, char** argv) {
   }
   char** program = i < argc ? argv + i : nullptr;
 
-  if (check_only) {
+  // The user's files first: a bad profile or scenario is refused with its
+  // own message, whatever runs under the root.
+  options.scenario = ResolveScenario(options.scenario);
+  {
     sim::Scenario scenario;
     sim::Profile profile;
     std::string error;
     if ((!options.profile.empty() && !sim::LoadProfile(options.profile, profile, error)) ||
         (!options.scenario.empty() && !sim::LoadScenario(options.scenario, scenario, error))) {
-      std::fprintf(stderr, "kiv-sim: %s\n", error.c_str());
+      std::fprintf(stderr, "kiv-sim: %s\n", sim::Shown(error).c_str());
+      struct stat st;
+      if (!options.scenario.empty() && options.scenario.find('/') == std::string::npos &&
+          stat(options.scenario.c_str(), &st) != 0)
+        std::fprintf(stderr, "kiv-sim: the shipped scenarios (%s): %s\n", KVD_SHIPPED_SCENARIOS,
+                     ShippedScenarios().c_str());
       return 1;
     }
-    if (!options.profile.empty())
-      std::printf("kiv-sim: %s: %zu store items, %zu web members\n", options.profile.c_str(),
-                  profile.items.size(), profile.members.size());
-    if (!options.scenario.empty())
-      std::printf("kiv-sim: %s: %zu steps\n", options.scenario.c_str(), scenario.lines.size());
-    return 0;
+    if (check_only) {
+      if (!options.profile.empty())
+        std::printf("kiv-sim: %s: %zu store items, %zu web members\n",
+                    sim::Shown(options.profile).c_str(), profile.items.size(),
+                    profile.members.size());
+      if (!options.scenario.empty())
+        std::printf("kiv-sim: %s: %zu steps\n", sim::Shown(options.scenario).c_str(),
+                    scenario.lines.size());
+      return 0;
+    }
   }
 
   // One root for the simulator, the platform and the program.
-  const std::string root = sim::Root();
+  const std::string root = sim::AbsoluteRoot(sim::Root());
   if (!root.empty()) setenv("KIV_ROOT", root.c_str(), 1);
-  std::string error = sim::TakeRoot(root);
+  sim::RootClaim claim;
+  std::string error = sim::TakeRoot(root, claim);
   if (!error.empty()) {
-    std::fprintf(stderr, "kiv-sim: %s\n", error.c_str());
+    std::fprintf(stderr, "kiv-sim: %s\n", sim::Shown(error).c_str());
     return 1;
   }
-  auto release = [&root] {
-    if (std::getenv("KVD_KEEP_ROOT"))
-      std::fprintf(stderr, "kiv-sim: KIV_ROOT kept at %s\n", root.c_str());
-    else
-      sim::ReleaseRoot(root);
+  if (!claim.note.empty()) std::fprintf(stderr, "kiv-sim: %s\n", sim::Shown(claim.note).c_str());
+  // Keeps the root (saying where, and its logs) or removes what the run made.
+  auto release = [&claim](const std::string& keep_why) {
+    std::string why = keep_why;
+    if (why.empty() && std::getenv("KVD_KEEP_ROOT")) why = "KVD_KEEP_ROOT is set";
+    if (!why.empty()) {
+      std::string logs = sim::KeepRoot(claim, why);
+      std::fprintf(stderr, "kiv-sim: the root is kept (%s): %s%s%s\n", why.c_str(),
+                   sim::Shown(claim.root).c_str(),
+                   logs.empty() ? "" : "; its logs: ", logs.c_str());
+      return;
+    }
+    std::string note = sim::ReleaseRoot(claim);
+    if (!note.empty()) std::fprintf(stderr, "kiv-sim: %s\n", note.c_str());
   };
 
   // Every thread started from here on leaves these signals to main.
@@ -167,17 +253,22 @@ int main(int argc, char** argv) {
   if (!EnterNamespace()) {
     std::fprintf(stderr, "kiv-sim: cannot enter a private network namespace: %s\n",
                  std::strerror(errno));
-    release();
+    release("");
     return 1;
   }
   if (program) sim::LogToStderr(false);  // the program owns the terminal
   error = sim::StartDevice(options);
   if (!error.empty()) {
-    std::fprintf(stderr, "kiv-sim: %s\n", error.c_str());
+    std::fprintf(stderr, "kiv-sim: %s\n", sim::Shown(error).c_str());
     sim::StopDevice();
-    release();
+    release("");
     return 1;
   }
+
+  // The terminal as the program gets it, to restore when the program cannot
+  // (killed by a signal with its screen drawn).
+  termios terminal{};
+  const bool have_terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &terminal) == 0;
 
   pid_t child = -1;
   const pid_t parent = getpid();
@@ -190,13 +281,15 @@ int main(int argc, char** argv) {
       pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
       signal(SIGPIPE, SIG_DFL);
       execvp(program[0], program);
-      std::fprintf(stderr, "kiv-sim: cannot run %s: %s\n", program[0], std::strerror(errno));
+      std::fprintf(stderr, "kiv-sim: cannot run %s: %s\n", sim::Shown(program[0]).c_str(),
+                   std::strerror(errno));
       _exit(127);
     }
   }
 
   int status = 0;
   bool stopped = false;
+  bool killed = false;  // stopped with SIGKILL after the grace time
   for (;;) {
     int s = sigwaitinfo(&signals, nullptr);
     if (s < 0) continue;
@@ -206,11 +299,24 @@ int main(int argc, char** argv) {
     }
     sim::Log(std::string("stopping on ") + strsignal(s));
     stopped = true;
-    if (child > 0) status = StopChild(child);
+    if (child > 0) status = StopChild(child, killed);
     break;
   }
+  std::string keep_why;
+  if (child > 0 && WIFSIGNALED(status)) {
+    int sig = WTERMSIG(status);
+    if (have_terminal) RestoreTerminal(terminal);
+    std::string what = std::string(sim::Shown(program[0])) + " ended by signal " + SignalName(sig);
+    if (killed) {
+      std::fprintf(stderr, "kiv-sim: %s: it did not stop within 2 s of SIGTERM\n", what.c_str());
+    } else if (!StopSignal(sig)) {
+      std::fprintf(stderr, "kiv-sim: %s\n", what.c_str());
+      keep_why = what;
+    }
+    sim::Log(what);
+  }
   sim::StopDevice();
-  release();
+  release(keep_why);
   std::fflush(stdout);
   int code = stopped && child <= 0 ? 0
              : WIFEXITED(status)   ? WEXITSTATUS(status)
