@@ -9,9 +9,8 @@
 namespace kvd {
 
 // The one table of bounds (docs/performance.md gives it too). A real
-// 500-message inbox of 171 KB is priced at about 2.4 MB, a real poll
-// record at under 20 KB; json-c's tree of each costs well under half its
-// price.
+// 500-message inbox of 171 KB is priced at 2.2 MB of its 3.6 MB bound
+// (json-c's tree of it takes 0.98 MB), a real poll record at under 20 KB.
 const AnswerBound kAnswerBounds[] = {
     // kRecord: any answer, whatever it is read for.
     {"answer", 1L << 20, 0, 0},
@@ -41,9 +40,7 @@ bool Blank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-bool Delimiter(char c) {
-  return c == '\0' || Blank(c) || std::strchr(",:[]{}\"'/", c) != nullptr;
-}
+bool Delimiter(char c) { return c == '\0' || Blank(c) || std::strchr(",:[]{}\"'/", c) != nullptr; }
 
 // The first character past blanks and comments (the terminator when a
 // comment is cut).

@@ -36,8 +36,8 @@ struct json_object;
 namespace kvd {
 
 enum class AnswerKind {
-  kRecord,      // every answer: a record, or a list of a fixed page
-  kMessages,    // a page of messages, status reports or broadcasts
+  kRecord,    // every answer: a record, or a list of a fixed page
+  kMessages,  // a page of messages, status reports or broadcasts
 };
 
 struct AnswerBound {
