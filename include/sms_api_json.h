@@ -28,8 +28,8 @@
  * parser called on its own keeps SMS_LIST_MAX messages or 10 broadcasts):
  * the rest is dropped with one log line. A page count above SMS_LIST_MAX is
  * refused before anything is sent. An answer whose parsed tree would cost
- * more than its bound (ja_json.h: 1 MB, and 5 KB a message asked for) is
- * not parsed: the parser gives 0 with a null head.
+ * more than its bound (ja_json.h) is not parsed: the parser gives 0 with a
+ * null head.
  *
  * Texts taken from an answer keep their JSON escapes (a/b comes back as
  * a\/b) and lose their enclosing quotes; they are cut to their field.
