@@ -1090,7 +1090,7 @@ int KVD_WPSPairSSID(void);
  *
  * Storage type: 1 the device's own store; 0 and 3 the SIM card; any other
  * value asks for nothing. Pages count from 0; page and count per page go to
- * the web server unchanged.
+ * the web server unchanged, a count above 500 is refused (1, nothing sent).
  *
  * Lists are chains of sms_list_node handed out through *list only on
  * success (a failed exchange leaves *list as the caller set it); the caller
@@ -1119,14 +1119,16 @@ extern unsigned char isOperatingSMS;
  *        releases it with sms_list_free.
  * @param page the page, from 0.
  * @param count messages per page: the list holds at most this many,
- *        whatever the answer holds.
+ *        whatever the answer holds. At most 500 (SMS_LIST_MAX): a larger
+ *        count gives 1 and sends nothing.
  * @return 0 success, 1 failure (*list untouched). */
 int KVD_GetSMSList(int storage, sms_list_node **list, int page, int count);
 /** One page of class-0 (flash) messages; the list's numbers are also logged.
  * @param list receives the chain (NULL when the page is empty); the caller
  *        releases it with sms_list_free.
  * @param page the page, from 0.
- * @param count messages per page: the list holds at most this many.
+ * @param count messages per page: the list holds at most this many. At
+ *        most 500 (SMS_LIST_MAX): a larger count gives 1 and sends nothing.
  * @return 0 success, 1 failure (*list untouched). */
 int KVD_GetClass0SMSList(sms_list_node **list, int page, int count);
 /** The unread messages of the storage (at most 500).

@@ -4,6 +4,15 @@
  * Binding result codes: 0 success; 1001 the web server refused or a wanted
  * member is missing; 9999 the post failed or the answer is not JSON.
  *
+ * Every answer (and every text a helper or parser here parses) is read as
+ * JSON only within a bound on what its parsed tree may cost: 1 MB of
+ * json-c's blocks for any answer, and 5 KB more for each message a message
+ * list asked for (docs/performance.md). An answer over its bound, or one
+ * whose parsed tree holds fewer members or elements than its text (a member
+ * named twice in one object, or one json-c lost for want of memory), counts
+ * as not JSON, with one log line "JSON answer refused: ..."; no answer the
+ * device's web server sends comes near the bound.
+ *
  * Helpers return 1 when they found what was asked and 0 otherwise. A string
  * member comes back in its JSON text form without the enclosing quotes
  * (escapes kept: "a/b" comes back as a\/b); numbers, booleans, objects and

@@ -26,7 +26,10 @@
  * most the messages its request asked for (the count sent, or the page a
  * request always sends: SMS_LIST_MAX, 20 status reports, 10 broadcasts; a
  * parser called on its own keeps SMS_LIST_MAX messages or 10 broadcasts):
- * the rest is dropped with one log line.
+ * the rest is dropped with one log line. A page count above SMS_LIST_MAX is
+ * refused before anything is sent. An answer whose parsed tree would cost
+ * more than its bound (ja_json.h) is not parsed: the parser gives 0 with a
+ * null head.
  *
  * Texts taken from an answer keep their JSON escapes (a/b comes back as
  * a\/b) and lose their enclosing quotes; they are cut to their field.
@@ -177,8 +180,9 @@ void broadcast_list_free(cb_list_node *head);
  *        characters, always terminated; nothing written when @p size <= 0).
  * @param size the buffer's size in bytes.
  * @param page the page, from 0.
- * @param count messages per page.
- * @return the whole body's length (the formatted-print result). */
+ * @param count messages per page, at most SMS_LIST_MAX: a larger count is
+ *        refused (buffer left empty, -1).
+ * @return the whole body's length (the formatted-print result), or -1. */
 int ja_sms_request_inbox_sms_at_device(char *buffer, int size, int page, int count);
 /** Builds one page of the SIM card's inbox: as
  * ja_sms_request_inbox_sms_at_device() with "mem_store=0".
@@ -186,8 +190,9 @@ int ja_sms_request_inbox_sms_at_device(char *buffer, int size, int page, int cou
  *        characters, always terminated; nothing written when @p size <= 0).
  * @param size the buffer's size in bytes.
  * @param page the page, from 0.
- * @param count messages per page.
- * @return the whole body's length (the formatted-print result). */
+ * @param count messages per page, at most SMS_LIST_MAX: a larger count is
+ *        refused (buffer left empty, -1).
+ * @return the whole body's length (the formatted-print result), or -1. */
 int ja_sms_request_inbox_sms_at_sim(char *buffer, int size, int page, int count);
 /** Builds one page of the class-0 (flash) messages:
  * "cmd=sms_data_class0&page=P&data_per_page=N&order_by=order by id desc".
@@ -195,8 +200,9 @@ int ja_sms_request_inbox_sms_at_sim(char *buffer, int size, int page, int count)
  *        characters, always terminated; nothing written when @p size <= 0).
  * @param size the buffer's size in bytes.
  * @param page the page, from 0.
- * @param count messages per page.
- * @return the whole body's length (the formatted-print result). */
+ * @param count messages per page, at most SMS_LIST_MAX: a larger count is
+ *        refused (buffer left empty, -1).
+ * @return the whole body's length (the formatted-print result), or -1. */
 int ja_sms_request_class0_sms(char *buffer, int size, int page, int count);
 /** Builds the device's sent box, its first 500 messages:
  * "cmd=sms_data_total&page=0&data_per_page=500&mem_store=1&tags=2&order_by=order by id desc".
@@ -456,19 +462,22 @@ int ja_sms_response_save_sms(const char *text);
 /** Reads one page of the device's inbox.
  * @param list receives the chain (released with sms_list_free()).
  * @param page the page, from 0.
- * @param count messages per page.
+ * @param count messages per page, at most SMS_LIST_MAX (a larger count is
+ *        refused: nothing is sent, the result is 0).
  * @return 1, or 0 (post failed, not JSON, no memory). */
 int ja_sms_rr_inbox_sms_at_device(sms_list_node **list, int page, int count);
 /** Reads one page of the SIM card's inbox.
  * @param list receives the chain (released with sms_list_free()).
  * @param page the page, from 0.
- * @param count messages per page.
+ * @param count messages per page, at most SMS_LIST_MAX (a larger count is
+ *        refused: nothing is sent, the result is 0).
  * @return 1 or 0. */
 int ja_sms_rr_inbox_sms_at_sim(sms_list_node **list, int page, int count);
 /** Reads one page of the class-0 (flash) messages.
  * @param list receives the chain (released with sms_list_free()).
  * @param page the page, from 0.
- * @param count messages per page.
+ * @param count messages per page, at most SMS_LIST_MAX (a larger count is
+ *        refused: nothing is sent, the result is 0).
  * @return 1 or 0. */
 int ja_sms_rr_class0_sms(sms_list_node **list, int page, int count);
 /** Reads up to SMS_LIST_MAX messages of the device's sent box (about 4 MB

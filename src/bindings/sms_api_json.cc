@@ -114,8 +114,13 @@ int Parse(const RecordRow& row, void* record, const char* text) {
 
 // ---- Bodies -------------------------------------------------------------------
 
+// A count larger than the largest page is refused: its answer could not be
+// read whole.
+bool PageCountRefused(int count) { return count > kvd::MaxEntries(kvd::AnswerKind::kMessages); }
+
 // A page of the inbox of a storage.
 int InboxBody(char* buffer, int size, int page, int count, int mem_store) {
+  if (PageCountRefused(count)) return kvd::Body(buffer, size).Refuse().length();
   return kvd::Body(buffer, size)
       .Get("sms_data_total")
       .Int("page", page)
@@ -184,6 +189,7 @@ int ja_sms_request_inbox_sms_at_sim(char* buffer, int size, int page, int count)
 }
 
 int ja_sms_request_class0_sms(char* buffer, int size, int page, int count) {
+  if (PageCountRefused(count)) return kvd::Body(buffer, size).Refuse().length();
   return kvd::Body(buffer, size)
       .Get("sms_data_class0")
       .Int("page", page)

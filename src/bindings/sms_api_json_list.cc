@@ -82,7 +82,7 @@ int ReadList(Node** list, int* count, const char* text, const char* key, kvd::sm
              int limit, const char* parser) {
   if (list == nullptr) return 0;
   *list = nullptr;
-  kvd::JsonAnswer answer(text);
+  kvd::JsonAnswer answer(text, kvd::AnswerKind::kMessages, limit);
   if (!answer.ok()) return 0;
   json_object* array = kvd::Array(answer, key);
   if (array == nullptr) return 1;

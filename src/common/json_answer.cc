@@ -6,6 +6,7 @@
 #include <new>
 
 #include "base/numbers.h"
+#include "kvd_log.h"
 
 namespace kvd {
 
@@ -15,14 +16,41 @@ namespace {
 thread_local const char* t_shared_text = nullptr;
 thread_local json_object* t_shared_root = nullptr;
 
+// The one parse of an answer, once its scan has priced it within budget;
+// null when it is refused or is not JSON.
+json_object* Parse(const char* text, AnswerKind kind, int entries) {
+  AnswerShape shape;
+  if (!ScanAnswer(text, &shape)) return nullptr;  // json-c would give none
+  const long price = TreeCost(shape);
+  const long budget = Budget(kind, entries);
+  if (price > budget) {
+    KVD_LOG(log::kSdk,
+            "JSON answer refused: %ld objects, %ld arrays, %ld values, %ld members, %ld bytes "
+            "cost %ld bytes, over the %s bound of %ld\n",
+            shape.objects, shape.arrays, shape.scalars, shape.members, shape.bytes, price,
+            kAnswerBounds[static_cast<int>(kind)].what, budget);
+    return nullptr;
+  }
+  json_object* root = json_tokener_parse(text);
+  const long expected = shape.members + shape.elements;
+  const long parsed = root != nullptr ? TreeEntries(root) : expected;
+  if (parsed != expected) {
+    KVD_LOG(log::kSdk, "JSON answer refused: %ld of its %ld members and elements parsed\n", parsed,
+            expected);
+    json_object_put(root);
+    return nullptr;
+  }
+  return root;
+}
+
 }  // namespace
 
-JsonAnswer::JsonAnswer(const char* text) : root_(nullptr) {
+JsonAnswer::JsonAnswer(const char* text, AnswerKind kind, int entries) : root_(nullptr) {
   if (text == nullptr) return;
   if (text == t_shared_text && t_shared_root != nullptr)
     root_ = json_object_get(t_shared_root);
   else
-    root_ = json_tokener_parse(text);
+    root_ = Parse(text, kind, entries);
 }
 
 SharedAnswer::SharedAnswer(const JsonAnswer& answer, const char* text)

@@ -1,8 +1,21 @@
 // One parsed answer of the web server. A binding's parser parses the answer
 // once and reads all its members from it; the rules are exactly those of the
 // exported ja_get_... helpers, which are built on it.
+//
+// Every parse is bounded (common/answer_bound.h): the text is scanned
+// first, and an answer whose tree would cost more than `budget` bytes is
+// not parsed: ok() is false, as for a text that is not JSON, and one line
+// "JSON answer refused: <n> objects, <n> arrays, <n> values, <n> members,
+// <n> bytes cost <price> bytes, over the <what> bound of <budget>\n" is
+// logged. So is a tree that holds fewer members or elements than its text
+// ("JSON answer refused: <n> of its <n> members and elements parsed\n"):
+// json-c drops a member when an allocation fails, and keeps only the last
+// of a member named twice in one object. An answer shared from an outer
+// SharedAnswer was bounded when it was parsed.
 #ifndef KVD_COMMON_JSON_ANSWER_H
 #define KVD_COMMON_JSON_ANSWER_H
+
+#include "common/answer_bound.h"
 
 struct json_object;
 
@@ -15,7 +28,10 @@ inline constexpr int kAnswerRefused = 1001;
 
 class JsonAnswer {
  public:
-  explicit JsonAnswer(const char* text);
+  // The bound of any answer.
+  explicit JsonAnswer(const char* text) : JsonAnswer(text, AnswerKind::kRecord, 0) {}
+  // The bound of an answer of `kind` to a request of `entries` entries.
+  JsonAnswer(const char* text, AnswerKind kind, int entries);
   ~JsonAnswer();
   JsonAnswer(const JsonAnswer&) = delete;
   JsonAnswer& operator=(const JsonAnswer&) = delete;

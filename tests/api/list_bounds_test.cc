@@ -72,17 +72,18 @@ struct Row {
 
 TEST(ListBounds, NoListIsLongerThanItsRequestAsked) {
   const std::string empty = "{}";
-  // The largest answer of empty messages the exchange holds: 109,000 of them.
-  const std::string largest = R"({"messages":[)" + Elements(empty, 109000) + "]}";
+  // 1,000 empty messages: far more than a page of 10, within the answer's
+  // bound (the largest answer is refused whole: answer_bound_test.cc).
+  const std::string many = R"({"messages":[)" + Elements(empty, 1000) + "]}";
   const std::string station = R"({"mac_addr":"00:11:22:33:44:55"})";
   const std::string host = R"({"HostName":"h","HostMAC":"00:11:22:33:44:55"})";
   std::string folder = R"({"result":{"totalRecord":"300","fileInfo":[)" +
                        Elements(R"({"fileName":"f"})", 130) + "]}}";
   const Row rows[] = {
       // The count the caller sent.
-      {"inbox page of 10, largest answer", "sms_data_total", largest,
+      {"inbox page of 10, 1,000 answered", "sms_data_total", many,
        [] { return Messages([](sms_list_node** l) { return KVD_GetSMSList(1, l, 0, 10); }); }, 10,
-       "ja_sms_response_read_sms: 109000 entries answered, 10 kept, the rest dropped"},
+       "ja_sms_response_read_sms: 1000 entries answered, 10 kept, the rest dropped"},
       {"SIM inbox page of 3", "sms_data_total", R"({"messages":[)" + Elements(empty, 7) + "]}",
        [] { return Messages([](sms_list_node** l) { return KVD_GetSMSList(0, l, 2, 3); }); }, 3,
        "ja_sms_response_read_sms: 7 entries answered, 3 kept, the rest dropped"},
@@ -102,13 +103,13 @@ TEST(ListBounds, NoListIsLongerThanItsRequestAsked) {
        [] { return Messages(ja_sms_rr_sms_report, 1); }, 20,
        "ja_sms_response_read_sms: 25 entries answered, 20 kept, the rest dropped"},
       {"cell broadcasts, 10 asked", "cb_data_total",
-       R"({"cb_msg":[)" + Elements(empty, 109000) + "]}",
+       R"({"cb_msg":[)" + Elements(empty, 1000) + "]}",
        [] {
          return ChainLength<cb_list_node>(ja_sms_rr_sms_get_cell_broadcast_info,
                                           broadcast_list_free, 1);
        },
        10,
-       "ja_sms_response_get_cell_broadcast_info: 109000 entries answered, 10 kept, the rest "
+       "ja_sms_response_get_cell_broadcast_info: 1000 entries answered, 10 kept, the rest "
        "dropped"},
       // The stated limit where a request sends none.
       {"stations, 128", "station_list_add_ssid",

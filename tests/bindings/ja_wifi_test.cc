@@ -379,12 +379,12 @@ TEST(JaWifiBindings, StationListAnswersThatBuildNoList) {
 }
 
 TEST(JaWifiBindings, StationListOfOddElementsStaysInsideItsBlock) {
-  // 10,000 clients, one with 5,000-character members, some not objects: the
+  // 300 clients, one with 5,000-character members, some not objects: the
   // first 128 are kept.
   std::string big(5000, 'y');
   std::string answer = R"({"station_list_add_ssid":[{"ssid":")" + big + R"(","mac_addr":")" + big +
                        R"(","hostname":")" + big + R"(","whitch_ssid":[1,2]},"text",7,null)";
-  for (int i = 4; i < 10000; ++i) answer += R"(,{"ip_addr":"10.0.0.1"})";
+  for (int i = 4; i < 300; ++i) answer += R"(,{"ip_addr":"10.0.0.1"})";
   answer += "]}";
   wifi_station_list* raw = nullptr;
   ASSERT_EQ(ja_wifi_response_get_station_list(&raw, answer.c_str()), JA_OK);
@@ -397,7 +397,7 @@ TEST(JaWifiBindings, StationListOfOddElementsStaysInsideItsBlock) {
   EXPECT_STREQ(list->entries[3].mac_addr, "");
   EXPECT_STREQ(list->entries[127].ip_addr, "10.0.0.1");
   EXPECT_TRUE(kvdtest::LogHas(
-      "ja_wifi_response_get_station_list: 10000 entries answered, 128 kept, the rest dropped"));
+      "ja_wifi_response_get_station_list: 300 entries answered, 128 kept, the rest dropped"));
 }
 
 TEST(JaWifiBindings, BlackListedHosts) {

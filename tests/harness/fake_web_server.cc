@@ -21,7 +21,7 @@ std::string WebRequest::Param(const std::string& name) const {
   return it == form.end() ? "" : it->second;
 }
 
-WebAnswer Json(const std::string& body) { return WebAnswer{200, body, 0, false}; }
+WebAnswer Json(const std::string& body) { return WebAnswer{200, body, 0, false, true}; }
 
 FakeWebServer::FakeWebServer(int port) : port_(port) { StartHttp(); }
 
@@ -50,7 +50,7 @@ void FakeWebServer::StartHttp() {
     for (auto& [k, v] : r.params) req.form[k] = v;
     Record(req);
     WebAnswer a = Pick(req);
-    NoteSecretMembers(a.body);
+    if (a.audited) NoteSecretMembers(a.body);
     Wait(a.delay_ms);
     res.status = a.status;
     res.set_content(a.body, "application/json");

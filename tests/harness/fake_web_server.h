@@ -36,6 +36,10 @@ struct WebAnswer {
   std::string body;
   int delay_ms = 0;             // wait this long before answering
   bool close_silently = false;  // accept, read the request, close without a byte
+  // The secrets audit notes the answer's secret members (it parses the
+  // answer); a benchmark that counts the process's heap turns it off for an
+  // answer that holds no secret.
+  bool audited = true;
 };
 
 // Shorthands for the usual answers.

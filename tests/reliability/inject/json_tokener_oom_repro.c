@@ -2,8 +2,9 @@
  * allocation fails: json_tokener_parse() of a two-member object with the
  * N-th allocation of the parse failing, for every N the parse reaches,
  * each in a child process. With the Debian 12 json-c (0.16) some N end in
- * a segmentation fault instead of a NULL result; with no crash the program
- * exits 0. Built with the tests, not run by them:
+ * a segmentation fault instead of a NULL result, and some give a tree
+ * without one of the members (a success short of its text); with neither
+ * the program exits 0. Built with the tests, not run by them:
  *   build/tests/json_tokener_oom_repro
  */
 #include <errno.h>
@@ -48,7 +49,7 @@ void* realloc(void* block, size_t size) {
 static const char kText[] = "{\"result\":\"success\",\"devui_get_sim_info\":\"1\"}";
 
 int main(void) {
-  int crashes = 0;
+  int crashes = 0, dropped = 0;
   for (int n = 1;; ++n) {
     int report[2];
     if (pipe(report) != 0) return 2;
@@ -60,14 +61,14 @@ int main(void) {
       armed = 1;
       json_object* root = json_tokener_parse(kText);
       armed = 0;
-      int met = counted >= n;
+      int met[2] = {counted >= n, root != NULL && json_object_object_length(root) != 2};
       json_object_put(root);
-      (void)!write(report[1], &met, sizeof met);
+      (void)!write(report[1], met, sizeof met);
       _exit(0);
     }
     close(report[1]);
-    int met = 1;
-    ssize_t got = read(report[0], &met, sizeof met);
+    int met[2] = {1, 0};
+    ssize_t got = read(report[0], met, sizeof met);
     close(report[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -76,8 +77,13 @@ int main(void) {
       ++crashes;
       continue;
     }
-    if (got == (ssize_t)sizeof met && !met) break;
+    if (got == (ssize_t)sizeof met && met[1]) {
+      printf("allocation %d failing: a tree short of a member\n", n);
+      ++dropped;
+    }
+    if (got == (ssize_t)sizeof met && !met[0]) break;
   }
-  printf("%s: %d crash(es) in json_tokener_parse\n", json_c_version(), crashes);
-  return crashes ? 1 : 0;
+  printf("%s: %d crash(es), %d short tree(s) in json_tokener_parse\n", json_c_version(), crashes,
+         dropped);
+  return crashes || dropped ? 1 : 0;
 }
