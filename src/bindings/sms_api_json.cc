@@ -116,6 +116,9 @@ int Parse(const RecordRow& row, void* record, const char* text) {
 
 // A count larger than the largest page is refused: its answer could not be
 // read whole.
+static_assert(kvd::kMaxPageMessages == SMS_LIST_MAX,
+              "the bounds table pages what the header states");
+
 bool PageCountRefused(int count) { return count > kvd::MaxEntries(kvd::AnswerKind::kMessages); }
 
 // A page of the inbox of a storage.

@@ -4,8 +4,6 @@
 
 #include <cstring>
 
-#include "sms_api_json.h"
-
 namespace kvd {
 
 // The one table of bounds (docs/performance.md gives it too). A real
@@ -14,8 +12,9 @@ namespace kvd {
 const AnswerBound kAnswerBounds[] = {
     // kRecord: any answer, whatever it is read for.
     {"answer", 1L << 20, 0, 0},
-    // kMessages: a page of messages; SMS_LIST_MAX is the largest page.
-    {"message list", 1L << 20, 5L << 10, SMS_LIST_MAX},
+    // kMessages: a page of messages; kMaxPageMessages (SMS_LIST_MAX) is the
+    // largest page.
+    {"message list", 1L << 20, 5L << 10, kMaxPageMessages},
 };
 
 namespace {

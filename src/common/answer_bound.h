@@ -35,6 +35,10 @@ struct json_object;
 
 namespace kvd {
 
+// The largest page of messages a caller may ask for: the value of the
+// public SMS_LIST_MAX, which the SMS bindings check at build time.
+inline constexpr int kMaxPageMessages = 500;
+
 enum class AnswerKind {
   kRecord,    // every answer: a record, or a list of a fixed page
   kMessages,  // a page of messages, status reports or broadcasts
