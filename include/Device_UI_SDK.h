@@ -31,7 +31,10 @@ extern "C" {
 /* Everything declared here is exported (docs/abi.md). */
 #pragma GCC visibility push(default)
 
-/* ==== Callback, start-up and logging ===================================== */
+/** @defgroup kvd_start Callback, start-up and logging
+ * Registering the event callback starts the event service; the log functions
+ * write the library log; the store read reads one configuration item.
+ * @{ */
 
 /** The user interface's event callback: event number and value text. It runs
  * on the library's message-server thread, one event at a time and in message
@@ -80,7 +83,11 @@ int KVD_cfg_get(void);
  *         it, normally untouched). */
 int KVD_read_nv_item(const char *key, char *buffer, int size);
 
-/* ==== Event numbers ======================================================= */
+/** @} */
+
+/** @defgroup kvd_event_numbers Event numbers
+ * The numbers passed to the callback with their value texts.
+ * @{ */
 
 /** Events passed to the callback: (number, value text). Values are decimal
  * "%d" texts unless stated. Orders to rely on: a connected report gives
@@ -145,16 +152,18 @@ enum {
   UI_EVENT_WIFI_DRIVER_STATUS = 71 /**< Wi-Fi driver status, as reported */
 };
 
-/* ==== Exported display state ============================================== */
+/** @} */
 
-/* What the idle screen shows, kept by the event service and read directly by
+/** @defgroup kvd_display_state Exported display state
+ * What the idle screen shows, kept by the event service and read directly by
  * the user interface without a lock. The library's message-server thread
  * writes these variables while it handles device messages (the few a KVD_
  * call writes say so); the user interface only reads them. Every 32-bit word
  * and pointer is written in one untorn store: read them with
  * __atomic_load_n(&name, __ATOMIC_ACQUIRE) (plain loads suffice on the
  * device). Texts are NUL-terminated inside their areas; a text read while
- * the message server rewrites it may mix the old and the new text. */
+ * the message server rewrites it may mix the old and the new text.
+ * @{ */
 
 /** Main state: one of KIV_MAIN_NETWORK_NAME (0), KIV_MAIN_SIM_STATE (1),
  * KIV_MAIN_NO_SERVICE (3), KIV_MAIN_PPP_CONNECTING (5), KIV_MAIN_WPS_STATE (7)
@@ -235,9 +244,11 @@ extern int32_t lcd_level;
 /** Mobile network and data connection. */
 extern int32_t current_nettype;   /**< 0, 2, 3, 4, 8 or 9 (as UI_EVENT_NETWORK_TYPE) */
 extern int32_t ppp_connect_state; /**< 0 disconnected, 1 connecting, 2 connected */
-/* Connect time and traffic: the blank texts while not connected, the live
- * ones while connected. Entry 1 of hardware_strinfo_array points at the
- * connect-time text to show, entry 2 at the traffic text (entry 0 unused). */
+/** @name Connect time and traffic
+ * The blank texts while not connected, the live ones while connected. Entry
+ * 1 of hardware_strinfo_array points at the connect-time text to show, entry
+ * 2 at the traffic text (entry 0 unused).
+ * @{ */
 /** Connect-time text shown while not connected (blank). */
 extern char Hardware_Net_Time[128];
 /** Traffic text shown while not connected (blank). */
@@ -253,7 +264,12 @@ extern char cur_Hardware_Net_Traffic[128];
 extern char *hardware_strinfo_array[3];
 extern char Hardware_Operator[128]; /**< operator name last set */
 
-/* Device status kept by the message server. */
+/** @} */
+
+/** @name Device status kept by the message server
+ * What the message server knows of the device's sleep, Wi-Fi WAN and
+ * firmware-update state.
+ * @{ */
 /** 1 while the device sleeps, else 0 (also written by KVD_SetLCDSleep on
  * the caller's thread). */
 extern int32_t kiv_lcd_modem_sleep_flag;
@@ -264,9 +280,12 @@ extern int32_t fota_info_first;
 /** Second value of the last firmware-update status pair (0 before any). */
 extern int32_t fota_info_second;
 
-/* Credential and version pages (on an SSID and key display request). The
- * texts hold the Wi-Fi key in the clear for the screen; the library never
- * logs them. */
+/** @} */
+
+/** @name Credential and version pages
+ * The pages shown on an SSID and key display request. The texts hold the
+ * Wi-Fi key in the clear for the screen; the library never logs them.
+ * @{ */
 extern int32_t ssid_state;    /**< 0 none, 1 main SSID, 2 second SSID, 3 web address */
 extern int32_t version_state; /**< 1 while the version page is shown */
 extern int32_t mssid_enable;  /**< multi-SSID switch as last read */
@@ -287,7 +306,11 @@ extern char Hardware_Wifi_Ssid[128];
 /** Key text area, left to the user interface (" "). */
 extern char Hardware_Wifi_Key[128];
 
-/* Screen mode and battery pictures (power and key handling). */
+/** @} */
+
+/** @name Screen mode and battery pictures
+ * Kept by the power and key handling.
+ * @{ */
 extern int32_t IdleInit; /**< 0 none, 1 power-on screen, 3 power-off charging */
 /** The last power state reported (4 after a power-key power-off). */
 extern int32_t poweroff_battery_picinfo;
@@ -296,11 +319,14 @@ extern int32_t on_battery_charging;
 extern int32_t off_battery_charging;  /**< power-off charging screen flag */
 extern int32_t idle_hardware_picinfo; /**< dial-mode or firmware-update picture */
 
-/* ==== SIM and PIN ========================================================= */
+/** @} */
+/** @} */
 
-/* Each function here is one exchange with the web server (at most 10
+/** @defgroup kvd_sim SIM and PIN
+ * Each function here is one exchange with the web server (at most 10
  * seconds; KVD_VerifyPin at most 20). A NULL output gives 1 and sends
- * nothing. PINs and PUKs never reach the log. */
+ * nothing. PINs and PUKs never reach the log.
+ * @{ */
 
 /** SIM state, converted from the web server's raw number by
  * _convert_ja_to_kiv_sdk_sim_state: raw 0..8 give 1 0 3 4 5 6 7 7 8, any
@@ -314,9 +340,11 @@ int KVD_GetSimSate(int *state);
  * @return the SIM state, 0 to 9 (9 for a raw value outside 0..8). */
 int _convert_ja_to_kiv_sdk_sim_state(int raw);
 
-/* PIN state and attempt counters: the three come from the same PIN and PUK
- * information. After a failed exchange the output is still written: 0, or
- * the value read before the failure. */
+/** @name PIN state and attempt counters
+ * The three come from the same PIN and PUK information. After a failed
+ * exchange the output is still written: 0, or the value read before the
+ * failure.
+ * @{ */
 
 /** PIN state (the web server's "pin_status", unchanged).
  * @param state receives the PIN state.
@@ -331,9 +359,12 @@ int KVD_GetPinLeftTimes(int *count);
  * @return 0 success, 1 failure (count then 0 or partly read). */
 int KVD_GetPukLeftTimes(int *count);
 
-/* PIN dialogues. NULL or empty texts give 1 before anything is sent. A
- * wrong PIN and an unreachable server both give 1; read the attempt
- * counters again to tell. */
+/** @} */
+
+/** @name PIN dialogues
+ * NULL or empty texts give 1 before anything is sent. A wrong PIN and an
+ * unreachable server both give 1; read the attempt counters again to tell.
+ * @{ */
 
 /** Enters the PIN; waits up to 20 seconds for the answer.
  * @param pin the PIN (never logged).
@@ -358,13 +389,16 @@ int KVD_ChangePinMode(int mode, const char *pin);
  * @return 0 always. */
 int KVD_GetPinProc(void);
 
-/* ==== Network status and connection ======================================= */
+/** @} */
+/** @} */
 
-/* The word converters are pure functions (no exchange); they log the word.
- * The getters of the web server's network information are one exchange
- * each (at most 10 seconds); a NULL output gives 1 and sends nothing, and a
+/** @defgroup kvd_network Network status and connection
+ * The word converters are pure functions (no exchange); they log the word.
+ * The getters of the web server's network information are one exchange each
+ * (at most 10 seconds); a NULL output gives 1 and sends nothing, and a
  * failure leaves every output untouched. Text outputs take at most size - 1
- * characters and are always terminated; size 0 writes nothing. */
+ * characters and are always terminated; size 0 writes nothing.
+ * @{ */
 
 /** Network type of a web-server word: 2 2G (EDGE, GPRS, GSM), 3 3G (UMTS,
  * HSDPA, HSUPA, HSPA, HSPA+, DC-HSPA+), 4 LTE, 5 CDMA, 6 HDR, 7 CDMA_HDR,
@@ -461,14 +495,16 @@ int KVD_Disconnect(void);
  * @return 1 always. */
 int KVD_GetModemMainState(int *state);
 
-/* ==== Network selection and registration ================================== */
+/** @} */
 
-/* A scan runs in the web server: start it with KVD_ScanNetwork, poll
+/** @defgroup kvd_network_select Network selection and registration
+ * A scan runs in the web server: start it with KVD_ScanNetwork, poll
  * KVD_GetScanNetworkStatus until it leaves KVD_SCAN_SELECTING (one exchange
  * per call, no waiting inside the library), then fetch the list. The
  * registration likewise proceeds in the web server; read its outcome with
  * KVD_GetNetworkRegistrationResult. Each call blocks for one exchange (at
- * most 10 seconds). */
+ * most 10 seconds).
+ * @{ */
 
 /** A network found by a scan (fields in ja_network_select.h). */
 struct net_list_node;
@@ -541,8 +577,10 @@ int KVD_GetNetworkPreference(int *preference);
  * @return 0 success, 1 failure. */
 int KVD_GetNetworkSelectionMode(int *mode);
 
-/* Store reads (no network wait): a NULL output gives 1; a missing item
- * gives 1 with the output untouched. */
+/** @name Store reads
+ * Reads of the configuration store (no network wait): a NULL output gives
+ * 1; a missing item gives 1 with the output untouched.
+ * @{ */
 
 /** The circuit-switched registration reject code ("reject_code").
  * @param code receives 0 for an empty item, otherwise the item's leading
@@ -577,13 +615,16 @@ int KVD_GetPLMNModeBit(int *bit);
  * @param head the first node; NULL logs nothing. */
 void print_network_list(const struct net_list_node *head);
 
-/* ==== SD card and HTTP share ============================================== */
+/** @} */
+/** @} */
 
-/* The card is either a USB mass-storage device or a network share offered
- * by the device's web server (switch, authority, folder). Every function is
- * one exchange (KVD_SetTcardSharedEnable two), nothing is kept between
- * calls, and every failure gives 1 with the outputs as the caller set them
- * (stated otherwise below). */
+/** @defgroup kvd_sdcard SD card and HTTP share
+ * The card is either a USB mass-storage device or a network share offered by
+ * the device's web server (switch, authority, folder). Every function is one
+ * exchange (KVD_SetTcardSharedEnable two), nothing is kept between calls,
+ * and every failure gives 1 with the outputs as the caller set them (stated
+ * otherwise below).
+ * @{ */
 
 /** One entry of a listed page (the fields of file_list_node, ja_sdcard.h). */
 typedef struct shared_document {
@@ -693,22 +734,28 @@ struct file_list_node;
  * @param documents the records; NULL does nothing at all (count untouched). */
 void _KVD_ParseFileList(const struct file_list_node *list, int *count, shared_document *documents);
 
-/* ==== Wi-Fi =============================================================== */
+/** @} */
 
-/* Records and lists (wifi_station_list, wifi_black_list, ...) are declared
+/** @defgroup kvd_wifi Wi-Fi
+ * Records and lists (wifi_station_list, wifi_black_list, ...) are declared
  * in ja_wifi.h. Getters read the configuration store (no network wait); a
  * NULL output gives 1, and a missing item gives 1 with the output untouched
  * unless stated. Setters send one command to the web server (one exchange,
  * at most 10 seconds) and never write the store themselves (the display
  * flags excepted: they are store items). SSIDs and keys are handed to the
- * screen as the store holds them and never reach the log. */
+ * screen as the store holds them and never reach the log.
+ * @{ */
 
 /** The list of connected clients (ja_wifi.h). */
 struct wifi_station_list;
 /** The list of black-listed hosts (ja_wifi.h). */
 struct wifi_black_list;
 
-/* -- Radio -- */
+/** @defgroup kvd_wifi_radio Wi-Fi radio
+ * @ingroup kvd_wifi
+ * The radio's switch, coverage, sleep time, band and driver state, the
+ * client limit and the device identifier.
+ * @{ */
 
 /** Wi-Fi driver load state: positions in wifi_driver_load_flag. */
 enum {
@@ -786,7 +833,9 @@ int KVD_GetMaxConnectNum(int *limit);
  * @return 0 when the item was read, 1 otherwise (buffer untouched). */
 int KVD_GetDeviceId(char *buffer, int size);
 
-/* Not supported: the following always return 1 and read no argument. */
+/** @name Not supported (radio)
+ * The following always return 1 and read no argument.
+ * @{ */
 
 /** Not supported.
  * @param buffer not written.
@@ -867,7 +916,14 @@ int KVD_GetMacList(char *buffer, int size);
  * @return 1 always. */
 int KVD_GetLastClearTimeRecord(char *buffer, int size);
 
-/* -- SSIDs and keys -- */
+/** @} */
+/** @} */
+
+/** @defgroup kvd_wifi_ssid Wi-Fi SSIDs and keys
+ * @ingroup kvd_wifi
+ * The two network names, the key each one's security settings call for, the
+ * guest network switch and the display flags.
+ * @{ */
 
 #define WIFI_WEP_KEY_COUNT 4 /**< WEP keys per SSID (key index 0..3) */
 /** The main SSID's WEP key item names by key index, "Key1Str1" to
@@ -917,9 +973,11 @@ int KVD_GetGuestSSIDEnableState(int *state);
  * @return 0 accepted, 1 failure. */
 int KVD_SetGuestSSIDEnableState(int state);
 
-/* Whether the screen may show the main SSID, the guest SSID, the key: the
+/** @name Display flags
+ * Whether the screen may show the main SSID, the guest SSID, the key: the
  * text "0" or "1" of a store item (an empty item reads as "1"). Setters take
- * exactly "0" or "1" and write and save the store item. */
+ * exactly "0" or "1" and write and save the store item.
+ * @{ */
 
 /** Whether the screen may show the main SSID ("display_ssid_on_touchUI").
  * @param buffer receives "0" or "1" (NULL gives 1).
@@ -954,8 +1012,12 @@ int KVD_SetDisplaySSIDKey(const char *flag);
  * @return 0 when read, 1 otherwise. */
 int KVD_GetSSIDWebKeyShownState(int *state);
 
-/* Not supported (SSIDs and keys change only through the web interface):
- * always 1, arguments unread. */
+/** @} */
+
+/** @name Not supported (SSIDs and keys)
+ * SSIDs and keys change only through the web interface: these always give
+ * 1 and read no argument.
+ * @{ */
 
 /** Not supported.
  * @param ssid unused.
@@ -974,7 +1036,14 @@ int KVD_GetSSIDType(int *type);
  * @return 1 always. */
 int KVD_GetSSIDDisplayState(int *state);
 
-/* -- Clients, limits, black list, WPS -- */
+/** @} */
+/** @} */
+
+/** @defgroup kvd_wifi_clients Wi-Fi clients, limits, black list and WPS
+ * @ingroup kvd_wifi
+ * The connected clients, the client limits, the MAC black list and WPS
+ * pairing.
+ * @{ */
 
 /** The MAC text of the connected clients as the web server gives it (one
  * exchange).
@@ -1058,11 +1127,13 @@ int KVD_GetWifiBlackListAddHostname(struct wifi_black_list **list);
  * @param list the list; NULL is ignored. */
 void print_wifi_black_list(const struct wifi_black_list *list);
 
-/* WPS push-button pairing on the main or the guest SSID. Refused (1, nothing
+/** @name WPS pairing
+ * WPS push-button pairing on the main or the guest SSID. Refused (1, nothing
  * sent) unless the driver is enabled, the security is not WEP-based, the
  * SSID is visible and, for the guest SSID, the guest network is on. 0 means
  * the web server accepted the start; the progress is the WPS state. Two
- * exchanges (the Wi-Fi settings, then the start: at most 20 seconds). */
+ * exchanges (the Wi-Fi settings, then the start: at most 20 seconds).
+ * @{ */
 
 /** Starts WPS pairing on the main SSID (conditions above).
  * @return 0 accepted, 1 refused or failed. */
@@ -1082,27 +1153,27 @@ int KVD_GetGuestSSIDWPSState(int *state);
  * @return 1 always. */
 int KVD_WPSPairSSID(void);
 
-/* ==== SMS ================================================================= */
+/** @} */
+/** @} */
+/** @} */
 
-/* Messages of the device's store and the SIM card through the web server;
+/** @defgroup kvd_sms SMS
+ * Messages of the device's store and the SIM card through the web server;
  * the records and lists are those of sms_records.h. A NULL output gives 1
- * and sends nothing. A read is one exchange (at most 10 seconds).
- *
- * Storage type: 1 the device's own store; 0 and 3 the SIM card; any other
- * value asks for nothing. Pages count from 0; page and count per page go to
- * the web server unchanged.
- *
- * Lists are chains of sms_list_node handed out through *list only on
- * success (a failed exchange leaves *list as the caller set it); the caller
- * releases them with sms_list_free or _free_sms_list_memory. Identifiers are
- * the nodes' index values. Message texts never reach the log.
- *
- * Deleting and marking as read are carried out by the web server in the
- * background: the function posts the command, then follows the operation
- * (one status query a second, at most 51) and blocks until it is done,
- * about 51 seconds at most beyond the command's own exchange: the follow-up
- * has one deadline of 52 s, and each status query may take only what is
- * left of it. */
+ * and sends nothing. A read is one exchange (at most 10 seconds). * Storage
+ * type: 1 the device's own store; 0 and 3 the SIM card; any other value asks
+ * for nothing. Pages count from 0; page and count per page go to the web
+ * server unchanged. * Lists are chains of sms_list_node handed out through
+ * *list only on success (a failed exchange leaves *list as the caller set
+ * it); the caller releases them with sms_list_free or _free_sms_list_memory.
+ * Identifiers are the nodes' index values. Message texts never reach the
+ * log. * Deleting and marking as read are carried out by the web server in
+ * the background: the function posts the command, then follows the operation
+ * (one status query a second, at most 51) and blocks until it is done, about
+ * 51 seconds at most beyond the command's own exchange: the follow-up has
+ * one deadline of 52 s, and each status query may take only what is left of
+ * it.
+ * @{ */
 
 /** 1 while a delete or mark-as-read is followed, else 0. Written by the
  * thread that runs the follow-up. While it is 1 a further delete or
@@ -1191,14 +1262,16 @@ void print_sms_list(const sms_list_node *list);
  * @param list the first node; NULL does nothing. */
 void _free_sms_list_memory(sms_list_node *list);
 
-/* ==== Device information ================================================== */
+/** @} */
 
-/* Identity texts read from the configuration store into the caller's buffer
+/** @defgroup kvd_device Device information
+ * Identity texts read from the configuration store into the caller's buffer
  * (no network wait). 0 when the item was read; 1 for a NULL buffer, a size
  * below 1, or a missing item (the buffer is then as the store left it,
  * normally untouched). The phone number, ICCID, IMEI, serial number,
  * hardware version and model name never use the buffer's last byte (their
- * size must be at least 2): a 15-digit IMEI needs a 17-byte buffer. */
+ * size must be at least 2): a 15-digit IMEI needs a 17-byte buffer.
+ * @{ */
 
 /** The phone number ("msisdn").
  * @param buffer receives the text, at most size - 2 characters; the last
@@ -1269,7 +1342,9 @@ int KVD_GetMeid(char *buffer, int size);
  * @return 0 read, 1 missing item or NULL. */
 int KVD_GetDeviceAliveState(int *value);
 
-/* Not supported: always 1, outputs untouched. */
+/** @name Not supported (device information)
+ * These always give 1 and leave their outputs untouched.
+ * @{ */
 
 /** Not supported.
  * @param type not written.
@@ -1305,10 +1380,13 @@ int KVD_GetPriVersion(char *buffer, int size);
  * @return 1 always. */
 int KVD_GetPrlVersion(char *buffer, int size);
 
-/* ==== Display, lock and login ============================================= */
+/** @} */
+/** @} */
 
-/* Store reads and writes, and calls into the key library: no network wait.
- * Setters that write the store also save it. A NULL output gives 1. */
+/** @defgroup kvd_display Display, lock and login
+ * Store reads and writes, and calls into the key library: no network wait.
+ * Setters that write the store also save it. A NULL output gives 1.
+ * @{ */
 
 /** Sets the screen-off delay: applied through the key library (the value
  * unchanged, also when the store write then fails) and remembered in
@@ -1400,10 +1478,12 @@ int KVD_GetWebUILoginState(int *state);
  * @return 0 written, 1 store write failed. */
 int KVD_SetTouchUILoginState(int state);
 
-/* ==== Battery, charger, USB and power ===================================== */
+/** @} */
 
-/* Kernel attribute files, the charger node and the store: no network wait.
- * A NULL output gives 1 (except GetBatteryChargeStatus). */
+/** @defgroup kvd_power Battery, charger, USB and power
+ * Kernel attribute files, the charger node and the store: no network wait. A
+ * NULL output gives 1 (except GetBatteryChargeStatus).
+ * @{ */
 
 /** Charger status (KVD_GetChargeStatus, GetBatteryChargeStatus). */
 enum {
@@ -1496,11 +1576,13 @@ int KVD_GetBatteryInf(int *value, int *percent, int *charging);
  * @return 0 always. */
 int KVD_SetPoweroffState(int state);
 
-/* ==== Firmware update and device management =============================== */
+/** @} */
 
-/* Calls into the device-management library, the modem relay and the time
- * service: no network wait in this library (the steps run in the
- * device-management service; progress arrives as UI_EVENT_FOTA_TOUCHUI). */
+/** @defgroup kvd_fota Firmware update and device management
+ * Calls into the device-management library, the modem relay and the time
+ * service: no network wait in this library (the steps run in the device-
+ * management service; progress arrives as UI_EVENT_FOTA_TOUCHUI).
+ * @{ */
 
 /** Starts the update (device-management library).
  * @return 0 when the library accepted the step, else 1. */
@@ -1553,7 +1635,10 @@ int KVD_RestoreFactorySettings(void);
  * @return 0 always. */
 int KVD_ResetNTPToRefreshSysTime(void);
 
-/* Not supported: always 1, arguments ignored, outputs untouched. */
+/** @name Not supported (device management)
+ * These always give 1, ignore their arguments and leave their outputs
+ * untouched.
+ * @{ */
 
 /** Not supported.
  * @return 1 always. */
@@ -1705,15 +1790,17 @@ int KVD_SetNetworkSelect(int mode);
  * @return 1 always. */
 int KVD_GetNetworkSelect(int *mode);
 
-/* ==== Data usage ========================================================== */
+/** @} */
+/** @} */
 
-/* Traffic and data-plan figures that the device's traffic and data-plan
+/** @defgroup kvd_data_usage Data usage
+ * Traffic and data-plan figures that the device's traffic and data-plan
  * services keep in the store: every function here reads or writes the store
- * (no network wait). A NULL output gives 1.
- *
- * Text getters read into the caller's buffer (size bytes): 0 when read; 1
- * for a NULL buffer, a size below 1 or a missing item (buffer then
- * untouched). Byte counters are unsigned 64-bit decimal texts. */
+ * (no network wait). A NULL output gives 1. * Text getters read into the
+ * caller's buffer (size bytes): 0 when read; 1 for a NULL buffer, a size
+ * below 1 or a missing item (buffer then untouched). Byte counters are
+ * unsigned 64-bit decimal texts.
+ * @{ */
 
 /** The bytes received this month ("monthly_rx_bytes").
  * @param buffer receives the text, at most size - 1 characters.
@@ -1807,9 +1894,11 @@ int KVD_GetDatausageDaysFromLastUpdate(char *buffer, int size);
  * @return 0 read, 1 failure (buffer untouched). */
 int KVD_GetDataUsageAlertTime(char *buffer, int size);
 
-/* Sums of the transmit and receive counters, as decimal text cut to
- * size - 1 characters (64-bit sum, modulo 2^64; a missing or non-numeric
- * counter counts as 0). */
+/** @name Traffic sums
+ * Sums of the transmit and receive counters, as decimal text cut to size - 1
+ * characters (64-bit sum, modulo 2^64; a missing or non-numeric counter
+ * counts as 0).
+ * @{ */
 
 /** Bytes sent and received this month, summed.
  * @param buffer receives the decimal text (NULL gives 1).
@@ -1822,9 +1911,13 @@ int KVD_GetMonthlyUsedBytes(char *buffer, int size);
  * @return 0 for any stored texts; 1 for NULL or a size below 1. */
 int KVD_GetRealTimeTotalBytes(char *buffer, int size);
 
-/* Data-plan numbers: the item's leading decimal number. A text without a
- * number leaves the output as it was. On a missing item the result is 1 and
- * the output is set to the value stated (untouched where none is given). */
+/** @} */
+
+/** @name Data-plan numbers
+ * The item's leading decimal number. A text without a number leaves the
+ * output as it was. On a missing item the result is 1 and the output is set
+ * to the value stated (untouched where none is given).
+ * @{ */
 
 /** The alert level in percent ("datausage_alertpercent").
  * @param percent receives the number (80 when the item is missing).
@@ -1880,9 +1973,13 @@ enum {
   KVD_ACCOUNT_PREPAID = 3   /**< "prepaid" */
 };
 
-/* Word getters: words compared exactly; a word of no row gives the OTHER
- * value with result 0. On a missing item the result is 1 and the output is
- * set to the OTHER value. */
+/** @} */
+
+/** @name Word getters
+ * Words compared exactly; a word of no row gives the OTHER value with result
+ * 0. On a missing item the result is 1 and the output is set to the OTHER
+ * value.
+ * @{ */
 
 /** The plan type ("datausage_simtype").
  * @param type receives a KVD_SIMTYPE_ value (KVD_SIMTYPE_OTHER when the item
@@ -1905,8 +2002,12 @@ int KVD_GetDatausagePromoMode(int *mode);
  * @return 0 read, 1 missing item or NULL. */
 int KVD_GetDatausageSharedType(int *type);
 
-/* Data-plan settings written to the store (and saved). Numbers are stored
- * as "%d" without range checks. */
+/** @} */
+
+/** @name Data-plan settings
+ * Data-plan settings written to the store (and saved). Numbers are stored as "%d" without range
+ * checks.
+ * @{ */
 
 /** Sets the alert level ("datausage_alertpercent").
  * @param percent the level in percent, unchecked.
@@ -1930,10 +2031,14 @@ int KVD_SetDatausageRoamAlertLCD(int value);
  * @return 0 written, 1 failure. */
 int KVD_SetAllowMobileDataStatus(int status);
 
-/* The monthly volume limit: "data_volume_limit_switch" "1",
- * "data_volume_limit_unit" "data", "data_volume_limit_size"
- * "<amount>_<unit>" with amount x unit in megabytes (the switch is read as
- * its first character and the unit as its first four). */
+/** @} */
+
+/** @name The monthly volume limit
+ * The limit is set when the store holds "data_volume_limit_switch" "1", "data_volume_limit_unit" "data",
+ * "data_volume_limit_size" "<amount>_<unit>" with amount x unit in megabytes
+ * (the switch is read as its first character and the unit as its first
+ * four).
+ * @{ */
 
 /** The monthly volume limit in bytes, as decimal text (64-bit product,
  * modulo 2^64).
@@ -1955,7 +2060,11 @@ int KVD_GetMaxLimitTraffPerMonth(uint32_t *amount, uint32_t *unit);
  * @return 0, or 1 when percent is NULL. */
 int KVD_GetMaxLimitTraffPercent(uint32_t *percent);
 
-/* Not supported: always 1, arguments ignored. */
+/** @} */
+
+/** @name Not supported (data usage)
+ * These always give 1 and ignore their arguments.
+ * @{ */
 
 /** Not supported.
  * @param limit unused.
@@ -1972,6 +2081,9 @@ int KVD_GetTraffClearDate(int *day);
 /** Not supported.
  * @return 1 always. */
 int KVD_TraffClearProc(void);
+
+/** @} */
+/** @} */
 
 #pragma GCC visibility pop
 

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# docs.sh [BUILD_DIR]: builds the reference of the public headers, an HTML
-# tree and one manual page per function, into BUILD_DIR/docs (build/ by
-# default). Every doxygen warning is an error: a public name without an entry,
-# or an entry that names an argument the declaration does not have, fails the
-# run and lists the warnings.
+# docs.sh [--write-tables] [BUILD_DIR]: builds the reference of the public
+# headers, an HTML tree and the section-3 manual pages, into BUILD_DIR/docs
+# (build/ by default). Every doxygen warning is an error: a public name
+# without an entry, or an entry that names an argument the declaration does
+# not have, fails the run and lists the warnings. So is every groff warning
+# on a manual page, a function without its row in
+# docs/reference/worst_case.txt, and a worst-case table in
+# docs/reliability.md that is not the one those rows give (--write-tables
+# rewrites it from them).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+md=--check-md
+if [ "${1:-}" = --write-tables ]; then md=--write-md; shift; fi
 dir=${1:-$top/build}
 "$top/scripts/setup.sh"
 out=$dir/docs
@@ -17,6 +23,20 @@ if ! KVD_TOP=$top KVD_DOCS_OUT=$out KVD_VERSION=$version doxygen "$top/docs/refe
   cat "$out/warnings.txt" >&2
   exit 1
 fi
-python3 "$top/docs/reference/man_pages.py" "$out/man"
+KVD_VERSION=$version python3 "$top/docs/reference/man_pages.py" "$out/xml" "$out/man" "$top" "$md"
+# Every page must format without a single warning.
+man3=$out/man/man3
+warnings=$(cd "$out/man" && for page in man3/*.3; do groff -ww -man -z "$page" 2>&1; done)
+if [ -n "$warnings" ]; then
+  echo "docs.sh: groff warns on the manual pages:" >&2
+  echo "$warnings" >&2
+  exit 1
+fi
+# Installed compressed; a constant's name links to the page that documents it.
+gzip -9n "$man3"/*.3
+while read -r name target; do
+  ln -s "$target.3.gz" "$man3/$name.3.gz"
+done <"$out/man/links.txt"
+rm "$out/man/links.txt"
 echo "reference: $out/html/index.html"
 echo "manual pages: MANPATH=$out/man man KVD_GetSMSList"
