@@ -3,8 +3,9 @@
  *
  * Every KVD_ function returns 0 for success and 1 for failure (the few
  * exceptions say so) and writes its outputs into caller storage. An output
- * text always comes with its size in bytes: at most size - 1 characters are
- * written and the text is always terminated inside the buffer.
+ * text always comes with its size in bytes and is always terminated inside
+ * the buffer: at most size - 1 characters are written, or size - 2 by the
+ * getters whose entries say that they never use the buffer's last byte.
  *
  * Events reach the user interface through one registered callback, called on
  * the library's own thread with an event number and a value text that is
@@ -54,10 +55,18 @@ extern KVD_Callback gCallback;
  * The first call also starts the event service: it blocks until the device's
  * message daemon has answered the start-up handshake and the message server
  * thread has been created (no time limit: it waits as long as the daemon
- * does not answer). Later calls only replace the callback. Any thread.
+ * does not answer, retrying every second). Later calls only replace the
+ * callback. Any thread.
+ *
+ * The first call also prints three lines on standard output (a line of 72
+ * "*", "kiv_topsw_lcd start..." and "app_main_entry!"), and writes them to
+ * the library log. When the message server thread cannot be created it
+ * prints and logs "error: Create the socket thread fail" and still returns
+ * 0: no event is ever delivered then, and a later call does not try again.
  * @param callback the function events are passed to, on the message-server
  *        thread; NULL stops the delivery of events (they are dropped).
- * @return 0 always. */
+ * @return 0 always, also when the message server thread could not be
+ *         created. */
 int KVD_RegCallback(KVD_Callback callback);
 
 /** Writes the text (its first 1,000 characters) as one line of the library
@@ -96,7 +105,7 @@ int KVD_read_nv_item(const char *key, char *buffer, int size);
 enum {
   UI_EVENT_CHARGING = 2,      /**< charging: "1", "0" (or "" for an unknown charging report) */
   UI_EVENT_BATTERY_LEVEL = 3, /**< battery level, "%d" ("-1" when the charger cannot be read) */
-  UI_EVENT_SIM_STATE = 6,     /**< SIM state, "0" to "9" (never "2") */
+  UI_EVENT_SIM_STATE = 6,     /**< SIM state, "0" to "9" (never "2"), as KVD_GetSimSate */
   UI_EVENT_SMS_UNREAD = 9,    /**< unread SMS present, "" */
   UI_EVENT_SMS_RECEIVED = 10, /**< a new SMS arrived, "" */
   UI_EVENT_SMS_TOTAL = 13,    /**< SMS total changed, "" */
@@ -328,14 +337,21 @@ extern int32_t idle_hardware_picinfo; /**< dial-mode or firmware-update picture 
  * nothing. PINs and PUKs never reach the log.
  * @{ */
 
-/** SIM state, converted from the web server's raw number by
- * _convert_ja_to_kiv_sdk_sim_state: raw 0..8 give 1 0 3 4 5 6 7 7 8, any
- * other raw value 9 (state 2 is never reported; an answer without the
- * number gives 0).
+/** The SIM state, converted from the web server's raw number
+ * ("devui_get_sim_info") by _convert_ja_to_kiv_sdk_sim_state: raw 0..8 give
+ * 1 0 3 4 5 6 7 7 8, any other raw value 9. The states, with the texts the
+ * idle screen shows for them (pin_str): 0 no SIM card ("Insert SIM"),
+ * 1 ready, 3 "SIM Busy", 4 "SIM Lock" (locked to another network),
+ * 5 "PIN Lock" (the PIN is asked for), 6 "PUK Lock" (the PUK is asked for),
+ * 7 "Invalid SIM", 8 "PUK Locked", 9 any other raw number. State 2 is never
+ * reported. An answer whose member is empty gives state 0 (result 0); an
+ * answer without the member gives 1 with the state untouched.
  * @param state receives the SIM state (as UI_EVENT_SIM_STATE).
- * @return 0 success; 1 failure (state untouched). */
+ * @return 0 success; 1 failure: a NULL state (nothing sent), no answer, or
+ *         an answer without "devui_get_sim_info" (state untouched). */
 int KVD_GetSimSate(int *state);
-/** Converts the web server's raw SIM number to the SIM state (table above).
+/** Converts the web server's raw SIM number to the SIM state: raw 0..8 give
+ * 1 0 3 4 5 6 7 7 8, any other raw value (negative ones too) 9.
  * @param raw the raw number.
  * @return the SIM state, 0 to 9 (9 for a raw value outside 0..8). */
 int _convert_ja_to_kiv_sdk_sim_state(int raw);
@@ -397,7 +413,10 @@ int KVD_GetPinProc(void);
  * The getters of the web server's network information are one exchange each
  * (at most 10 seconds); a NULL output gives 1 and sends nothing, and a
  * failure leaves every output untouched. Text outputs take at most size - 1
- * characters and are always terminated; size 0 writes nothing.
+ * characters and are always terminated; size 0 writes nothing. A text read
+ * from the web server comes in its JSON text form, without its quotes: a
+ * "/", a double quote or a backslash in it comes with a backslash before it
+ * (a provider T/Mob "1" reads T\/Mob \\\"1\\\").
  * @{ */
 
 /** Network type of a web-server word: 2 2G (EDGE, GPRS, GSM), 3 3G (UMTS,
@@ -424,18 +443,19 @@ int _Get_Domain_Type(const char *text);
  * @return 0 success, 1 failure (outputs untouched). */
 int KVD_GetNetworkStatus(int *type, int *domain, int *roam);
 /** The network type word as the web server gives it, e.g. "LTE".
- * @param buffer receives the word.
+ * @param buffer receives the word (its JSON text form).
  * @param size the buffer's size in bytes.
  * @return 0 success, 1 failure (buffer untouched). */
 int KVD_GetNetworkType(char *buffer, int size);
 /** The network type word and the roaming type.
- * @param buffer receives the network type word.
+ * @param buffer receives the network type word (its JSON text form).
  * @param size the buffer's size in bytes.
  * @param roam receives the roaming type (as _Get_RoamType).
  * @return 0 success, 1 failure (outputs untouched). */
 int KVD_GetNetworkOriginalStatus(char *buffer, int size, int *roam);
 /** The network provider's name.
- * @param buffer receives the name.
+ * @param buffer receives the name in its JSON text form (T/Mob "1" reads
+ *        T\/Mob \\\"1\\\").
  * @param size the buffer's size in bytes.
  * @return 0 success, 1 failure (buffer untouched). */
 int KVD_GetWanProvider(char *buffer, int size);
@@ -453,7 +473,8 @@ int KVD_GetSignalStrength(int *rssi);
  * @return 0 success, 1 failure. */
 int KVD_SetLanguage(const char *language);
 /** The web interface's language code (one exchange).
- * @param buffer receives the code (NULL gives 1, nothing sent).
+ * @param buffer receives the code in its JSON text form (NULL gives 1,
+ *        nothing sent).
  * @param size the buffer's size in bytes.
  * @return 0 success, 1 failure (the buffer then holds no reliable text). */
 int KVD_GetLanguage(char *buffer, int size);
@@ -622,13 +643,17 @@ void print_network_list(const struct net_list_node *head);
  * The card is either a USB mass-storage device or a network share offered by
  * the device's web server (switch, authority, folder). Every function is one
  * exchange (KVD_SetTcardSharedEnable two), nothing is kept between calls,
- * and every failure gives 1 with the outputs as the caller set them (stated
- * otherwise below).
+ * and every failure gives 1 with the outputs as the caller set them (unless
+ * the entry says otherwise). Texts of the listing are the web server's JSON
+ * text form: a "/" or a double quote in a name comes with a backslash before
+ * it. Pages count from 1.
  * @{ */
 
 /** One entry of a listed page (the fields of file_list_node, ja_sdcard.h). */
 typedef struct shared_document {
-  char fileName[64];       /**< the entry's name, at most 63 bytes, terminated */
+  char fileName[64];       /**< the entry's name in its JSON text form: at most 61
+                              characters come back whole; a longer name is cut to 62
+                              characters after an opening double quote */
   char attribute[64];      /**< the web server's kind word for the entry */
   int32_t size;            /**< the entry's size, as the web server gives it */
   char lastUpdateTime[64]; /**< time of the last change, as the web server gives it */
@@ -663,7 +688,8 @@ enum {
 
 /** One page of a folder of the card, in the answer's order.
  * @param path the folder (NULL gives 1, nothing sent).
- * @param page the page number, as the web server counts pages.
+ * @param page the page number, the first page is 1 (the web server
+ *        answers page 0 with an empty page).
  * @param total receives the number of entries of the whole folder (NULL
  *        gives 1).
  * @param count receives the number of entries written to documents, at most
@@ -933,10 +959,11 @@ extern const char *const key_str[WIFI_WEP_KEY_COUNT];
  * "m_Key4Str1" (constant). */
 extern const char *const m_key_str[WIFI_WEP_KEY_COUNT];
 
-/** The main SSID ("SSID1").
- * @param buffer receives the SSID, at most size - 1 characters (NULL gives
+/** The main SSID ("SSID1"), read with one byte less than the buffer: the
+ * buffer's last byte is never written.
+ * @param buffer receives the SSID, at most size - 2 characters (NULL gives
  *        1).
- * @param size the buffer's size in bytes, at least 2.
+ * @param size the buffer's size in bytes, at least 2 (1 gives 1).
  * @return 0 when read, 1 otherwise (buffer untouched). */
 int KVD_GetSSID(char *buffer, int size);
 /** The guest SSID ("m_SSID"), handed out also while the guest network is
@@ -949,19 +976,25 @@ int KVD_GetGuestSSID(char *buffer, int size);
 /** The main SSID's key, the one its security settings call for: the default
  * WEP key for shared authentication or WEP encryption, "" for OPEN, the
  * pre-shared key for WPAPSK / WPA2PSK / WPAPSKWPA2PSK (letter case
- * ignored). The key is never logged.
- * @param buffer receives the key, at most size - 1 characters (NULL gives
- *        1).
- * @param size the buffer's size in bytes, at least 1.
+ * ignored). The key is read with one byte less than the buffer, so the
+ * buffer's last byte is never written. The key is never logged.
+ * @param buffer receives the key, at most size - 2 characters; emptied
+ *        before the key is read (NULL gives 1).
+ * @param size the buffer's size in bytes, at least 2: with 1 only OPEN
+ *        security's empty key gives 0, a key to read gives 1.
  * @return 0 success; 1 for an unreadable security setting, another mode or
  *         a WEP key index outside 0..3 (buffer untouched), or an unreadable
  *         key (buffer emptied). */
 int KVD_GetSSIDKey(char *buffer, int size);
-/** The guest SSID's key, chosen as for KVD_GetSSIDKey; the guest switch
- * item must be readable. The key is never logged.
- * @param buffer receives the key, at most size - 1 characters (NULL gives
- *        1).
- * @param size the buffer's size in bytes, at least 1.
+/** The guest SSID's key, chosen as for KVD_GetSSIDKey from the guest items
+ * ("m_EncrypType", "m_AuthMode", "m_DefaultKeyID", "m_WPAPSK1",
+ * "m_Key1Str1".."m_Key4Str1"); the guest switch item must be readable. The
+ * key is read with one byte less than the buffer, so the buffer's last byte
+ * is never written. The key is never logged.
+ * @param buffer receives the key, at most size - 2 characters; emptied
+ *        before the key is read (NULL gives 1).
+ * @param size the buffer's size in bytes, at least 2: with 1 only OPEN
+ *        security's empty key gives 0, a key to read gives 1.
  * @return 0 success, 1 failure (as KVD_GetSSIDKey). */
 int KVD_GetGuestSSIDKey(char *buffer, int size);
 /** The guest network switch ("m_ssid_enable").
@@ -1106,14 +1139,19 @@ int KVD_SetMainGuestSSIDConnectDeviceNum(int main_limit, int guest_limit);
 int KVD_SetWifiMaxConnectDeviceNum(int total_limit);
 
 /** Replaces the whole MAC black list (filtering mode 2, empty white list).
- * @param black_list the list as one text in the web server's list format;
- *        NULL gives 1, nothing sent.
+ * The list is one text, the web server's list format: the MAC addresses
+ * separated by ";" without spaces ("11:22:33:44:55:66;aa:bb:cc:dd:ee:ff"),
+ * the empty text for an empty list; it is sent unchanged in form (value
+ * encoded) as the whole black list.
+ * @param black_list the list text; NULL gives 1, nothing sent.
  * @return 0 accepted, 1 failure. */
 int KVD_SetWifiBlackList(const char *black_list);
-/** The MAC black list as one text in the web server's list format (one
- * exchange).
+/** The MAC black list as one text (one exchange), the form
+ * KVD_SetWifiBlackList takes: the MAC addresses separated by ";", the
+ * empty text for an empty list; at most 2,047 characters.
  * @param black_list receives a heap copy the caller releases with free();
- *        set only on success. NULL gives 1, nothing sent.
+ *        set only on success (an empty list: a one-byte empty text). NULL
+ *        gives 1, nothing sent.
  * @return 0 success, 1 failure or no memory (*black_list untouched). */
 int KVD_GetWifiBlackList(char **black_list);
 /** The black-listed hosts with their names (one exchange); the list is also
@@ -1135,10 +1173,14 @@ void print_wifi_black_list(const struct wifi_black_list *list);
  * exchanges (the Wi-Fi settings, then the start: at most 20 seconds).
  * @{ */
 
-/** Starts WPS pairing on the main SSID (conditions above).
+/** Starts WPS pairing on the main SSID: refused (nothing sent) unless the
+ * driver is enabled, the main SSID's security is not WEP-based and the SSID
+ * is visible.
  * @return 0 accepted, 1 refused or failed. */
 int KVD_SetWPSEnble(void);
-/** Starts WPS pairing on the guest SSID (conditions above).
+/** Starts WPS pairing on the guest SSID: refused (nothing sent) unless the
+ * driver is enabled, the guest network is on, its security is not WEP-based
+ * and its SSID is visible.
  * @return 0 accepted, 1 refused or failed. */
 int KVD_SetGuestSSIDWPSEnble(void);
 /** The WPS state, the web server's number ("WscModeOption").
@@ -1183,11 +1225,13 @@ int KVD_WPSPairSSID(void);
  * ends a running follow-up, which then counts as failed. */
 extern unsigned char isOperatingSMS;
 
-/** One page of the storage's inbox.
- * @param storage the storage type; another type gives 0 and a NULL list
- *        without a request.
+/** One page of the storage's inbox, newest first. The nodes are
+ * sms_list_node records (sms_records.h); the caller releases the chain with
+ * sms_list_free() (sms_api_json.h, also reached through this header).
+ * @param storage 1 the device's own store; 0 or 3 the SIM card; any other
+ *        value gives 0 and a NULL list without a request.
  * @param list receives the chain (NULL when the page is empty); the caller
- *        releases it with sms_list_free.
+ *        releases it with sms_list_free().
  * @param page the page, from 0.
  * @param count messages per page: the list holds at most this many,
  *        whatever the answer holds.
