@@ -35,6 +35,9 @@ extern "C" {
 /** @defgroup kvd_start Callback, start-up and logging
  * Registering the event callback starts the event service; the log functions
  * write the library log; the store read reads one configuration item.
+ *
+ * @par Example
+ * @include events.c
  * @{ */
 
 /** The user interface's event callback: event number and value text. It runs
@@ -335,6 +338,9 @@ extern int32_t idle_hardware_picinfo; /**< dial-mode or firmware-update picture 
  * Each function here is one exchange with the web server (at most 10
  * seconds; KVD_VerifyPin at most 20). A NULL output gives 1 and sends
  * nothing. PINs and PUKs never reach the log.
+ *
+ * @par Example
+ * @include sim_pin.c
  * @{ */
 
 /** The SIM state, converted from the web server's raw number
@@ -417,6 +423,9 @@ int KVD_GetPinProc(void);
  * from the web server comes in its JSON text form, without its quotes: a
  * "/", a double quote or a backslash in it comes with a backslash before it
  * (a provider T/Mob "1" reads T\/Mob \\\"1\\\").
+ *
+ * @par Example
+ * @include network.c
  * @{ */
 
 /** Network type of a web-server word: 2 2G (EDGE, GPRS, GSM), 3 3G (UMTS,
@@ -525,6 +534,9 @@ int KVD_GetModemMainState(int *state);
  * registration likewise proceeds in the web server; read its outcome with
  * KVD_GetNetworkRegistrationResult. Each call blocks for one exchange (at
  * most 10 seconds).
+ *
+ * @par Example
+ * @include network_select.c
  * @{ */
 
 /** A network found by a scan (fields in ja_network_select.h). */
@@ -647,6 +659,9 @@ void print_network_list(const struct net_list_node *head);
  * the entry says otherwise). Texts of the listing are the web server's JSON
  * text form: a "/" or a double quote in a name comes with a backslash before
  * it. Pages count from 1.
+ *
+ * @par Example
+ * @include sdcard.c
  * @{ */
 
 /** One entry of a listed page (the fields of file_list_node, ja_sdcard.h). */
@@ -770,6 +785,9 @@ void _KVD_ParseFileList(const struct file_list_node *list, int *count, shared_do
  * at most 10 seconds) and never write the store themselves (the display
  * flags excepted: they are store items). SSIDs and keys are handed to the
  * screen as the store holds them and never reach the log.
+ *
+ * @par Example
+ * @include wifi.c
  * @{ */
 
 /** The list of connected clients (ja_wifi.h). */
@@ -1075,7 +1093,11 @@ int KVD_GetSSIDDisplayState(int *state);
 /** @defgroup kvd_wifi_clients Wi-Fi clients, limits, black list and WPS
  * @ingroup kvd_wifi
  * The connected clients, the client limits, the MAC black list and WPS
- * pairing.
+ * pairing. The clients' and hosts' texts (SSID, host name, addresses) are the
+ * web server's JSON text form without their quotes: a "/" or a double quote
+ * comes with a backslash before it, and a text longer than its field keeps
+ * its opening quote (a host name of at most 125 characters comes back
+ * whole).
  * @{ */
 
 /** The MAC text of the connected clients as the web server gives it (one
@@ -1170,7 +1192,8 @@ void print_wifi_black_list(const struct wifi_black_list *list);
  * sent) unless the driver is enabled, the security is not WEP-based, the
  * SSID is visible and, for the guest SSID, the guest network is on. 0 means
  * the web server accepted the start; the progress is the WPS state. Two
- * exchanges (the Wi-Fi settings, then the start: at most 20 seconds).
+ * exchanges (the Wi-Fi settings, then the start) and two store items (the
+ * driver state and the SSID): at most 30 seconds.
  * @{ */
 
 /** Starts WPS pairing on the main SSID: refused (nothing sent) unless the
@@ -1202,19 +1225,28 @@ int KVD_WPSPairSSID(void);
 /** @defgroup kvd_sms SMS
  * Messages of the device's store and the SIM card through the web server;
  * the records and lists are those of sms_records.h. A NULL output gives 1
- * and sends nothing. A read is one exchange (at most 10 seconds). * Storage
- * type: 1 the device's own store; 0 and 3 the SIM card; any other value asks
- * for nothing. Pages count from 0; page and count per page go to the web
- * server unchanged. * Lists are chains of sms_list_node handed out through
- * *list only on success (a failed exchange leaves *list as the caller set
- * it); the caller releases them with sms_list_free or _free_sms_list_memory.
- * Identifiers are the nodes' index values. Message texts never reach the
- * log. * Deleting and marking as read are carried out by the web server in
- * the background: the function posts the command, then follows the operation
+ * and sends nothing. A read is one exchange (at most 10 seconds).
+ *
+ * Storage type: 1 the device's own store; 0 and 3 the SIM card; any other
+ * value asks for nothing. Pages count from 0; page and count per page go to
+ * the web server unchanged.
+ *
+ * Lists are chains of sms_list_node handed out through *list only on success
+ * (a failed exchange leaves *list as the caller set it); the caller releases
+ * them with sms_list_free (declared in sms_api_json.h: include it as well)
+ * or _free_sms_list_memory (declared here). Identifiers are the nodes'
+ * index values. A node's phone number is the web server's JSON text form (a
+ * "/" comes as "\/"). Message texts never reach the log.
+ *
+ * Deleting and marking as read are carried out by the web server in the
+ * background: the function posts the command, then follows the operation
  * (one status query a second, at most 51) and blocks until it is done, about
  * 51 seconds at most beyond the command's own exchange: the follow-up has
  * one deadline of 52 s, and each status query may take only what is left of
  * it.
+ *
+ * @par Example
+ * @include sms.c
  * @{ */
 
 /** 1 while a delete or mark-as-read is followed, else 0. Written by the
@@ -1226,8 +1258,9 @@ int KVD_WPSPairSSID(void);
 extern unsigned char isOperatingSMS;
 
 /** One page of the storage's inbox, newest first. The nodes are
- * sms_list_node records (sms_records.h); the caller releases the chain with
- * sms_list_free() (sms_api_json.h, also reached through this header).
+ * sms_list_node records (sms_records.h, included here); the caller releases
+ * the chain with sms_list_free() (declared in sms_api_json.h: include it as
+ * well) or _free_sms_list_memory() (declared here).
  * @param storage 1 the device's own store; 0 or 3 the SIM card; any other
  *        value gives 0 and a NULL list without a request.
  * @param list receives the chain (NULL when the page is empty); the caller
@@ -1315,6 +1348,9 @@ void _free_sms_list_memory(sms_list_node *list);
  * normally untouched). The phone number, ICCID, IMEI, serial number,
  * hardware version and model name never use the buffer's last byte (their
  * size must be at least 2): a 15-digit IMEI needs a 17-byte buffer.
+ *
+ * @par Example
+ * @include device.c
  * @{ */
 
 /** The phone number ("msisdn").
@@ -1430,6 +1466,9 @@ int KVD_GetPrlVersion(char *buffer, int size);
 /** @defgroup kvd_display Display, lock and login
  * Store reads and writes, and calls into the key library: no network wait.
  * Setters that write the store also save it. A NULL output gives 1.
+ *
+ * @par Example
+ * @include display.c
  * @{ */
 
 /** Sets the screen-off delay: applied through the key library (the value
@@ -1527,6 +1566,9 @@ int KVD_SetTouchUILoginState(int state);
 /** @defgroup kvd_power Battery, charger, USB and power
  * Kernel attribute files, the charger node and the store: no network wait. A
  * NULL output gives 1 (except GetBatteryChargeStatus).
+ *
+ * @par Example
+ * @include power.c
  * @{ */
 
 /** Charger status (KVD_GetChargeStatus, GetBatteryChargeStatus). */
@@ -1626,6 +1668,9 @@ int KVD_SetPoweroffState(int state);
  * Calls into the device-management library, the modem relay and the time
  * service: no network wait in this library (the steps run in the device-
  * management service; progress arrives as UI_EVENT_FOTA_TOUCHUI).
+ *
+ * @par Example
+ * @include fota.c
  * @{ */
 
 /** Starts the update (device-management library).
@@ -1840,10 +1885,14 @@ int KVD_GetNetworkSelect(int *mode);
 /** @defgroup kvd_data_usage Data usage
  * Traffic and data-plan figures that the device's traffic and data-plan
  * services keep in the store: every function here reads or writes the store
- * (no network wait). A NULL output gives 1. * Text getters read into the
- * caller's buffer (size bytes): 0 when read; 1 for a NULL buffer, a size
- * below 1 or a missing item (buffer then untouched). Byte counters are
- * unsigned 64-bit decimal texts.
+ * (no network wait). A NULL output gives 1.
+ *
+ * Text getters read into the caller's buffer (size bytes): 0 when read; 1
+ * for a NULL buffer, a size below 1 or a missing item (buffer then
+ * untouched). Byte counters are unsigned 64-bit decimal texts.
+ *
+ * @par Example
+ * @include data_usage.c
  * @{ */
 
 /** The bytes received this month ("monthly_rx_bytes").
@@ -2078,10 +2127,9 @@ int KVD_SetAllowMobileDataStatus(int status);
 /** @} */
 
 /** @name The monthly volume limit
- * The limit is set when the store holds "data_volume_limit_switch" "1", "data_volume_limit_unit" "data",
- * "data_volume_limit_size" "<amount>_<unit>" with amount x unit in megabytes
- * (the switch is read as its first character and the unit as its first
- * four).
+ * The limit is set when the store holds "data_volume_limit_switch" "1", "data_volume_limit_unit"
+ * "data", "data_volume_limit_size" "<amount>_<unit>" with amount x unit in megabytes (the switch is
+ * read as its first character and the unit as its first four).
  * @{ */
 
 /** The monthly volume limit in bytes, as decimal text (64-bit product,

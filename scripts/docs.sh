@@ -17,7 +17,7 @@ dir=${1:-$top/build}
 out=$dir/docs
 rm -rf "$out"
 mkdir -p "$out"
-version=$(sed -n 's/^#define KVD_VERSION_TEXT "\(.*\)"$/\1/p' "$top/include/Device_UI_SDK.h")
+version=$(sed -n 's/^#define KVD_VERSION_TEXT "\([^"]*\)".*/\1/p' "$top/include/Device_UI_SDK.h")
 if ! KVD_TOP=$top KVD_DOCS_OUT=$out KVD_VERSION=$version doxygen "$top/docs/reference/Doxyfile"; then
   echo "docs.sh: the reference has $(wc -l <"$out/warnings.txt") warnings:" >&2
   cat "$out/warnings.txt" >&2

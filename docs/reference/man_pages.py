@@ -72,11 +72,21 @@ def inline(el):
     return "".join(parts)
 
 
+def _texts(el):
+    if el.text:
+        yield el.text
+    for ch in el:
+        if ch.tag != "programlisting" and not (ch.tag == "title" and el.tag == "simplesect"):
+            yield from _texts(ch)
+        if ch.tail:
+            yield ch.tail
+
+
 def plain(el):
-    """An element's text without markup, on one line."""
+    """An element's text without markup or code, on one line."""
     if el is None:
         return ""
-    return re.sub(r"\s+", " ", "".join(el.itertext())).strip()
+    return re.sub(r"\s+", " ", "".join(_texts(el))).strip()
 
 
 def code_lines(el):
@@ -390,8 +400,16 @@ def short(name, brief):
     text = re.sub(r"\([^()]*\)", "", text)
     text = re.split(r"[:;]\s| \u2014 |\. ", text)[0]
     text = re.sub(r"\s+", " ", text).strip().rstrip(".,")
-    if len(text) > 64 and ", " in text:
-        text = text[:text.index(", ")]
+    body_text = re.match(r'(builds|builds the read body) "([^"&]*)', text, re.I)
+    if body_text:
+        text = 'builds the body "%s..."' % body_text.group(2)
+    for cut in (", ", " and ", " from ", " into ", " to ", " with ", " of "):
+        if len(text) <= 64:
+            break
+        at = text.find(cut, 16)
+        if 0 < at <= 64:
+            text = text[:at]
+    text = text.strip()
     if text[:1].isupper() and not text[1:2].isupper() and not text.split()[0] in documented:
         text = text[0].lower() + text[1:]
     return "%s \\- %s" % (esc(name), esc(text))
@@ -431,9 +449,8 @@ def failure_lines(x, plist, ret_text):
         out += [".PP", "The function has no outputs besides its result."]
     for names, text in outputs:
         said = [s for s in sentences(text) if FAIL.search(s)]
-        out += [".TP", "\\fI%s\\fR" % esc(", ".join(names))]
-        out += lines_of(esc(" ".join(said)) if said else
-                        "Written as DESCRIPTION says; see RETURN VALUE for what a failure leaves.")
+        if said:
+            out += [".TP", "\\fI%s\\fR" % esc(", ".join(names))] + lines_of(esc(" ".join(said)))
     said = [s for s in sentences(ret_text) if FAIL.search(s)]
     rules = []
     for _, comp in family(x):
@@ -604,6 +621,12 @@ def compound_page(name, title, comp, header, grouped_elsewhere, extra_see):
     lines += include_lines(header) + [".SH DESCRIPTION"]
     lines += body(comp.find("briefdescription")) + body(comp.find("detaileddescription"))
     see = set(extra_see)
+    text = plain(comp.find("briefdescription")) + " " + plain(comp.find("detaileddescription"))
+    for w in WORD.findall(text):
+        if w in documented and w != name:
+            see.add(w)
+        elif w in record_of_typedef:
+            see.add(record_of_typedef[w])
     for sect_title, desc, ms in compound_members(comp, grouped_elsewhere):
         if sect_title:
             lines += ['.SS "%s"' % esc(sect_title)] + body(desc)
@@ -625,13 +648,14 @@ for gid, g in groups.items():
     see.update(group_by_id[i.get("refid")] for i in g.findall("innergroup"))
     if g.get("id") in parent:
         see.add(group_by_id[parent[g.get("id")]])
-    compound_page(gid, plain(g.find("title")), g, group_headers[gid], False, see)
+    compound_page(gid, "%s (a family of the Device UI SDK)" % plain(g.find("title")), g,
+                  group_headers[gid], False, see)
 
 for fname, f in files.items():
     see = {gid for gid, h in group_headers.items() if h == fname and gid not in
            [group_by_id[c] for c in parent]}
     lines_before = len(pages)
-    compound_page(fname, plain(f.find("briefdescription")).rstrip(".") or fname, f, fname, True,
+    compound_page(fname, plain(f.find("briefdescription")).split(": ")[0].rstrip(".") or fname, f, fname, True,
                   see or {"Device_UI_SDK.h"} - {fname} or {"sms_records.h"})
     if see:  # list the families on the header's page
         pages[fname] = pages[fname][:-2] + [".SH FAMILIES"] + sum(

@@ -61,9 +61,13 @@ TEST(ScenarioFormat, RefusesABadLineWithItsNumberAndWhatIsWrong) {
       {"net.register LTE \"\"", "the provider has 1 to 64 characters"},
       {"net.register LTE Net 3 roaming", "the roaming word must be one of Home"},
       {"sd.file /mmc2 big.iso 5000000000", "from 0 to 2147483647"},
-      {"sd.file /mmc2 nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn 1", "the name has at most 61 bytes"},
+      {"sd.file /mmc2 nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn 1",
+       "the name has at most 61 bytes"},
       {"sd.file /mmc2 \"a\\\"b\" 1", "no double quote or backslash"},
-      {"wifi.join 3c:22:fb:10:00:0a hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh", "at most 125 bytes"},
+      {"wifi.join 3c:22:fb:10:00:0a "
+       "hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh"
+       "hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh",
+       "at most 125 bytes"},
       {"+x status sim 1", "\"+x\" is not a delay"},
       {"+1", "a delay needs a step after it"},
       {"note \"open", "a quoted text is not closed"},
