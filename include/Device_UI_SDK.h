@@ -1188,22 +1188,28 @@ int KVD_GetWifiBlackListAddHostname(struct wifi_black_list **list);
 void print_wifi_black_list(const struct wifi_black_list *list);
 
 /** @name WPS pairing
- * WPS push-button pairing on the main or the guest SSID. Refused (1, nothing
- * sent) unless the driver is enabled, the security is not WEP-based, the
- * SSID is visible and, for the guest SSID, the guest network is on. 0 means
- * the web server accepted the start; the progress is the WPS state. Two
- * exchanges (the Wi-Fi settings, then the start) and two store items (the
- * driver state and the SSID): at most 30 seconds.
+ * WPS push-button pairing on the main or the guest SSID. The driver state is
+ * read from the store (an unreadable item counts as enabled), then the
+ * Wi-Fi settings from the web server, then the SSID from the store ("SSID1"
+ * or "m_SSID"), which is sent URL-encoded. Refused (1, no start command
+ * sent) when the driver is not enabled, the settings cannot be read, the
+ * security is WEP-based (shared authentication or WEP encryption), the SSID
+ * is hidden, for the guest SSID when the guest network is off, or when the
+ * SSID item cannot be read. 0 means the web server accepted the start; the
+ * progress is the WPS state. Two exchanges and two store items: at most 30
+ * seconds.
  * @{ */
 
-/** Starts WPS pairing on the main SSID: refused (nothing sent) unless the
- * driver is enabled, the main SSID's security is not WEP-based and the SSID
- * is visible.
+/** Starts WPS pairing on the main SSID: refused (no start command sent)
+ * unless the driver is enabled (or its item unreadable), the Wi-Fi settings
+ * can be read, the main SSID's security is not WEP-based, the SSID is
+ * visible and "SSID1" can be read.
  * @return 0 accepted, 1 refused or failed. */
 int KVD_SetWPSEnble(void);
-/** Starts WPS pairing on the guest SSID: refused (nothing sent) unless the
- * driver is enabled, the guest network is on, its security is not WEP-based
- * and its SSID is visible.
+/** Starts WPS pairing on the guest SSID: refused (no start command sent)
+ * unless the driver is enabled (or its item unreadable), the Wi-Fi settings
+ * can be read, the guest security is not WEP-based, the guest SSID is
+ * visible, the guest network is on and "m_SSID" can be read.
  * @return 0 accepted, 1 refused or failed. */
 int KVD_SetGuestSSIDWPSEnble(void);
 /** The WPS state, the web server's number ("WscModeOption").
@@ -1673,17 +1679,19 @@ int KVD_SetPoweroffState(int state);
  * @include fota.c
  * @{ */
 
-/** Starts the update (device-management library).
- * @return 0 when the library accepted the step, else 1. */
+/** Starts the update: calls DM_StartUiUpate of the device-management
+ * library.
+ * @return 0 when the library accepted the step (its call gave 1), else 1. */
 int KVD_StartFota(void);
-/** Continues an interrupted update.
- * @return 0 when the library accepted the step, else 1. */
+/** Continues an interrupted update: calls DM_ContinueUpdate.
+ * @return 0 when the library accepted the step (its call gave 1), else 1. */
 int KVD_ContinueUpdateFota(void);
-/** Installs the downloaded update.
- * @return 0 when the library accepted the step, else 1. */
+/** Installs the downloaded update: calls DM_ConfirmInstall.
+ * @return 0 when the library accepted the step (its call gave 1), else 1. */
 int KVD_InstallFota(void);
-/** Postpones the installation ("remind me later").
- * @return 0 when the library accepted the step, else 1. */
+/** Postpones the installation ("remind me later"): calls
+ * DM_PostponeInstall.
+ * @return 0 when the library accepted the step (its call gave 1), else 1. */
 int KVD_RemindLaterFota(void);
 
 /** Answers of KVD_SendInteractiveCmd to the device-management prompt. */
@@ -1691,10 +1699,11 @@ enum {
   KVD_FOTA_CMD_CONFIRM = 2, /**< confirm */
   KVD_FOTA_CMD_CANCEL = 3   /**< cancel */
 };
-/** Answers the device-management prompt.
+/** Answers the device-management prompt: DM_ConfirmUiMode for
+ * KVD_FOTA_CMD_CONFIRM, DM_CancelUiMode for KVD_FOTA_CMD_CANCEL.
  * @param command KVD_FOTA_CMD_CONFIRM or KVD_FOTA_CMD_CANCEL.
- * @return 0 accepted; 1 for any other command, or when the library refused
- *         the answer. */
+ * @return 0 when the library's call gave anything but 0 (-1 included); 1
+ *         when it gave 0, and for any other command (no call made). */
 int KVD_SendInteractiveCmd(int command);
 
 /** The firmware-update status pair of the last update message
@@ -1716,11 +1725,12 @@ enum {
  * @return 0 read, 1 when the item is missing (status untouched). */
 int KVD_GetPostponeInstallStatus(int *status);
 
-/** Asks the modem relay for a factory reset.
- * @return 0 when accepted, else 1001. */
+/** Asks the modem relay for a factory reset
+ * (kiv_mc_relay_mdm_restore_modem_msg with request 3).
+ * @return 0 when the relay accepted it (gave 0), else 1001 (not 1). */
 int KVD_RestoreFactorySettings(void);
-/** Makes the time service refresh the clock from the network (returns at
- * once).
+/** Makes the time service refresh the clock from the network: calls
+ * restart_ntp, whose result is not looked at.
  * @return 0 always. */
 int KVD_ResetNTPToRefreshSysTime(void);
 
