@@ -32,6 +32,15 @@ if [ -n "$warnings" ]; then
   echo "$warnings" >&2
   exit 1
 fi
+# No page may take the name of a section-3 page this machine already has
+# (the C library's, libcurl's, json-c's ...).
+clashes=$(cd "$man3" && for name in $(ls -- *.3 | sed 's/\.3$//') $(cut -d' ' -f1 ../links.txt); do
+  [ -e "/usr/share/man/man3/$name.3.gz" ] || [ -e "/usr/share/man/man3/$name.3" ] && echo "$name"
+done || true)
+if [ -n "$clashes" ]; then
+  echo "docs.sh: manual pages named like installed ones:" $clashes >&2
+  exit 1
+fi
 # Installed compressed; a constant's name links to the page that documents it.
 gzip -9n "$man3"/*.3
 while read -r name target; do
