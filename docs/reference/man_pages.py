@@ -466,6 +466,12 @@ def failure_lines(x, plist, ret_text):
 
 
 WORD = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
+STOP = {"kvd", "get", "set", "ja", "rr", "request", "response", "kiv", "if", "the"}
+
+
+def tokens(name):
+    """The words of a name: its underscore and capital-letter parts."""
+    return {t.lower() for t in re.findall(r"[A-Z]+(?![a-z])|[A-Z]?[a-z]+|[0-9]+", name)} - STOP
 
 
 def see_also(x, text):
@@ -482,11 +488,29 @@ def see_also(x, text):
         twin = x.name.replace("_" + a, "_" + b, 1)
         if twin != x.name and twin in functions:
             names.add(twin)
-    # siblings: the member section's functions, or a few of the group's
+    # siblings: the member section's functions, and the family's functions
+    # whose names share most of their words (the guest twin, the builder,
+    # parser and exchange of one request)
     if x.section is not None:
         names.update(plain(m.find("name")) for m in x.section.findall("memberdef")
                      if m.get("kind") == "function")
+    mine = tokens(x.name)
+    scored = []
+    for other in functions.values():
+        if other.name == x.name or (other.group, other.header) != (x.group, x.header):
+            continue
+        theirs = tokens(other.name)
+        if mine and theirs:
+            score = len(mine & theirs) / len(mine | theirs)
+            if score >= 0.5:
+                scored.append((-score, other.name))
+    names.update(n for _, n in sorted(scored)[:6])
     names.discard(x.name)
+    if len(names & set(functions)) < 2:  # else its neighbours in the family
+        family_order = neighbours.get((x.group, x.header), [])
+        if x.name in family_order:
+            at = family_order.index(x.name)
+            names.update(family_order[max(at - 2, 0):at] + family_order[at + 1:at + 3])
     refs = ["\\fB%s\\fR(3)" % esc(n) for n in sorted(names, key=str.lower)]
     refs.append("\\fB%s\\fR(3)" % esc(x.group or x.header))
     if x.group:
@@ -495,6 +519,9 @@ def see_also(x, text):
 
 
 pages = {}
+neighbours = {}
+for f in sorted(functions.values(), key=lambda v: (v.header, int(v.m.find("location").get("line")))):
+    neighbours.setdefault((f.group, f.header), []).append(f.name)
 
 
 def cell(text):
