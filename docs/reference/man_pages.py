@@ -559,7 +559,8 @@ for x in sorted(list(functions.values()) + list(variables.values()), key=lambda 
     for names, text_lines, _ in plist:
         lines += [".TP", "\\fI%s\\fR" % esc(", ".join(names))] + text_lines
     lines += rules
-    entry_text = plain(brief) + " " + plain(detail)
+    entry_text = " ".join((plain(brief), plain(detail), m.findtext("argsstring") or "",
+                           plain(m.find("type"))))
     if x.kind == "function":
         lines.append(".SH \"RETURN VALUE\"")
         if plain(m.find("type")) == "void":
