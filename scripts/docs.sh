@@ -26,7 +26,7 @@ fi
 KVD_VERSION=$version python3 "$top/docs/reference/man_pages.py" "$out/xml" "$out/man" "$top" "$md"
 # Every page must format without a single warning.
 man3=$out/man/man3
-warnings=$(cd "$out/man" && for page in man3/*.3; do groff -ww -man -z "$page" 2>&1; done)
+warnings=$(cd "$out/man" && printf '%s\n' man3/*.3 | xargs -n 40 groff -ww -man -z 2>&1)
 if [ -n "$warnings" ]; then
   echo "docs.sh: groff warns on the manual pages:" >&2
   echo "$warnings" >&2

@@ -536,7 +536,15 @@ def prev_kind(row):
     return table[i]["kind"]
 
 
+CONTROL = re.compile(r"\.(TH|SH|SS|PP|TP|IP|nf|fi|RS|RE|br|nh|ad)( |$)")
+
+
 def write(name, lines):
+    # A text line that begins with a dot or an apostrophe would be read as a
+    # request, and its text lost without a warning when the request exists.
+    for line in lines:
+        if line[:1] in ".'" and not CONTROL.match(line):
+            errors.append("%s: a line read as a request: %s" % (name, line[:60]))
     if name in pages:
         errors.append("%s: two pages of that name" % name)
     if not re.fullmatch(r"[A-Za-z0-9_.]+", name) or not (
