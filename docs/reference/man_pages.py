@@ -434,7 +434,8 @@ def synopsis(x):
 
 FAIL = re.compile(r"untouched|as it was|as the caller set|fail|NULL gives|NULL output|"
                   r"missing|emptied|nothing sent|refused|left alone|leaves it|not written|"
-                  r"still written|gives 1|gives 1001|partly|set only on success|only on success")
+                  r"still written|gives 1|gives 1001|partly|set only on success|only on success|"
+                  r"nothing written|written only|unchanged|-1|9999")
 
 
 def sentences(text):
@@ -442,11 +443,14 @@ def sentences(text):
 
 
 def failure_lines(x, plist, ret_text):
+    pointers = {p.findtext("declname") for p in x.m.findall("param")
+                if "*" in plain(p.find("type")) and not plain(p.find("type")).startswith("const")}
     outputs = [(names, text) for names, _, text in plist
-               if re.match(r"receives|set to NULL first|set only", text)]
+               if re.match(r"receives|set to NULL first|set only", text) or set(names) & pointers]
     out = []
     if not outputs:
-        out += [".PP", "The function has no outputs besides its result."]
+        out += [".PP", "The function has no outputs." if plain(x.m.find("type")) == "void" else
+                "The function has no outputs besides its result."]
     for names, text in outputs:
         said = [s for s in sentences(text) if FAIL.search(s)]
         if said:
@@ -458,10 +462,12 @@ def failure_lines(x, plist, ret_text):
                                        plain(comp.find("briefdescription"))) if FAIL.search(s)]
     if x.section is not None:
         rules += [s for s in sentences(plain(x.section.find("description"))) if FAIL.search(s)]
-    if said:
-        out += [".PP", "The result:"] + lines_of(esc(" ".join(said)))
+    if said or not any(l == ".TP" for l in out) and ret_text:
+        out += [".PP", "The result:"] + lines_of(esc(" ".join(said) or ret_text))
     if rules:
         out += [".PP", "The family's rule:"] + lines_of(esc(" ".join(dict.fromkeys(rules))))
+    if not out:
+        out = [".PP", "The function reports no failure; its outputs are written as DESCRIPTION says."]
     return out
 
 
