@@ -18,6 +18,8 @@ out=$dir/docs
 rm -rf "$out"
 mkdir -p "$out"
 version=$(sed -n 's/^#define KVD_VERSION_TEXT "\([^"]*\)".*/\1/p' "$top/include/Device_UI_SDK.h")
+# The worst-case table becomes a page of the reference, as in docs/reliability.md.
+python3 "$top/docs/reference/man_pages.py" --table-page "$top" "$out/worst_case.md"
 if ! KVD_TOP=$top KVD_DOCS_OUT=$out KVD_VERSION=$version doxygen "$top/docs/reference/Doxyfile"; then
   echo "docs.sh: the reference has $(wc -l <"$out/warnings.txt") warnings:" >&2
   cat "$out/warnings.txt" >&2

@@ -2,6 +2,7 @@
 """Writes the section-3 manual pages of the public headers from doxygen's XML.
 
     man_pages.py XML_DIR MAN_DIR TOP_DIR [--check-md | --write-md]
+    man_pages.py --table-page TOP_DIR OUT.md
 
 One page per function and per exported variable (NAME, SYNOPSIS,
 DESCRIPTION with the rules of its family, RETURN VALUE, FAILURE OUTPUTS,
@@ -11,19 +12,63 @@ constants) and one per header. A macro, an event number or another named
 constant gets a link to the page that documents it; fields and anonymous
 types get none. The worst-case times come from docs/reference/worst_case.txt,
 the table docs/reliability.md shows: --check-md fails when that table is not
-the one the rows give, --write-md rewrites it."""
+the one the rows give, --write-md rewrites it; --table-page writes it as a
+page of the HTML reference."""
 import fnmatch
 import os
 import re
 import sys
 import xml.etree.ElementTree as ET
 
-xml_dir, man_dir, top = sys.argv[1:4]
-mode = sys.argv[4] if len(sys.argv) > 4 else ""
-man3 = os.path.join(man_dir, "man3")
-os.makedirs(man3, exist_ok=True)
+if sys.argv[1] == "--table-page":  # man_pages.py --table-page TOP_DIR OUT.md
+    top = sys.argv[2]
+else:
+    xml_dir, man_dir, top = sys.argv[1:4]
+    mode = sys.argv[4] if len(sys.argv) > 4 else ""
+    man3 = os.path.join(man_dir, "man3")
+    os.makedirs(man3, exist_ok=True)
 version = os.environ.get("KVD_VERSION", "")
 errors = []
+
+# ---- the worst-case table --------------------------------------------------------
+
+
+def read_table():
+    rows, row = [], None
+    for line in open(os.path.join(top, "docs/reference/worst_case.txt")):
+        line = line.rstrip("\n")
+        if not line.strip() or line.startswith("#"):
+            continue
+        key, _, value = line.partition(":")
+        value = value.strip()
+        if key == "kind":
+            row = {"kind": value, "members": []}
+            rows.append(row)
+        elif key == "members":
+            row["members"] += value.split()
+        else:
+            row[key] = value
+    return rows
+
+
+table = read_table()
+
+
+def md_table():
+    out = ["| kind | functions | thread | worst case |", "|---|---|---|---|"]
+    for row in table:
+        kind = "" if row["kind"] == "-" else row["kind"]
+        out.append("| %s | %s | %s | %s |" % (kind, row["functions"], row["thread"], row["worst"]))
+    return out
+
+
+if sys.argv[1] == "--table-page":
+    with open(sys.argv[3], "w") as out:
+        out.write("# Worst-case times {#worst_case}\n\n"
+                  "How long each function can block the thread that calls it, by kind; every\n"
+                  "manual page gives its function's row under THREADS AND BLOCKING.\n\n")
+        out.write("\n".join(md_table()) + "\n")
+    sys.exit(0)
 
 # ---- roff text ---------------------------------------------------------------
 
@@ -296,28 +341,7 @@ def family_text(x):
     return lines, ex
 
 
-# ---- the worst-case table --------------------------------------------------------
-
-
-def read_table():
-    rows, row = [], None
-    for line in open(os.path.join(top, "docs/reference/worst_case.txt")):
-        line = line.rstrip("\n")
-        if not line.strip() or line.startswith("#"):
-            continue
-        key, _, value = line.partition(":")
-        value = value.strip()
-        if key == "kind":
-            row = {"kind": value, "members": []}
-            rows.append(row)
-        elif key == "members":
-            row["members"] += value.split()
-        else:
-            row[key] = value
-    return rows
-
-
-table = read_table()
+# ---- which row covers a function ------------------------------------------------
 
 
 def sections_of(x):
@@ -355,14 +379,6 @@ def worst_case(x):
                       (x.name, "no" if not rows else "more than one"))
         return None
     return rows[0]
-
-
-def md_table():
-    out = ["| kind | functions | thread | worst case |", "|---|---|---|---|"]
-    for row in table:
-        kind = "" if row["kind"] == "-" else row["kind"]
-        out.append("| %s | %s | %s | %s |" % (kind, row["functions"], row["thread"], row["worst"]))
-    return out
 
 
 def check_md():
