@@ -26,9 +26,10 @@ if ! KVD_TOP=$top KVD_DOCS_OUT=$out KVD_VERSION=$version doxygen "$top/docs/refe
   exit 1
 fi
 KVD_VERSION=$version python3 "$top/docs/reference/man_pages.py" "$out/xml" "$out/man" "$top" "$md"
-# Every page must format without a single warning.
 man3=$out/man/man3
-warnings=$(cd "$out/man" && printf '%s\n' man3/*.3 | xargs -n 40 groff -ww -man -z 2>&1)
+# Every page must format without a single warning, also on an 80-column
+# terminal (a word longer than the line cannot be broken).
+warnings=$(cd "$out/man" && printf '%s\n' man3/*.3 | xargs -n 40 groff -ww -man -Tutf8 -rLL=78n -z 2>&1)
 if [ -n "$warnings" ]; then
   echo "docs.sh: groff warns on the manual pages:" >&2
   echo "$warnings" >&2

@@ -82,12 +82,19 @@ def esc(text):
     return "".join(c if ord(c) < 128 else "\\[u%04X]" % ord(c) for c in text)
 
 
+def breakable(line):
+    """A long word (a request body, an answer) may break after its
+    punctuation: a terminal's line is shorter than such a word."""
+    return " ".join(re.sub(r"([,&;=/:{\[])(?=.)", r"\1\\:", w) if len(w) > 24 else w
+                    for w in line.split(" "))
+
+
 def lines_of(text):
     """A paragraph's text as lines a formatter reads as text: no line starts
     with a control character, a space or nothing."""
     out = []
     for line in text.split("\n"):
-        line = line.strip()
+        line = breakable(line.strip())
         if not line:
             continue
         if line[0] in ".'":
@@ -416,7 +423,7 @@ def short(name, brief):
     text = re.sub(r"\([^()]*\)", "", text)
     text = re.split(r"[:;]\s| \u2014 |\. ", text)[0]
     text = re.sub(r"\s+", " ", text).strip().rstrip(".,")
-    body_text = re.match(r'(builds|builds the read body) "([^"&]*)', text, re.I)
+    body_text = re.match(r'(builds|builds the read body) "([^"&,]*)', text, re.I)
     if body_text:
         text = 'builds the body "%s..."' % body_text.group(2)
     for cut in (", ", " and ", " from ", " into ", " to ", " with ", " of "):
