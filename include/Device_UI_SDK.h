@@ -481,10 +481,14 @@ int KVD_GetSignalStrength(int *rssi);
  * @param language the code, sent unchanged; NULL gives 1, nothing sent.
  * @return 0 success, 1 failure. */
 int KVD_SetLanguage(const char *language);
-/** The web interface's language code (one exchange).
- * @param buffer receives the code in its JSON text form (NULL gives 1,
- *        nothing sent).
- * @param size the buffer's size in bytes.
+/** The web interface's language code (one exchange), copied straight from
+ * the answer into the buffer: its JSON text form, quotes and all, cut to
+ * size - 1 characters, then the enclosing quotes removed. A code of at most
+ * size - 3 characters comes back whole; a longer one keeps its opening
+ * quote ("pt-BR" with size 7 reads "pt-BR with the quote; with size 2 the
+ * buffer is emptied).
+ * @param buffer receives the code (NULL gives 1, nothing sent).
+ * @param size the buffer's size in bytes: at least the code's length + 3.
  * @return 0 success, 1 failure (the buffer then holds no reliable text). */
 int KVD_GetLanguage(char *buffer, int size);
 
