@@ -54,7 +54,8 @@ typedef void (*KVD_Callback)(int event, const char *value);
  * another thread may register at the same time. */
 extern KVD_Callback gCallback;
 
-/** Stores the callback (every call replaces the previous one, null included).
+/** Registers the event callback (every call replaces the previous one, null
+ * included).
  * The first call also starts the event service: it blocks until the device's
  * message daemon has answered the start-up handshake and the message server
  * thread has been created (no time limit: it waits as long as the daemon
@@ -343,13 +344,13 @@ extern int32_t idle_hardware_picinfo; /**< dial-mode or firmware-update picture 
  * @include sim_pin.c
  * @{ */
 
-/** The SIM state, converted from the web server's raw number
- * ("devui_get_sim_info") by _convert_ja_to_kiv_sdk_sim_state: raw 0..8 give
- * 1 0 3 4 5 6 7 7 8, any other raw value 9. The states, with the texts the
- * idle screen shows for them (pin_str): 0 no SIM card ("Insert SIM"),
- * 1 ready, 3 "SIM Busy", 4 "SIM Lock" (locked to another network),
- * 5 "PIN Lock" (the PIN is asked for), 6 "PUK Lock" (the PUK is asked for),
- * 7 "Invalid SIM", 8 "PUK Locked", 9 any other raw number. State 2 is never
+/** Reads the SIM state from the web server. The raw number
+ * ("devui_get_sim_info") is converted by _convert_ja_to_kiv_sdk_sim_state:
+ * raw 0..8 give 1 0 3 4 5 6 7 7 8, any other raw value 9. The states, with
+ * the texts the idle screen shows for them (pin_str): 0 no SIM card
+ * ("Insert SIM"), 1 ready, 3 "SIM Busy", 4 "SIM Lock", 5 "PIN Lock" (the PIN
+ * is asked for), 6 "PUK Lock" (the PUK is asked for), 7 "Invalid SIM",
+ * 8 "PUK Locked", 9 any other raw number. State 2 is never
  * reported. An answer whose member is empty gives state 0 (result 0); an
  * answer without the member gives 1 with the state untouched.
  * @param state receives the SIM state (as UI_EVENT_SIM_STATE).
