@@ -576,10 +576,16 @@ def write(name, lines):
             errors.append("%s: a line read as a request: %s" % (name, line[:60]))
     if name in pages:
         errors.append("%s: two pages of that name" % name)
+    check_name(name)
+    pages[name] = lines
+
+
+def check_name(name):
+    """A page or link name must not be one a C library page or a plain word
+    could have: it holds an underscore or a capital, or names a header."""
     if not re.fullmatch(r"[A-Za-z0-9_.]+", name) or not (
             "_" in name or re.search(r"[A-Z]", name) or name.endswith(".h")):
         errors.append("%s: a page name a C library page or a word could have" % name)
-    pages[name] = lines
 
 
 for x in sorted(list(functions.values()) + list(variables.values()), key=lambda v: v.name):
@@ -719,7 +725,6 @@ for gid, g in groups.items():
 for fname, f in files.items():
     see = {gid for gid, h in group_headers.items() if h == fname and gid not in
            [group_by_id[c] for c in parent]}
-    lines_before = len(pages)
     compound_page(fname, plain(f.find("briefdescription")).split(": ")[0].rstrip(".") or fname, f, fname, True,
                   see or {"Device_UI_SDK.h"} - {fname} or {"sms_records.h"})
     if see:  # list the families on the header's page
@@ -752,12 +757,10 @@ for rname, r in records.items():
     write(rname, lines)
 
 for name in list(links):
-    if name in pages:
+    if name in pages:  # a record's typedef: the record has its page
         del links[name]
-    elif not re.fullmatch(r"[A-Z0-9_]+", name) and name not in functions:
-        # a lower-case constant or type name: a word some other page may have
-        write(name, [])  # checked by write(), never kept
-        del pages[name]
+    else:
+        check_name(name)
 
 if mode in ("--check-md", "--write-md"):
     check_md()
