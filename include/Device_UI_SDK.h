@@ -3,8 +3,9 @@
  *
  * Every KVD_ function returns 0 for success and 1 for failure (the few
  * exceptions say so) and writes its outputs into caller storage. An output
- * text always comes with its size in bytes: at most size - 1 characters are
- * written and the text is always terminated inside the buffer.
+ * text always comes with its size in bytes and is always terminated inside
+ * the buffer: at most size - 1 characters are written, or size - 2 by the
+ * getters whose entries say that they never use the buffer's last byte.
  *
  * Events reach the user interface through one registered callback, called on
  * the library's own thread with an event number and a value text that is
@@ -31,7 +32,13 @@ extern "C" {
 /* Everything declared here is exported (docs/abi.md). */
 #pragma GCC visibility push(default)
 
-/* ==== Callback, start-up and logging ===================================== */
+/** @defgroup kvd_start Callback, start-up and logging
+ * Registering the event callback starts the event service; the log functions
+ * write the library log; the store read reads one configuration item.
+ *
+ * @par Example
+ * @include events.c
+ * @{ */
 
 /** The user interface's event callback: event number and value text. It runs
  * on the library's message-server thread, one event at a time and in message
@@ -47,14 +54,23 @@ typedef void (*KVD_Callback)(int event, const char *value);
  * another thread may register at the same time. */
 extern KVD_Callback gCallback;
 
-/** Stores the callback (every call replaces the previous one, null included).
+/** Registers the event callback (every call replaces the previous one, null
+ * included).
  * The first call also starts the event service: it blocks until the device's
  * message daemon has answered the start-up handshake and the message server
  * thread has been created (no time limit: it waits as long as the daemon
- * does not answer). Later calls only replace the callback. Any thread.
+ * does not answer, retrying every second). Later calls only replace the
+ * callback. Any thread.
+ *
+ * The first call also prints three lines on standard output (a line of 72
+ * "*", "kiv_topsw_lcd start..." and "app_main_entry!"), and writes them to
+ * the library log. When the message server thread cannot be created it
+ * prints and logs "error: Create the socket thread fail" and still returns
+ * 0: no event is ever delivered then, and a later call does not try again.
  * @param callback the function events are passed to, on the message-server
  *        thread; NULL stops the delivery of events (they are dropped).
- * @return 0 always. */
+ * @return 0 always, also when the message server thread could not be
+ *         created. */
 int KVD_RegCallback(KVD_Callback callback);
 
 /** Writes the text (its first 1,000 characters) as one line of the library
@@ -80,7 +96,11 @@ int KVD_cfg_get(void);
  *         it, normally untouched). */
 int KVD_read_nv_item(const char *key, char *buffer, int size);
 
-/* ==== Event numbers ======================================================= */
+/** @} */
+
+/** @defgroup kvd_event_numbers Event numbers
+ * The numbers passed to the callback with their value texts.
+ * @{ */
 
 /** Events passed to the callback: (number, value text). Values are decimal
  * "%d" texts unless stated. Orders to rely on: a connected report gives
@@ -89,7 +109,7 @@ int KVD_read_nv_item(const char *key, char *buffer, int size);
 enum {
   UI_EVENT_CHARGING = 2,      /**< charging: "1", "0" (or "" for an unknown charging report) */
   UI_EVENT_BATTERY_LEVEL = 3, /**< battery level, "%d" ("-1" when the charger cannot be read) */
-  UI_EVENT_SIM_STATE = 6,     /**< SIM state, "0" to "9" (never "2") */
+  UI_EVENT_SIM_STATE = 6,     /**< SIM state, "0" to "9" (never "2"), as KVD_GetSimSate */
   UI_EVENT_SMS_UNREAD = 9,    /**< unread SMS present, "" */
   UI_EVENT_SMS_RECEIVED = 10, /**< a new SMS arrived, "" */
   UI_EVENT_SMS_TOTAL = 13,    /**< SMS total changed, "" */
@@ -145,16 +165,18 @@ enum {
   UI_EVENT_WIFI_DRIVER_STATUS = 71 /**< Wi-Fi driver status, as reported */
 };
 
-/* ==== Exported display state ============================================== */
+/** @} */
 
-/* What the idle screen shows, kept by the event service and read directly by
+/** @defgroup kvd_display_state Exported display state
+ * What the idle screen shows, kept by the event service and read directly by
  * the user interface without a lock. The library's message-server thread
  * writes these variables while it handles device messages (the few a KVD_
  * call writes say so); the user interface only reads them. Every 32-bit word
  * and pointer is written in one untorn store: read them with
  * __atomic_load_n(&name, __ATOMIC_ACQUIRE) (plain loads suffice on the
  * device). Texts are NUL-terminated inside their areas; a text read while
- * the message server rewrites it may mix the old and the new text. */
+ * the message server rewrites it may mix the old and the new text.
+ * @{ */
 
 /** Main state: one of KIV_MAIN_NETWORK_NAME (0), KIV_MAIN_SIM_STATE (1),
  * KIV_MAIN_NO_SERVICE (3), KIV_MAIN_PPP_CONNECTING (5), KIV_MAIN_WPS_STATE (7)
@@ -235,9 +257,11 @@ extern int32_t lcd_level;
 /** Mobile network and data connection. */
 extern int32_t current_nettype;   /**< 0, 2, 3, 4, 8 or 9 (as UI_EVENT_NETWORK_TYPE) */
 extern int32_t ppp_connect_state; /**< 0 disconnected, 1 connecting, 2 connected */
-/* Connect time and traffic: the blank texts while not connected, the live
- * ones while connected. Entry 1 of hardware_strinfo_array points at the
- * connect-time text to show, entry 2 at the traffic text (entry 0 unused). */
+/** @name Connect time and traffic
+ * The blank texts while not connected, the live ones while connected. Entry
+ * 1 of hardware_strinfo_array points at the connect-time text to show, entry
+ * 2 at the traffic text (entry 0 unused).
+ * @{ */
 /** Connect-time text shown while not connected (blank). */
 extern char Hardware_Net_Time[128];
 /** Traffic text shown while not connected (blank). */
@@ -253,7 +277,12 @@ extern char cur_Hardware_Net_Traffic[128];
 extern char *hardware_strinfo_array[3];
 extern char Hardware_Operator[128]; /**< operator name last set */
 
-/* Device status kept by the message server. */
+/** @} */
+
+/** @name Device status kept by the message server
+ * What the message server knows of the device's sleep, Wi-Fi WAN and
+ * firmware-update state.
+ * @{ */
 /** 1 while the device sleeps, else 0 (also written by KVD_SetLCDSleep on
  * the caller's thread). */
 extern int32_t kiv_lcd_modem_sleep_flag;
@@ -264,9 +293,12 @@ extern int32_t fota_info_first;
 /** Second value of the last firmware-update status pair (0 before any). */
 extern int32_t fota_info_second;
 
-/* Credential and version pages (on an SSID and key display request). The
- * texts hold the Wi-Fi key in the clear for the screen; the library never
- * logs them. */
+/** @} */
+
+/** @name Credential and version pages
+ * The pages shown on an SSID and key display request. The texts hold the
+ * Wi-Fi key in the clear for the screen; the library never logs them.
+ * @{ */
 extern int32_t ssid_state;    /**< 0 none, 1 main SSID, 2 second SSID, 3 web address */
 extern int32_t version_state; /**< 1 while the version page is shown */
 extern int32_t mssid_enable;  /**< multi-SSID switch as last read */
@@ -287,7 +319,11 @@ extern char Hardware_Wifi_Ssid[128];
 /** Key text area, left to the user interface (" "). */
 extern char Hardware_Wifi_Key[128];
 
-/* Screen mode and battery pictures (power and key handling). */
+/** @} */
+
+/** @name Screen mode and battery pictures
+ * Kept by the power and key handling.
+ * @{ */
 extern int32_t IdleInit; /**< 0 none, 1 power-on screen, 3 power-off charging */
 /** The last power state reported (4 after a power-key power-off). */
 extern int32_t poweroff_battery_picinfo;
@@ -296,27 +332,42 @@ extern int32_t on_battery_charging;
 extern int32_t off_battery_charging;  /**< power-off charging screen flag */
 extern int32_t idle_hardware_picinfo; /**< dial-mode or firmware-update picture */
 
-/* ==== SIM and PIN ========================================================= */
+/** @} */
+/** @} */
 
-/* Each function here is one exchange with the web server (at most 10
+/** @defgroup kvd_sim SIM and PIN
+ * Each function here is one exchange with the web server (at most 10
  * seconds; KVD_VerifyPin at most 20). A NULL output gives 1 and sends
- * nothing. PINs and PUKs never reach the log. */
+ * nothing. PINs and PUKs never reach the log.
+ *
+ * @par Example
+ * @include sim_pin.c
+ * @{ */
 
-/** SIM state, converted from the web server's raw number by
- * _convert_ja_to_kiv_sdk_sim_state: raw 0..8 give 1 0 3 4 5 6 7 7 8, any
- * other raw value 9 (state 2 is never reported; an answer without the
- * number gives 0).
+/** Reads the SIM state from the web server. The raw number
+ * ("devui_get_sim_info") is converted by _convert_ja_to_kiv_sdk_sim_state:
+ * raw 0..8 give 1 0 3 4 5 6 7 7 8, any other raw value 9. The states, with
+ * the texts the idle screen shows for them (pin_str): 0 no SIM card
+ * ("Insert SIM"), 1 ready, 3 "SIM Busy", 4 "SIM Lock", 5 "PIN Lock" (the PIN
+ * is asked for), 6 "PUK Lock" (the PUK is asked for), 7 "Invalid SIM",
+ * 8 "PUK Locked", 9 any other raw number. State 2 is never
+ * reported. An answer whose member is empty gives state 0 (result 0); an
+ * answer without the member gives 1 with the state untouched.
  * @param state receives the SIM state (as UI_EVENT_SIM_STATE).
- * @return 0 success; 1 failure (state untouched). */
+ * @return 0 success; 1 failure: a NULL state (nothing sent), no answer, or
+ *         an answer without "devui_get_sim_info" (state untouched). */
 int KVD_GetSimSate(int *state);
-/** Converts the web server's raw SIM number to the SIM state (table above).
+/** Converts the web server's raw SIM number to the SIM state: raw 0..8 give
+ * 1 0 3 4 5 6 7 7 8, any other raw value (negative ones too) 9.
  * @param raw the raw number.
  * @return the SIM state, 0 to 9 (9 for a raw value outside 0..8). */
 int _convert_ja_to_kiv_sdk_sim_state(int raw);
 
-/* PIN state and attempt counters: the three come from the same PIN and PUK
- * information. After a failed exchange the output is still written: 0, or
- * the value read before the failure. */
+/** @name PIN state and attempt counters
+ * The three come from the same PIN and PUK information. After a failed
+ * exchange the output is still written: 0, or the value read before the
+ * failure.
+ * @{ */
 
 /** PIN state (the web server's "pin_status", unchanged).
  * @param state receives the PIN state.
@@ -331,9 +382,12 @@ int KVD_GetPinLeftTimes(int *count);
  * @return 0 success, 1 failure (count then 0 or partly read). */
 int KVD_GetPukLeftTimes(int *count);
 
-/* PIN dialogues. NULL or empty texts give 1 before anything is sent. A
- * wrong PIN and an unreachable server both give 1; read the attempt
- * counters again to tell. */
+/** @} */
+
+/** @name PIN dialogues
+ * NULL or empty texts give 1 before anything is sent. A wrong PIN and an
+ * unreachable server both give 1; read the attempt counters again to tell.
+ * @{ */
 
 /** Enters the PIN; waits up to 20 seconds for the answer.
  * @param pin the PIN (never logged).
@@ -358,13 +412,22 @@ int KVD_ChangePinMode(int mode, const char *pin);
  * @return 0 always. */
 int KVD_GetPinProc(void);
 
-/* ==== Network status and connection ======================================= */
+/** @} */
+/** @} */
 
-/* The word converters are pure functions (no exchange); they log the word.
- * The getters of the web server's network information are one exchange
- * each (at most 10 seconds); a NULL output gives 1 and sends nothing, and a
+/** @defgroup kvd_network Network status and connection
+ * The word converters are pure functions (no exchange); they log the word.
+ * The getters of the web server's network information are one exchange each
+ * (at most 10 seconds); a NULL output gives 1 and sends nothing, and a
  * failure leaves every output untouched. Text outputs take at most size - 1
- * characters and are always terminated; size 0 writes nothing. */
+ * characters and are always terminated; size 0 writes nothing. A text read
+ * from the web server comes in its JSON text form, without its quotes: a
+ * "/", a double quote or a backslash in it comes with a backslash before it
+ * (a provider T/Mob "1" reads T\/Mob \\\"1\\\").
+ *
+ * @par Example
+ * @include network.c
+ * @{ */
 
 /** Network type of a web-server word: 2 2G (EDGE, GPRS, GSM), 3 3G (UMTS,
  * HSDPA, HSUPA, HSPA, HSPA+, DC-HSPA+), 4 LTE, 5 CDMA, 6 HDR, 7 CDMA_HDR,
@@ -390,18 +453,19 @@ int _Get_Domain_Type(const char *text);
  * @return 0 success, 1 failure (outputs untouched). */
 int KVD_GetNetworkStatus(int *type, int *domain, int *roam);
 /** The network type word as the web server gives it, e.g. "LTE".
- * @param buffer receives the word.
+ * @param buffer receives the word (its JSON text form).
  * @param size the buffer's size in bytes.
  * @return 0 success, 1 failure (buffer untouched). */
 int KVD_GetNetworkType(char *buffer, int size);
 /** The network type word and the roaming type.
- * @param buffer receives the network type word.
+ * @param buffer receives the network type word (its JSON text form).
  * @param size the buffer's size in bytes.
  * @param roam receives the roaming type (as _Get_RoamType).
  * @return 0 success, 1 failure (outputs untouched). */
 int KVD_GetNetworkOriginalStatus(char *buffer, int size, int *roam);
 /** The network provider's name.
- * @param buffer receives the name.
+ * @param buffer receives the name in its JSON text form (T/Mob "1" reads
+ *        T\/Mob \\\"1\\\").
  * @param size the buffer's size in bytes.
  * @return 0 success, 1 failure (buffer untouched). */
 int KVD_GetWanProvider(char *buffer, int size);
@@ -418,9 +482,14 @@ int KVD_GetSignalStrength(int *rssi);
  * @param language the code, sent unchanged; NULL gives 1, nothing sent.
  * @return 0 success, 1 failure. */
 int KVD_SetLanguage(const char *language);
-/** The web interface's language code (one exchange).
+/** The web interface's language code (one exchange), copied straight from
+ * the answer into the buffer: its JSON text form, quotes and all, cut to
+ * size - 1 characters, then the enclosing quotes removed. A code of at most
+ * size - 3 characters comes back whole; a longer one keeps its opening
+ * quote ("pt-BR" with size 7 reads "pt-BR with the quote; with size 2 the
+ * buffer is emptied).
  * @param buffer receives the code (NULL gives 1, nothing sent).
- * @param size the buffer's size in bytes.
+ * @param size the buffer's size in bytes: at least the code's length + 3.
  * @return 0 success, 1 failure (the buffer then holds no reliable text). */
 int KVD_GetLanguage(char *buffer, int size);
 
@@ -461,14 +530,19 @@ int KVD_Disconnect(void);
  * @return 1 always. */
 int KVD_GetModemMainState(int *state);
 
-/* ==== Network selection and registration ================================== */
+/** @} */
 
-/* A scan runs in the web server: start it with KVD_ScanNetwork, poll
+/** @defgroup kvd_network_select Network selection and registration
+ * A scan runs in the web server: start it with KVD_ScanNetwork, poll
  * KVD_GetScanNetworkStatus until it leaves KVD_SCAN_SELECTING (one exchange
  * per call, no waiting inside the library), then fetch the list. The
  * registration likewise proceeds in the web server; read its outcome with
  * KVD_GetNetworkRegistrationResult. Each call blocks for one exchange (at
- * most 10 seconds). */
+ * most 10 seconds).
+ *
+ * @par Example
+ * @include network_select.c
+ * @{ */
 
 /** A network found by a scan (fields in ja_network_select.h). */
 struct net_list_node;
@@ -541,8 +615,10 @@ int KVD_GetNetworkPreference(int *preference);
  * @return 0 success, 1 failure. */
 int KVD_GetNetworkSelectionMode(int *mode);
 
-/* Store reads (no network wait): a NULL output gives 1; a missing item
- * gives 1 with the output untouched. */
+/** @name Store reads
+ * Reads of the configuration store (no network wait): a NULL output gives
+ * 1; a missing item gives 1 with the output untouched.
+ * @{ */
 
 /** The circuit-switched registration reject code ("reject_code").
  * @param code receives 0 for an empty item, otherwise the item's leading
@@ -577,17 +653,27 @@ int KVD_GetPLMNModeBit(int *bit);
  * @param head the first node; NULL logs nothing. */
 void print_network_list(const struct net_list_node *head);
 
-/* ==== SD card and HTTP share ============================================== */
+/** @} */
+/** @} */
 
-/* The card is either a USB mass-storage device or a network share offered
- * by the device's web server (switch, authority, folder). Every function is
- * one exchange (KVD_SetTcardSharedEnable two), nothing is kept between
- * calls, and every failure gives 1 with the outputs as the caller set them
- * (stated otherwise below). */
+/** @defgroup kvd_sdcard SD card and HTTP share
+ * The card is either a USB mass-storage device or a network share offered by
+ * the device's web server (switch, authority, folder). Every function is one
+ * exchange (KVD_SetTcardSharedEnable two), nothing is kept between calls,
+ * and every failure gives 1 with the outputs as the caller set them (unless
+ * the entry says otherwise). Texts of the listing are the web server's JSON
+ * text form: a "/" or a double quote in a name comes with a backslash before
+ * it. Pages count from 1.
+ *
+ * @par Example
+ * @include sdcard.c
+ * @{ */
 
 /** One entry of a listed page (the fields of file_list_node, ja_sdcard.h). */
 typedef struct shared_document {
-  char fileName[64];       /**< the entry's name, at most 63 bytes, terminated */
+  char fileName[64];       /**< the entry's name in its JSON text form: at most 61
+                              characters come back whole; a longer name is cut to 62
+                              characters after an opening double quote */
   char attribute[64];      /**< the web server's kind word for the entry */
   int32_t size;            /**< the entry's size, as the web server gives it */
   char lastUpdateTime[64]; /**< time of the last change, as the web server gives it */
@@ -622,7 +708,8 @@ enum {
 
 /** One page of a folder of the card, in the answer's order.
  * @param path the folder (NULL gives 1, nothing sent).
- * @param page the page number, as the web server counts pages.
+ * @param page the page number, the first page is 1 (the web server
+ *        answers page 0 with an empty page).
  * @param total receives the number of entries of the whole folder (NULL
  *        gives 1).
  * @param count receives the number of entries written to documents, at most
@@ -693,22 +780,31 @@ struct file_list_node;
  * @param documents the records; NULL does nothing at all (count untouched). */
 void _KVD_ParseFileList(const struct file_list_node *list, int *count, shared_document *documents);
 
-/* ==== Wi-Fi =============================================================== */
+/** @} */
 
-/* Records and lists (wifi_station_list, wifi_black_list, ...) are declared
+/** @defgroup kvd_wifi Wi-Fi
+ * Records and lists (wifi_station_list, wifi_black_list, ...) are declared
  * in ja_wifi.h. Getters read the configuration store (no network wait); a
  * NULL output gives 1, and a missing item gives 1 with the output untouched
  * unless stated. Setters send one command to the web server (one exchange,
  * at most 10 seconds) and never write the store themselves (the display
  * flags excepted: they are store items). SSIDs and keys are handed to the
- * screen as the store holds them and never reach the log. */
+ * screen as the store holds them and never reach the log.
+ *
+ * @par Example
+ * @include wifi.c
+ * @{ */
 
 /** The list of connected clients (ja_wifi.h). */
 struct wifi_station_list;
 /** The list of black-listed hosts (ja_wifi.h). */
 struct wifi_black_list;
 
-/* -- Radio -- */
+/** @defgroup kvd_wifi_radio Wi-Fi radio
+ * @ingroup kvd_wifi
+ * The radio's switch, coverage, sleep time, band and driver state, the
+ * client limit and the device identifier.
+ * @{ */
 
 /** Wi-Fi driver load state: positions in wifi_driver_load_flag. */
 enum {
@@ -786,7 +882,9 @@ int KVD_GetMaxConnectNum(int *limit);
  * @return 0 when the item was read, 1 otherwise (buffer untouched). */
 int KVD_GetDeviceId(char *buffer, int size);
 
-/* Not supported: the following always return 1 and read no argument. */
+/** @name Not supported (radio)
+ * The following always return 1 and read no argument.
+ * @{ */
 
 /** Not supported.
  * @param buffer not written.
@@ -867,7 +965,14 @@ int KVD_GetMacList(char *buffer, int size);
  * @return 1 always. */
 int KVD_GetLastClearTimeRecord(char *buffer, int size);
 
-/* -- SSIDs and keys -- */
+/** @} */
+/** @} */
+
+/** @defgroup kvd_wifi_ssid Wi-Fi SSIDs and keys
+ * @ingroup kvd_wifi
+ * The two network names, the key each one's security settings call for, the
+ * guest network switch and the display flags.
+ * @{ */
 
 #define WIFI_WEP_KEY_COUNT 4 /**< WEP keys per SSID (key index 0..3) */
 /** The main SSID's WEP key item names by key index, "Key1Str1" to
@@ -877,10 +982,11 @@ extern const char *const key_str[WIFI_WEP_KEY_COUNT];
  * "m_Key4Str1" (constant). */
 extern const char *const m_key_str[WIFI_WEP_KEY_COUNT];
 
-/** The main SSID ("SSID1").
- * @param buffer receives the SSID, at most size - 1 characters (NULL gives
+/** The main SSID ("SSID1"), read with one byte less than the buffer: the
+ * buffer's last byte is never written.
+ * @param buffer receives the SSID, at most size - 2 characters (NULL gives
  *        1).
- * @param size the buffer's size in bytes, at least 2.
+ * @param size the buffer's size in bytes, at least 2 (1 gives 1).
  * @return 0 when read, 1 otherwise (buffer untouched). */
 int KVD_GetSSID(char *buffer, int size);
 /** The guest SSID ("m_SSID"), handed out also while the guest network is
@@ -893,19 +999,25 @@ int KVD_GetGuestSSID(char *buffer, int size);
 /** The main SSID's key, the one its security settings call for: the default
  * WEP key for shared authentication or WEP encryption, "" for OPEN, the
  * pre-shared key for WPAPSK / WPA2PSK / WPAPSKWPA2PSK (letter case
- * ignored). The key is never logged.
- * @param buffer receives the key, at most size - 1 characters (NULL gives
- *        1).
- * @param size the buffer's size in bytes, at least 1.
+ * ignored). The key is read with one byte less than the buffer, so the
+ * buffer's last byte is never written. The key is never logged.
+ * @param buffer receives the key, at most size - 2 characters; emptied
+ *        before the key is read (NULL gives 1).
+ * @param size the buffer's size in bytes, at least 2: with 1 only OPEN
+ *        security's empty key gives 0, a key to read gives 1.
  * @return 0 success; 1 for an unreadable security setting, another mode or
  *         a WEP key index outside 0..3 (buffer untouched), or an unreadable
  *         key (buffer emptied). */
 int KVD_GetSSIDKey(char *buffer, int size);
-/** The guest SSID's key, chosen as for KVD_GetSSIDKey; the guest switch
- * item must be readable. The key is never logged.
- * @param buffer receives the key, at most size - 1 characters (NULL gives
- *        1).
- * @param size the buffer's size in bytes, at least 1.
+/** The guest SSID's key, chosen as for KVD_GetSSIDKey from the guest items
+ * ("m_EncrypType", "m_AuthMode", "m_DefaultKeyID", "m_WPAPSK1",
+ * "m_Key1Str1".."m_Key4Str1"); the guest switch item must be readable. The
+ * key is read with one byte less than the buffer, so the buffer's last byte
+ * is never written. The key is never logged.
+ * @param buffer receives the key, at most size - 2 characters; emptied
+ *        before the key is read (NULL gives 1).
+ * @param size the buffer's size in bytes, at least 2: with 1 only OPEN
+ *        security's empty key gives 0, a key to read gives 1.
  * @return 0 success, 1 failure (as KVD_GetSSIDKey). */
 int KVD_GetGuestSSIDKey(char *buffer, int size);
 /** The guest network switch ("m_ssid_enable").
@@ -917,9 +1029,11 @@ int KVD_GetGuestSSIDEnableState(int *state);
  * @return 0 accepted, 1 failure. */
 int KVD_SetGuestSSIDEnableState(int state);
 
-/* Whether the screen may show the main SSID, the guest SSID, the key: the
+/** @name Display flags
+ * Whether the screen may show the main SSID, the guest SSID, the key: the
  * text "0" or "1" of a store item (an empty item reads as "1"). Setters take
- * exactly "0" or "1" and write and save the store item. */
+ * exactly "0" or "1" and write and save the store item.
+ * @{ */
 
 /** Whether the screen may show the main SSID ("display_ssid_on_touchUI").
  * @param buffer receives "0" or "1" (NULL gives 1).
@@ -954,8 +1068,12 @@ int KVD_SetDisplaySSIDKey(const char *flag);
  * @return 0 when read, 1 otherwise. */
 int KVD_GetSSIDWebKeyShownState(int *state);
 
-/* Not supported (SSIDs and keys change only through the web interface):
- * always 1, arguments unread. */
+/** @} */
+
+/** @name Not supported (SSIDs and keys)
+ * SSIDs and keys change only through the web interface: these always give
+ * 1 and read no argument.
+ * @{ */
 
 /** Not supported.
  * @param ssid unused.
@@ -974,7 +1092,18 @@ int KVD_GetSSIDType(int *type);
  * @return 1 always. */
 int KVD_GetSSIDDisplayState(int *state);
 
-/* -- Clients, limits, black list, WPS -- */
+/** @} */
+/** @} */
+
+/** @defgroup kvd_wifi_clients Wi-Fi clients, limits, black list and WPS
+ * @ingroup kvd_wifi
+ * The connected clients, the client limits, the MAC black list and WPS
+ * pairing. The clients' and hosts' texts (SSID, host name, addresses) are the
+ * web server's JSON text form without their quotes: a "/" or a double quote
+ * comes with a backslash before it, and a text longer than its field keeps
+ * its opening quote (a host name of at most 125 characters comes back
+ * whole).
+ * @{ */
 
 /** The MAC text of the connected clients as the web server gives it (one
  * exchange).
@@ -1037,14 +1166,19 @@ int KVD_SetMainGuestSSIDConnectDeviceNum(int main_limit, int guest_limit);
 int KVD_SetWifiMaxConnectDeviceNum(int total_limit);
 
 /** Replaces the whole MAC black list (filtering mode 2, empty white list).
- * @param black_list the list as one text in the web server's list format;
- *        NULL gives 1, nothing sent.
+ * The list is one text, the web server's list format: the MAC addresses
+ * separated by ";" without spaces ("11:22:33:44:55:66;aa:bb:cc:dd:ee:ff"),
+ * the empty text for an empty list; it is sent unchanged in form (value
+ * encoded) as the whole black list.
+ * @param black_list the list text; NULL gives 1, nothing sent.
  * @return 0 accepted, 1 failure. */
 int KVD_SetWifiBlackList(const char *black_list);
-/** The MAC black list as one text in the web server's list format (one
- * exchange).
+/** The MAC black list as one text (one exchange), the form
+ * KVD_SetWifiBlackList takes: the MAC addresses separated by ";", the
+ * empty text for an empty list; at most 2,047 characters.
  * @param black_list receives a heap copy the caller releases with free();
- *        set only on success. NULL gives 1, nothing sent.
+ *        set only on success (an empty list: a one-byte empty text). NULL
+ *        gives 1, nothing sent.
  * @return 0 success, 1 failure or no memory (*black_list untouched). */
 int KVD_GetWifiBlackList(char **black_list);
 /** The black-listed hosts with their names (one exchange); the list is also
@@ -1058,16 +1192,29 @@ int KVD_GetWifiBlackListAddHostname(struct wifi_black_list **list);
  * @param list the list; NULL is ignored. */
 void print_wifi_black_list(const struct wifi_black_list *list);
 
-/* WPS push-button pairing on the main or the guest SSID. Refused (1, nothing
- * sent) unless the driver is enabled, the security is not WEP-based, the
- * SSID is visible and, for the guest SSID, the guest network is on. 0 means
- * the web server accepted the start; the progress is the WPS state. Two
- * exchanges (the Wi-Fi settings, then the start: at most 20 seconds). */
+/** @name WPS pairing
+ * WPS push-button pairing on the main or the guest SSID. The driver state is
+ * read from the store (an unreadable item counts as enabled), then the
+ * Wi-Fi settings from the web server, then the SSID from the store ("SSID1"
+ * or "m_SSID"), which is sent URL-encoded. Refused (1, no start command
+ * sent) when the driver is not enabled, the settings cannot be read, the
+ * security is WEP-based (shared authentication or WEP encryption), the SSID
+ * is hidden, for the guest SSID when the guest network is off, or when the
+ * SSID item cannot be read. 0 means the web server accepted the start; the
+ * progress is the WPS state. Two exchanges and two store items: at most 30
+ * seconds.
+ * @{ */
 
-/** Starts WPS pairing on the main SSID (conditions above).
+/** Starts WPS pairing on the main SSID: refused (no start command sent)
+ * unless the driver is enabled (or its item unreadable), the Wi-Fi settings
+ * can be read, the main SSID's security is not WEP-based, the SSID is
+ * visible and "SSID1" can be read.
  * @return 0 accepted, 1 refused or failed. */
 int KVD_SetWPSEnble(void);
-/** Starts WPS pairing on the guest SSID (conditions above).
+/** Starts WPS pairing on the guest SSID: refused (no start command sent)
+ * unless the driver is enabled (or its item unreadable), the Wi-Fi settings
+ * can be read, the guest security is not WEP-based, the guest SSID is
+ * visible, the guest network is on and "m_SSID" can be read.
  * @return 0 accepted, 1 refused or failed. */
 int KVD_SetGuestSSIDWPSEnble(void);
 /** The WPS state, the web server's number ("WscModeOption").
@@ -1082,9 +1229,12 @@ int KVD_GetGuestSSIDWPSState(int *state);
  * @return 1 always. */
 int KVD_WPSPairSSID(void);
 
-/* ==== SMS ================================================================= */
+/** @} */
+/** @} */
+/** @} */
 
-/* Messages of the device's store and the SIM card through the web server;
+/** @defgroup kvd_sms SMS
+ * Messages of the device's store and the SIM card through the web server;
  * the records and lists are those of sms_records.h. A NULL output gives 1
  * and sends nothing. A read is one exchange (at most 10 seconds).
  *
@@ -1092,17 +1242,23 @@ int KVD_WPSPairSSID(void);
  * value asks for nothing. Pages count from 0; page and count per page go to
  * the web server unchanged, a count above 500 is refused (1, nothing sent).
  *
- * Lists are chains of sms_list_node handed out through *list only on
- * success (a failed exchange leaves *list as the caller set it); the caller
- * releases them with sms_list_free or _free_sms_list_memory. Identifiers are
- * the nodes' index values. Message texts never reach the log.
+ * Lists are chains of sms_list_node handed out through *list only on success
+ * (a failed exchange leaves *list as the caller set it); the caller releases
+ * them with sms_list_free (declared in sms_api_json.h: include it as well)
+ * or _free_sms_list_memory (declared here). Identifiers are the nodes'
+ * index values. A node's phone number is the web server's JSON text form (a
+ * "/" comes as "\/"). Message texts never reach the log.
  *
  * Deleting and marking as read are carried out by the web server in the
  * background: the function posts the command, then follows the operation
- * (one status query a second, at most 51) and blocks until it is done,
- * about 51 seconds at most beyond the command's own exchange: the follow-up
- * has one deadline of 52 s, and each status query may take only what is
- * left of it. */
+ * (one status query a second, at most 51) and blocks until it is done, about
+ * 51 seconds at most beyond the command's own exchange: the follow-up has
+ * one deadline of 52 s, and each status query may take only what is left of
+ * it.
+ *
+ * @par Example
+ * @include sms.c
+ * @{ */
 
 /** 1 while a delete or mark-as-read is followed, else 0. Written by the
  * thread that runs the follow-up. While it is 1 a further delete or
@@ -1112,11 +1268,14 @@ int KVD_WPSPairSSID(void);
  * ends a running follow-up, which then counts as failed. */
 extern unsigned char isOperatingSMS;
 
-/** One page of the storage's inbox.
- * @param storage the storage type; another type gives 0 and a NULL list
- *        without a request.
+/** One page of the storage's inbox, newest first. The nodes are
+ * sms_list_node records (sms_records.h, included here); the caller releases
+ * the chain with sms_list_free() (declared in sms_api_json.h: include it as
+ * well) or _free_sms_list_memory() (declared here).
+ * @param storage 1 the device's own store; 0 or 3 the SIM card; any other
+ *        value gives 0 and a NULL list without a request.
  * @param list receives the chain (NULL when the page is empty); the caller
- *        releases it with sms_list_free.
+ *        releases it with sms_list_free().
  * @param page the page, from 0.
  * @param count messages per page: the list holds at most this many,
  *        whatever the answer holds. At most 500 (SMS_LIST_MAX): a larger
@@ -1193,14 +1352,19 @@ void print_sms_list(const sms_list_node *list);
  * @param list the first node; NULL does nothing. */
 void _free_sms_list_memory(sms_list_node *list);
 
-/* ==== Device information ================================================== */
+/** @} */
 
-/* Identity texts read from the configuration store into the caller's buffer
+/** @defgroup kvd_device Device information
+ * Identity texts read from the configuration store into the caller's buffer
  * (no network wait). 0 when the item was read; 1 for a NULL buffer, a size
  * below 1, or a missing item (the buffer is then as the store left it,
  * normally untouched). The phone number, ICCID, IMEI, serial number,
  * hardware version and model name never use the buffer's last byte (their
- * size must be at least 2): a 15-digit IMEI needs a 17-byte buffer. */
+ * size must be at least 2): a 15-digit IMEI needs a 17-byte buffer.
+ *
+ * @par Example
+ * @include device.c
+ * @{ */
 
 /** The phone number ("msisdn").
  * @param buffer receives the text, at most size - 2 characters; the last
@@ -1271,7 +1435,9 @@ int KVD_GetMeid(char *buffer, int size);
  * @return 0 read, 1 missing item or NULL. */
 int KVD_GetDeviceAliveState(int *value);
 
-/* Not supported: always 1, outputs untouched. */
+/** @name Not supported (device information)
+ * These always give 1 and leave their outputs untouched.
+ * @{ */
 
 /** Not supported.
  * @param type not written.
@@ -1307,10 +1473,16 @@ int KVD_GetPriVersion(char *buffer, int size);
  * @return 1 always. */
 int KVD_GetPrlVersion(char *buffer, int size);
 
-/* ==== Display, lock and login ============================================= */
+/** @} */
+/** @} */
 
-/* Store reads and writes, and calls into the key library: no network wait.
- * Setters that write the store also save it. A NULL output gives 1. */
+/** @defgroup kvd_display Display, lock and login
+ * Store reads and writes, and calls into the key library: no network wait.
+ * Setters that write the store also save it. A NULL output gives 1.
+ *
+ * @par Example
+ * @include display.c
+ * @{ */
 
 /** Sets the screen-off delay: applied through the key library (the value
  * unchanged, also when the store write then fails) and remembered in
@@ -1402,10 +1574,15 @@ int KVD_GetWebUILoginState(int *state);
  * @return 0 written, 1 store write failed. */
 int KVD_SetTouchUILoginState(int state);
 
-/* ==== Battery, charger, USB and power ===================================== */
+/** @} */
 
-/* Kernel attribute files, the charger node and the store: no network wait.
- * A NULL output gives 1 (except GetBatteryChargeStatus). */
+/** @defgroup kvd_power Battery, charger, USB and power
+ * Kernel attribute files, the charger node and the store: no network wait. A
+ * NULL output gives 1 (except GetBatteryChargeStatus).
+ *
+ * @par Example
+ * @include power.c
+ * @{ */
 
 /** Charger status (KVD_GetChargeStatus, GetBatteryChargeStatus). */
 enum {
@@ -1498,23 +1675,30 @@ int KVD_GetBatteryInf(int *value, int *percent, int *charging);
  * @return 0 always. */
 int KVD_SetPoweroffState(int state);
 
-/* ==== Firmware update and device management =============================== */
+/** @} */
 
-/* Calls into the device-management library, the modem relay and the time
- * service: no network wait in this library (the steps run in the
- * device-management service; progress arrives as UI_EVENT_FOTA_TOUCHUI). */
+/** @defgroup kvd_fota Firmware update and device management
+ * Calls into the device-management library, the modem relay and the time
+ * service: no network wait in this library (the steps run in the device-
+ * management service; progress arrives as UI_EVENT_FOTA_TOUCHUI).
+ *
+ * @par Example
+ * @include fota.c
+ * @{ */
 
-/** Starts the update (device-management library).
- * @return 0 when the library accepted the step, else 1. */
+/** Starts the update: calls DM_StartUiUpate of the device-management
+ * library.
+ * @return 0 when the library accepted the step (its call gave 1), else 1. */
 int KVD_StartFota(void);
-/** Continues an interrupted update.
- * @return 0 when the library accepted the step, else 1. */
+/** Continues an interrupted update: calls DM_ContinueUpdate.
+ * @return 0 when the library accepted the step (its call gave 1), else 1. */
 int KVD_ContinueUpdateFota(void);
-/** Installs the downloaded update.
- * @return 0 when the library accepted the step, else 1. */
+/** Installs the downloaded update: calls DM_ConfirmInstall.
+ * @return 0 when the library accepted the step (its call gave 1), else 1. */
 int KVD_InstallFota(void);
-/** Postpones the installation ("remind me later").
- * @return 0 when the library accepted the step, else 1. */
+/** Postpones the installation ("remind me later"): calls
+ * DM_PostponeInstall.
+ * @return 0 when the library accepted the step (its call gave 1), else 1. */
 int KVD_RemindLaterFota(void);
 
 /** Answers of KVD_SendInteractiveCmd to the device-management prompt. */
@@ -1522,10 +1706,11 @@ enum {
   KVD_FOTA_CMD_CONFIRM = 2, /**< confirm */
   KVD_FOTA_CMD_CANCEL = 3   /**< cancel */
 };
-/** Answers the device-management prompt.
+/** Answers the device-management prompt: DM_ConfirmUiMode for
+ * KVD_FOTA_CMD_CONFIRM, DM_CancelUiMode for KVD_FOTA_CMD_CANCEL.
  * @param command KVD_FOTA_CMD_CONFIRM or KVD_FOTA_CMD_CANCEL.
- * @return 0 accepted; 1 for any other command, or when the library refused
- *         the answer. */
+ * @return 0 when the library's call gave anything but 0 (-1 included); 1
+ *         when it gave 0, and for any other command (no call made). */
 int KVD_SendInteractiveCmd(int command);
 
 /** The firmware-update status pair of the last update message
@@ -1547,15 +1732,19 @@ enum {
  * @return 0 read, 1 when the item is missing (status untouched). */
 int KVD_GetPostponeInstallStatus(int *status);
 
-/** Asks the modem relay for a factory reset.
- * @return 0 when accepted, else 1001. */
+/** Asks the modem relay for a factory reset
+ * (kiv_mc_relay_mdm_restore_modem_msg with request 3).
+ * @return 0 when the relay accepted it (gave 0), else 1001 (not 1). */
 int KVD_RestoreFactorySettings(void);
-/** Makes the time service refresh the clock from the network (returns at
- * once).
+/** Makes the time service refresh the clock from the network: calls
+ * restart_ntp, whose result is not looked at.
  * @return 0 always. */
 int KVD_ResetNTPToRefreshSysTime(void);
 
-/* Not supported: always 1, arguments ignored, outputs untouched. */
+/** @name Not supported (device management)
+ * These always give 1, ignore their arguments and leave their outputs
+ * untouched.
+ * @{ */
 
 /** Not supported.
  * @return 1 always. */
@@ -1707,15 +1896,21 @@ int KVD_SetNetworkSelect(int mode);
  * @return 1 always. */
 int KVD_GetNetworkSelect(int *mode);
 
-/* ==== Data usage ========================================================== */
+/** @} */
+/** @} */
 
-/* Traffic and data-plan figures that the device's traffic and data-plan
+/** @defgroup kvd_data_usage Data usage
+ * Traffic and data-plan figures that the device's traffic and data-plan
  * services keep in the store: every function here reads or writes the store
  * (no network wait). A NULL output gives 1.
  *
  * Text getters read into the caller's buffer (size bytes): 0 when read; 1
  * for a NULL buffer, a size below 1 or a missing item (buffer then
- * untouched). Byte counters are unsigned 64-bit decimal texts. */
+ * untouched). Byte counters are unsigned 64-bit decimal texts.
+ *
+ * @par Example
+ * @include data_usage.c
+ * @{ */
 
 /** The bytes received this month ("monthly_rx_bytes").
  * @param buffer receives the text, at most size - 1 characters.
@@ -1809,9 +2004,11 @@ int KVD_GetDatausageDaysFromLastUpdate(char *buffer, int size);
  * @return 0 read, 1 failure (buffer untouched). */
 int KVD_GetDataUsageAlertTime(char *buffer, int size);
 
-/* Sums of the transmit and receive counters, as decimal text cut to
- * size - 1 characters (64-bit sum, modulo 2^64; a missing or non-numeric
- * counter counts as 0). */
+/** @name Traffic sums
+ * Sums of the transmit and receive counters, as decimal text cut to size - 1
+ * characters (64-bit sum, modulo 2^64; a missing or non-numeric counter
+ * counts as 0).
+ * @{ */
 
 /** Bytes sent and received this month, summed.
  * @param buffer receives the decimal text (NULL gives 1).
@@ -1824,9 +2021,13 @@ int KVD_GetMonthlyUsedBytes(char *buffer, int size);
  * @return 0 for any stored texts; 1 for NULL or a size below 1. */
 int KVD_GetRealTimeTotalBytes(char *buffer, int size);
 
-/* Data-plan numbers: the item's leading decimal number. A text without a
- * number leaves the output as it was. On a missing item the result is 1 and
- * the output is set to the value stated (untouched where none is given). */
+/** @} */
+
+/** @name Data-plan numbers
+ * The item's leading decimal number. A text without a number leaves the
+ * output as it was. On a missing item the result is 1 and the output is set
+ * to the value stated (untouched where none is given).
+ * @{ */
 
 /** The alert level in percent ("datausage_alertpercent").
  * @param percent receives the number (80 when the item is missing).
@@ -1882,9 +2083,13 @@ enum {
   KVD_ACCOUNT_PREPAID = 3   /**< "prepaid" */
 };
 
-/* Word getters: words compared exactly; a word of no row gives the OTHER
- * value with result 0. On a missing item the result is 1 and the output is
- * set to the OTHER value. */
+/** @} */
+
+/** @name Word getters
+ * Words compared exactly; a word of no row gives the OTHER value with result
+ * 0. On a missing item the result is 1 and the output is set to the OTHER
+ * value.
+ * @{ */
 
 /** The plan type ("datausage_simtype").
  * @param type receives a KVD_SIMTYPE_ value (KVD_SIMTYPE_OTHER when the item
@@ -1907,8 +2112,12 @@ int KVD_GetDatausagePromoMode(int *mode);
  * @return 0 read, 1 missing item or NULL. */
 int KVD_GetDatausageSharedType(int *type);
 
-/* Data-plan settings written to the store (and saved). Numbers are stored
- * as "%d" without range checks. */
+/** @} */
+
+/** @name Data-plan settings
+ * Data-plan settings written to the store (and saved). Numbers are stored as "%d" without range
+ * checks.
+ * @{ */
 
 /** Sets the alert level ("datausage_alertpercent").
  * @param percent the level in percent, unchecked.
@@ -1932,10 +2141,13 @@ int KVD_SetDatausageRoamAlertLCD(int value);
  * @return 0 written, 1 failure. */
 int KVD_SetAllowMobileDataStatus(int status);
 
-/* The monthly volume limit: "data_volume_limit_switch" "1",
- * "data_volume_limit_unit" "data", "data_volume_limit_size"
- * "<amount>_<unit>" with amount x unit in megabytes (the switch is read as
- * its first character and the unit as its first four). */
+/** @} */
+
+/** @name The monthly volume limit
+ * The limit is set when the store holds "data_volume_limit_switch" "1", "data_volume_limit_unit"
+ * "data", "data_volume_limit_size" "<amount>_<unit>" with amount x unit in megabytes (the switch is
+ * read as its first character and the unit as its first four).
+ * @{ */
 
 /** The monthly volume limit in bytes, as decimal text (64-bit product,
  * modulo 2^64).
@@ -1957,7 +2169,11 @@ int KVD_GetMaxLimitTraffPerMonth(uint32_t *amount, uint32_t *unit);
  * @return 0, or 1 when percent is NULL. */
 int KVD_GetMaxLimitTraffPercent(uint32_t *percent);
 
-/* Not supported: always 1, arguments ignored. */
+/** @} */
+
+/** @name Not supported (data usage)
+ * These always give 1 and ignore their arguments.
+ * @{ */
 
 /** Not supported.
  * @param limit unused.
@@ -1974,6 +2190,9 @@ int KVD_GetTraffClearDate(int *day);
 /** Not supported.
  * @return 1 always. */
 int KVD_TraffClearProc(void);
+
+/** @} */
+/** @} */
 
 #pragma GCC visibility pop
 

@@ -19,6 +19,9 @@
  * masked in the HTTP client's lines.
  *
  * Plain C; compiles as C99 and as C++.
+ *
+ * @par Example
+ * @include bindings.c
  */
 #ifndef KVD_JA_DEV_H
 #define KVD_JA_DEV_H

@@ -16,7 +16,10 @@
  * Helpers return 1 when they found what was asked and 0 otherwise. A string
  * member comes back in its JSON text form without the enclosing quotes
  * (escapes kept: "a/b" comes back as a\/b); numbers, booleans, objects and
- * arrays as their JSON text. Output texts are cut to size - 1 bytes.
+ * arrays as their JSON text. The text form, quotes included, is cut to
+ * size - 1 bytes before the quotes are removed: a string of at most size - 3
+ * characters (escapes counted) comes back whole, a longer one keeps its
+ * opening quote, and a copy of a lone quote is the empty text.
  *
  * Plain C; compiles as C99 and as C++.
  */

@@ -8,7 +8,7 @@
  *
  * Wrappers run one whole exchange on the calling thread (any thread), at
  * most 10 seconds, and return 0, 1001 (refused, a wanted member is missing, or the
- * request was refused before sending, see below) or 9999 (the post failed or
+ * request was refused before sending, as the wrapper's entry says) or 9999 (the post failed or
  * the answer is not JSON); after 9999 every output is untouched. Builders
  * write the body into (buffer, size) and return the formatted-print result
  * (-1 when they refuse to build). Parsers return 0 or 1001.

@@ -73,7 +73,9 @@ typedef struct sd_card_info {
 
 /** One file or folder of a listed page, a zeroed heap node; a chain in the
  * order of the answer. Texts are the members' JSON text form, at most 63
- * characters; a missing member leaves its field empty or 0. The chain
+ * characters with their quotes: a string of at most 61 characters (escapes
+ * counted) comes back whole, a longer one is cut to 62 characters after
+ * its opening double quote. A missing member leaves its field empty or 0. The chain
  * belongs to the caller: release it with file_list_free(). */
 typedef struct file_list_node {
   char fileName[FILE_LIST_TEXT_SIZE];       /**< the entry's name */
@@ -96,7 +98,8 @@ void file_list_free(file_list_node *list);
  *        characters, always terminated).
  * @param size the buffer's size in bytes.
  * @param path the folder on the card; NULL is refused.
- * @param page the page index (the first page is 0).
+ * @param page the page number, sent unchanged: the web server counts pages
+ *        from 1 (page 0 gives an empty page).
  * @return the whole body's length; -1 when refused (the buffer left empty). */
 int ja_file_list_request_get_shared_list(char *buffer, int size, const char *path, int page);
 
@@ -123,7 +126,8 @@ int ja_file_list_response_read_data(file_list_node **list, int *total, const cha
 /** Lists one page of a folder of the SD card: one exchange (4,096-byte
  * request buffer), at most 10 seconds.
  * @param path the folder, NUL-terminated (NULL: 1001, nothing sent).
- * @param page the page index, from 0.
+ * @param page the page number, from 1 (the web server answers 0 with an
+ *        empty page).
  * @param total receives the number of entries of the whole folder.
  * @param list receives the page's chain, released by the caller with
  *        file_list_free(); NULL for an empty page.

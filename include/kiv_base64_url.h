@@ -5,6 +5,9 @@
  * Sizes and lengths are in bytes; an output size includes the terminator.
  *
  * Plain C; compiles as C99 and as C++.
+ *
+ * @par Example
+ * @include coders.c
  */
 #ifndef KIV_BASE64_URL_H
 #define KIV_BASE64_URL_H

@@ -221,8 +221,9 @@ void kiv_mmi_fota_make_ready(int value);
 void kiv_mmi_msg_send_bkl_to_QT(void);
 
 /* ---- WAN status (type 6) ------------------------------------------------ */
-/** A WAN status record: dispatches it by its item to the handlers below (a
- * length above 64 or an unknown item is logged and dropped).
+/** A WAN status record: dispatches it by its item, each item to its
+ * handler of this header or straight to its event (a length above 64 or an
+ * unknown item is logged and dropped).
  * @param wan the record; its value is read within its 64-byte field only */
 void kiv_lcd_wan_parse_cmd(const lcd_wan_msg *wan);
 /** Sets current_nettype from the network-type word and raises

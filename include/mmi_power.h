@@ -1,7 +1,7 @@
 /** @file
  * Event service: power, battery, charger, keys, display and the title bar.
  *
- * The state below is written by the message server's thread (and by the
+ * The state this header declares is written by the message server's thread (and by the
  * exported setters, on whatever thread calls them) and read by the user
  * interface directly, without a lock; each value is one 32-bit word written
  * in one store.

@@ -380,10 +380,12 @@ int _ja_link_sms_id(char *area, int size, const int32_t *ids, int count);
  *         (nothing stays allocated, *list NULL). */
 int ja_sms_response_read_sms(sms_list_node **list, const char *text);
 /** ja_sms_response_read_sms() without its log lines, also storing the
- * array's length.
+ * number of messages the chain keeps.
  * @param list set to NULL first, then receives the chain; NULL gives 0.
- * @param count receives the number of elements as soon as "messages" is
- *        found (also when a node then cannot be allocated); NULL accepted.
+ * @param count receives the number of nodes kept: the array's length, at
+ *        most SMS_LIST_MAX (the rest is dropped). Stored as soon as
+ *        "messages" is found, also when a node then cannot be allocated;
+ *        NULL accepted.
  * @param text the answer, NUL-terminated.
  * @return 1 or 0, as ja_sms_response_read_sms(). */
 int ja_sms_response_read_sms_count(sms_list_node **list, int *count, const char *text);

@@ -18,10 +18,12 @@
 namespace {
 
 constexpr int kPageSize = 10;
-// What the library's file record holds: a 63-byte name, a signed 32-bit
-// size (a larger size is listed as 2147483647, so a file the record cannot
-// show is refused).
-constexpr size_t kMaxName = 63;
+// What the library's file record holds: a name's JSON text form in 63
+// bytes with its quotes, so 61 characters without characters JSON escapes
+// (a longer name would come back cut, after an opening quote); a signed
+// 32-bit size (a larger size is listed as 2147483647). A file the record
+// cannot show is refused.
+constexpr size_t kMaxName = 61;
 
 struct Entry {
   std::string name;
@@ -203,7 +205,9 @@ sim::Step file_step(
         return "the folder is a plain path (no \".\", \"..\" or empty parts)";
       if (a[1].empty() || a[1].find('/') != std::string::npos || a[1] == "." || a[1] == "..")
         return "the name is one path part";
-      if (a[1].size() > kMaxName) return "the name has at most 63 bytes";
+      if (a[1].size() > kMaxName) return "the name has at most 61 bytes";
+      if (a[1].find_first_of("\"\\") != std::string::npos)
+        return "the name holds no double quote or backslash";
       if (a[2] != "folder" && !sim::IsInteger(a[2], 0, INT32_MAX))
         return "the size is a byte count from 0 to 2147483647, or \"folder\"";
       return "";

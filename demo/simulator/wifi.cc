@@ -295,8 +295,15 @@ bool IsMac(const std::string& mac) {
   return true;
 }
 
+// A host name the library's records hold whole: its JSON text form in 127
+// bytes with its quotes.
+constexpr size_t kMaxHost = 125;
+
 std::string CheckClient(const sim::Words& a) {
   if (!IsMac(a[0])) return "\"" + a[0] + "\" is not a MAC address (aa:bb:cc:dd:ee:ff)";
+  if (a.size() > 1 && a[1].size() > kMaxHost) return "the host name has at most 125 bytes";
+  if (a.size() > 1 && a[1].find_first_of("\"\\") != std::string::npos)
+    return "the host name holds no double quote or backslash";
   if (a.size() > 2) return sim::OneOf(a[2], {"ssid1", "ssid2"}, "the SSID");
   return "";
 }

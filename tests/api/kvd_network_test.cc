@@ -224,6 +224,27 @@ TEST(KvdNetwork, Language) {
   EXPECT_EQ(KVD_SetLanguage("de"), 1);
 }
 
+// Texts read from the web server come in their JSON text form, and a text
+// the buffer cuts keeps its opening quote.
+TEST(KvdNetwork, WebTextsKeepTheirJsonForm) {
+  FakeWebServer server;
+  server.On(kBasicCmd, Json(Basic("LTE", "CS_PS", "Home", R"(T/Mob \"1\")")));
+  char text[32] = "";
+  ASSERT_EQ(KVD_GetWanProvider(text, sizeof text), 0);
+  EXPECT_STREQ(text, R"(T\/Mob \"1\")");
+
+  server.On("Language", Json(R"({"Language":"pt-BR"})"));
+  const struct {
+    int size;
+    const char* text;
+  } cuts[] = {{8, "pt-BR"}, {7, "\"pt-BR"}, {6, "\"pt-B"}, {2, ""}};
+  for (const auto& cut : cuts) {
+    char lang[8];
+    ASSERT_EQ(KVD_GetLanguage(lang, cut.size), 0) << cut.size;
+    EXPECT_STREQ(lang, cut.text) << cut.size;
+  }
+}
+
 TEST(KvdNetwork, RoamSwitchIsSentWithTheDialMode) {
   FakeWebServer server;
   server.On("SET_CONNECTION_MODE", kvdtest::Success());

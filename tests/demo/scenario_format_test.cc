@@ -64,6 +64,13 @@ TEST(ScenarioFormat, RefusesABadLineWithItsNumberAndWhatIsWrong) {
       {"sd.file /mmc2x a.txt 1", "the folder must be /mmc2 or below it"},
       {"sd.file /mmc2/../etc a.txt 1", "the folder is a plain path"},
       {"sd.file /mmc2/ a.txt 1", "the folder is a plain path"},
+      {"sd.file /mmc2 nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn 1",
+       "the name has at most 61 bytes"},
+      {"sd.file /mmc2 \"a\\\"b\" 1", "no double quote or backslash"},
+      {"wifi.join 3c:22:fb:10:00:0a "
+       "hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh"
+       "hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh",
+       "at most 125 bytes"},
       {"+x status sim 1", "\"+x\" is not a delay"},
       {"+1", "a delay needs a step after it"},
       {"note \"open", "a quoted text is not closed"},

@@ -43,8 +43,13 @@ std::set<std::string> DeclaredFunctions(const std::string& header, const std::st
   std::set<std::string> names;
   bool inside = section.empty();
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("/* ==== ", 0) == 0) {
-      inside = section.empty() || line.rfind("/* ==== " + section + " =", 0) == 0;
+    // "/** @defgroup <id> <title>": a family, or one of its parts when the
+    // title goes on from the family's ("Wi-Fi radio" in "Wi-Fi").
+    const std::string group = "/** @defgroup ";
+    if (line.rfind(group, 0) == 0) {
+      size_t space = line.find(' ', group.size());
+      std::string title = space == std::string::npos ? "" : line.substr(space + 1);
+      inside = section.empty() || title == section || title.rfind(section + " ", 0) == 0;
       continue;
     }
     std::string name = DeclaredName(line);

@@ -13,9 +13,9 @@ namespace kvdtest {
 // the abi test holds equal to the built library's dynamic symbols).
 std::set<std::string> ExportedNames();
 
-// The functions that include/<header> declares in its section whose
-// "/* ==== <section> ====" line opens it (the whole header for an empty
-// section).
+// The functions that include/<header> declares in the family whose
+// "/** @defgroup <id> <section>" line opens it, with the family's parts
+// (the whole header for an empty section).
 std::set<std::string> DeclaredFunctions(const std::string& header, const std::string& section = "");
 
 }  // namespace kvdtest

@@ -46,8 +46,8 @@ runtime_files=$(dpkg-deb -c "$runtime")
 dev_files=$(dpkg-deb -c "$dev")
 grep -q '\.h$' <<<"$runtime_files" && fail "headers in the runtime package"
 grep -q '/lib[A-Za-z_]*\.so$' <<<"$runtime_files" && fail "link names in the runtime package"
-grep -q '/usr/share/man/man3/KVD_RegCallback\.3$' <<<"$dev_files" ||
-  fail "no manual pages in the development package"
+grep -q '/usr/share/man/man3/KVD_RegCallback\.3\.gz$' <<<"$dev_files" ||
+  fail "no compressed manual pages in the development package"
 
 root=$scratch/root
 for deb in "$runtime" "$dev" "$tools"; do dpkg-deb -x "$deb" "$root"; done
