@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The heap of every list the library builds from the largest answer the
 // exchange accepts (327,679 bytes, the response record less its
 // terminator), filled with as many empty elements as fit: the worst case for

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds the Debian packages (prefix /usr, stripped) for one architecture and
 # checks them: each is unpacked into a scratch root and an outside program is
 # built and run against it (tests/package/package_test.sh).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs what building and testing need, from Debian's packages, when it is
 # missing. Runs apt-get directly as root, through sudo otherwise.
 #   scripts/setup.sh                the host's (amd64) build, tests and tools
@@ -19,7 +20,8 @@ if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 packages=(build-essential cmake pkg-config libcurl4-openssl-dev libjson-c-dev
           libsqlite3-dev libgtest-dev libgmock-dev libcpp-httplib-dev
           libbenchmark-dev libncurses-dev tmux
-          clang libclang-rt-14-dev clang-format clang-tidy gcovr doxygen)
+          clang libclang-rt-14-dev clang-format clang-tidy gcovr doxygen
+          lintian abigail-tools)
 if [ -n "$arch" ]; then
   # The target's libraries the build links (the benchmarks are not built for
   # the target), the cross-compiler, and the emulator. qemu-user-static with

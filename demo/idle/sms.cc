@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SMS: the inbox (key s), one message read and marked as read (key o), the
 // inbox shown again when a message arrives, and the title bar's SMS picture
 // (handed to the library from the SMS records) with the unread count.

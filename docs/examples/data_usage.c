@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* Traffic counters and the data-plan alert. */
 #include <stdio.h>
 

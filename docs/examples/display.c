@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* Display sleep time, brightness and the lock. */
 #include <stdio.h>
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* Registering the event callback and reading the display state it keeps. */
 #include <stdio.h>
 

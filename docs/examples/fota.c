@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* Firmware update: start it and read the status pair the events keep. */
 #include <stdio.h>
 

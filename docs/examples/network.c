@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* The network status, the signal and the data connection. */
 #include <stdio.h>
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* A network scan, polled without waiting inside the library. */
 #include <stdio.h>
 #include <stdlib.h>

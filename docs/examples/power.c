@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* Battery, charger and USB. */
 #include <stdio.h>
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* One page of the shared SD-card folder. */
 #include <stdio.h>
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* Reading the SIM state and entering the PIN. */
 #include <stdio.h>
 

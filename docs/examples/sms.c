@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* The first page of the inbox, and deleting a message. */
 #include <stdio.h>
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* The SSID, the connected clients and WPS. */
 #include <stdio.h>
 #include <stdlib.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Gives every documented function and variable a manual page of its own.
 
 doxygen writes one page per header (man3/<header>.h.3) and, for each name

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The shared module sits below every other source folder: nothing in
 # src/common includes a header of src/web, src/bindings, src/api,
 # src/events, src/coding or src/platform, so the folders' includes go one way.
