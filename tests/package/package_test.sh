@@ -108,7 +108,7 @@ dpkg-gensymbols -plibdevice-ui-sdk0 -v"$version" -a"$arch" -P"$root" -e"$libdir/
 for lib in libDevice_UI_SDK.so.0 libkiv_platform.so.0; do
   listed=$(awk -v lib="$lib" '/^[^ *]/ { in_lib = ($1 == lib) } in_lib && /^ / { sub(/@.*/, "", $1); print $1 }' \
     "$symbols" | LC_ALL=C sort)
-  exported=$(readelf --dyn-syms -W "$libdir/$lib" | awk 'NF >= 8 && $7 != "UND" && $7 != "Ndx" { print $8 }' |
+  exported=$(readelf --dyn-syms -W "$libdir/$lib" | awk 'NF >= 8 && $4 != "SECTION" && $7 != "UND" && $7 != "Ndx" { print $8 }' |
     LC_ALL=C sort)
   [ "$listed" = "$exported" ] || fail "the symbols file's names for $lib are not the exported ones:
 $(diff <(echo "$listed") <(echo "$exported") | sed -n 's/^< /- /p; s/^> /+ /p')"
