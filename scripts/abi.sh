@@ -43,7 +43,7 @@ soname_of_abi() { sed -n "1s/.* soname='\([^']*\)'.*/\1/p" "$1"; }
 
 # write_abi LIBRARY OUT: the baseline of one library.
 write_abi() {
-  abidw --headers-dir "$headers" "${read_opts[@]}" --no-corpus-path --no-comp-dir-path \
+  abidw --headers-dir "$headers" "${read_opts[@]}" --no-corpus-path --no-comp-dir-path --short-locs \
     --no-show-locs --type-id-style hash --out-file "$2" "$1"
 }
 
