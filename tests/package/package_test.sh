@@ -114,11 +114,13 @@ for lib in libDevice_UI_SDK.so.0 libkiv_platform.so.0; do
 $(diff <(echo "$listed") <(echo "$exported") | sed -n 's/^< /- /p; s/^> /+ /p')"
 done
 
-# lintian: no error, and only the warnings docs/packaging.md explains.
+# lintian: no error, and only the warnings docs/packaging.md explains. Its
+# findings are kept beside the packages (lintian.txt).
 allowed_warnings=(groff-message)
 lintian_opts=(-I --pedantic)
 [ "${KVD_LINTIAN_MANUAL:-1}" != 0 ] || lintian_opts+=(-X documentation/manual)
 findings=$(lintian "${lintian_opts[@]}" "$runtime" "$dev" "$tools" 2>&1 | grep -v '^running with root' || true)
+echo "$findings" >"$debs/lintian.txt"
 unexplained=$(grep -E '^[EW]: ' <<<"$findings" | grep -v -E "^W: [^ ]+ ($(IFS='|'; echo "${allowed_warnings[*]}")) " || true)
 [ -z "$unexplained" ] || fail "lintian:
 $unexplained"
