@@ -85,16 +85,17 @@ add_custom_command(OUTPUT ${KVD_CHANGELOG_GZ}
   COMMAND ${KVD_GZIP} -9nf ${PROJECT_BINARY_DIR}/debian/changelog
   DEPENDS ${KVD_DEBIAN_DIR}/changelog VERBATIM)
 add_custom_target(kvd_changelog ALL DEPENDS ${KVD_CHANGELOG_GZ})
-set(KVD_DEB_PACKAGES runtime:libdevice-ui-sdk0 dev:libdevice-ui-sdk-dev)
-if(TARGET kiv-sim)
-  list(APPEND KVD_DEB_PACKAGES tools:device-ui-sdk-sim)
-endif()
-foreach(entry ${KVD_DEB_PACKAGES})
+# The packages, one per install component.
+foreach(entry runtime:libdevice-ui-sdk0 dev:libdevice-ui-sdk-dev tools:device-ui-sdk-sim)
   string(REPLACE ":" ";" entry ${entry})
   list(GET entry 0 component)
   list(GET entry 1 package)
-  install(FILES ${KVD_DEBIAN_DIR}/copyright ${KVD_CHANGELOG_GZ}
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
+  string(TOUPPER ${component} upper)
+  set(CPACK_DEBIAN_${upper}_PACKAGE_NAME ${package})
+  if(NOT component STREQUAL "tools" OR TARGET kiv-sim)
+    install(FILES ${KVD_DEBIAN_DIR}/copyright ${KVD_CHANGELOG_GZ}
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
+  endif()
 endforeach()
 
 # ---- CPack -------------------------------------------------------------------
@@ -147,14 +148,12 @@ set(CPACK_POST_BUILD_SCRIPTS ${KVD_DEBIAN_DIR}/finish_packages.cmake)
 set(CPACK_COMPONENT_DEV_DEPENDS runtime)
 set(CPACK_COMPONENT_TOOLS_DEPENDS runtime)
 
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libdevice-ui-sdk0)
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
   "Device UI SDK: the touch-screen user interface's boundary to the device
 The shared library libDevice_UI_SDK.so.0 that the user-interface process
 loads, and the host platform library libkiv_platform.so.0 that stands in
 for the device's platform (configuration store, log, message service).")
 
-set(CPACK_DEBIAN_DEV_PACKAGE_NAME libdevice-ui-sdk-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_DESCRIPTION
   "Device UI SDK: development files
@@ -162,7 +161,6 @@ Headers, link names, pkg-config files (device-ui-sdk, kiv-platform) and the
 CMake package (find_package(DeviceUISDK)) for building a user interface
 against the Device UI SDK.")
 
-set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME device-ui-sdk-sim)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_TOOLS_DESCRIPTION
   "Device UI SDK: simulated device and tools
