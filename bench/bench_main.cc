@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The benchmark program's main(): a private network namespace (so the fake
 // web server owns 127.0.0.1:80), a fresh KIV_ROOT for the whole run, removed
 // at the end, then Google Benchmark's own command line.

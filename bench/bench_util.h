@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // Paired measurement: every figure of the benchmarks is a ratio of the
 // library's cost against a floor measured in the same run, alternating the
 // two, so that a noisy machine moves both alike.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Coders on 1,024 characters, each against a plain copy loop over the same
 // input bytes (one byte read and one written per step, as a per-character
 // table coder does at the least), and linearity: the cost per character at

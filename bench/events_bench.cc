@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Event path: a status record sent to the library's endpoint until the
 // registered callback is entered, against a raw datagram hop between two
 // threads over sockets of the same kind (a Unix-domain datagram socket bound

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Web exchanges: a KVD_ web getter against a bare libcurl post of the same
 // body to the same in-process server (a fresh handle per post, as the
 // library posts), and the number of JSON parses every landed binding's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Heap accounting for the benchmarks. The program defines malloc and its
 // relatives over the C library's own entry points (__libc_malloc and the
 // rest), so every allocation of the process, the library's, json-c's and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The heap of every list the library builds from two answers of empty
 // elements (`{}`, the costliest tree per byte of text):
 // - accepted:0, the largest answer the exchange holds (327,679 bytes, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Log sink: one record through the platform, against the same record
 // written with one write(2) to an open O_APPEND descriptor; and against that
 // write together with the cheapest check for a rotated file (asking an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The network selection family's exchanges for the parse count (see
 // exchange_bench.cc).
 #include <cstdlib>

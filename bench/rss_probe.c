@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* The resident memory of a user-interface process that has the library
  * loaded and its event service running.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The SD card and HTTP share family's exchanges for the parse count (see
 // exchange_bench.cc).
 #include "bench_util.h"

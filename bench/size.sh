@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Size on the device (scripts/bench.sh size runs this; docs/performance.md
 # has the figures):
 #   - the stripped size of libDevice_UI_SDK.so and libkiv_platform.so for

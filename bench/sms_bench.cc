@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The SMS family: the time to turn a message-list answer into a node chain,
 // for 50 to 500 messages (the unread, sent and draft requests ask for 500),
 // the heap that takes at its peak and once the list is built, and the

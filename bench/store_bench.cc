@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Configuration store: a read and a write through the platform, against the
 // same statement on an open SQLite connection with a prepared statement.
 #include <sqlite3.h>

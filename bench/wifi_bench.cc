@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Wi-Fi family's exchanges for the parse count (see exchange_bench.cc).
 #include <cstdlib>
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Cross-building on a Debian machine for one of the device's processors; the
 # toolchain files set KVD_CROSS_TRIPLET, KVD_CROSS_PROCESSOR and
 # KVD_CROSS_QEMU and include this.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every response parser of the web bindings over one answer text, and every
 // request builder with a fuzzed buffer size and fuzzed caller values.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every text coder with a fuzzed output size (buffers of exactly that size)
 // over fuzzed input: Base64 both ways, URL both ways, the GSM 7-bit fit test
 // and encoder, UCS-2 hex both ways, hex to bytes, byte pairs to code units,

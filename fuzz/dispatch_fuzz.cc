@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The dispatch of whole 312-byte status records: any type, any payload,
 // through every handler the table reaches (WAN parsing, power and battery,
 // keys, SIM, relays), with the display state they keep carried across

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // Shared pieces of the fuzz targets: reading a fuzz input piece by piece,
 // buffers of an exact size (so that the sanitizer sees one byte too far), a
 // scratch root for the host platform, and the check that stops a run.

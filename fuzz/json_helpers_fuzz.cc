@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The exported JSON helpers over any answer text: every helper, a fuzzed
 // output size (buffers of exactly that size), a fuzzed member name, array
 // member name and element index.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The kernel-file readers over any file content: the charger chip's and the
 // USB gadget's attribute files (any bytes, any length, a folder in place of
 // the file) and the charger node's scripted ioctl answers.

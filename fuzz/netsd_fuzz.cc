@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every response parser of the network-selection and SD-card bindings over
 // one answer text (the scan list and the file list walked node by node and
 // released as their callers release them; records on the heap at their

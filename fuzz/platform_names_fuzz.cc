@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The host platform's handling of hostile names: store item names, log-file
 // names, message endpoint names and kernel paths. Whatever the name, nothing
 // is read, written or bound outside KIV_ROOT, and the calls give their

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // What the record targets share: a scratch root and a callback that checks
 // every event against the UI event contract (a terminated value text of at
 // most 127 characters, valid for the call).

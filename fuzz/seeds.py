@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Writes the seed corpora of the fuzz targets (fuzz/corpus/<target>/) from
 the documented examples of each interface: answers of the web server, WAN
 commands, status records, coder inputs, kernel files and platform names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every response parser of the SMS bindings over one answer text: the
 // message and cell-broadcast lists (walked node by node, released with
 // their release functions), the database identifiers into an array of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The WAN status parser over any 72-byte record (a value that need not be
 // terminated inside its 64 bytes, any type and length words).
 #include "mmi_message.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // KVD_ functions of the web families (SIM and PIN, network, data call,
 // Wi-Fi) against a web server whose answers are the fuzz input: a real HTTP
 // exchange on 127.0.0.1:80 (in a private network namespace of this process)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every response parser of the Wi-Fi bindings over one answer text (records
 // on the heap at their exact size, the station and black lists walked entry
 // by entry and released as their callers release them), and every request

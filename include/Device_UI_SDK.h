@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /** @file
  * Device UI SDK: the user-interface process's boundary to the device.
  *

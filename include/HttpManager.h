@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /** @file
  * HTTP form client: posts one URL-encoded form body to the device's web
  * server on the loopback address and collects the answer.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /** @file
  * Device and SIM bindings: the modem's main state, the SIM state, the PIN
  * and PUK counters and PIN operations, the web interface language, the

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /** @file
  * JSON result helpers and the result codes of the web bindings.
  *

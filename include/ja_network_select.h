@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /** @file
  * Network selection bindings: start a scan for mobile networks, follow its
  * progress, fetch the networks it found, register on a chosen network, read

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /** @file
  * Status polling bindings: the combined status poll, the network basic
  * information and the signal measurements, each one read exchange with the

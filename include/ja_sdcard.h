@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /** @file
  * SD card and HTTP share bindings: list one page of a shared folder, delete
  * a file, check whether a path exists, set the share switch, authority and

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /** @file
  * Wi-Fi bindings: every Wi-Fi exchange with the device's web server (radio,
  * coverage, sleep time, the two SSIDs and their client limits, the guest

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /** @file
  * The device platform as the library sees it: configuration store, log sink,
  * message service, key/screen library, device management, time service,

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /** @file
  * SMS text coding: the GSM 7-bit fit test, hexadecimal UCS-2 in both
  * directions, packed GSM 7-bit septets, and the "+" replacement used for

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /** @file
  * Event service: start-up, the main state machine of the idle screen, and the
  * credential, address and version pages.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /** @file
  * Event service: the status message record received by the message server,
  * its message types, and the handlers the dispatch hands records to.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /** @file
  * Event service: power, battery, charger, keys, display and the title bar.
  *

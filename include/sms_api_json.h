@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /** @file
  * SMS web bindings: message lists by box and storage, unread lists and
  * counters, storage capacity, SMS parameters, the follow-up of a running

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /** @file
  * The SMS records that both the KVD_ API and the SMS web bindings hand out:
  * one message of a list (a node of a singly linked chain) and the storage

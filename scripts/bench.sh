@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds the library and its benchmarks (build/, as scripts/test.sh does) and
 # runs them. Every figure is a ratio against a floor measured in the same run;
 # docs/performance.md explains each one. Extra arguments go to the benchmark

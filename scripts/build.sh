@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # build.sh BUILD_DIR [cmake options...]: set up, configure and build
 # (KVD_JOBS parallel jobs, the number of processors by default).
 set -euo pipefail

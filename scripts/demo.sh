@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The simulated device with the terminal idle screen, in this terminal.
 #   scripts/demo.sh                 build, then kiv-sim (default profile and
 #                                   scenario) with kiv-idle; quit with q

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # docs.sh [--write-tables] [BUILD_DIR]: builds the reference of the public
 # headers, an HTML tree and the section-3 manual pages, into BUILD_DIR/docs
 # (build/ by default). Every doxygen warning is an error: a public name

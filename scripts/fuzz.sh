@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds and runs the libFuzzer targets of fuzz/ (clang, ASan+UBSan) in a
 # build of their own (build-fuzz/), so the normal gcc build is unaffected.
 #

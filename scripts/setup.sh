@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs what building and testing need, from Debian's packages, when it is
 # missing. Runs apt-get directly as root, through sudo otherwise; with
 # neither, names the missing packages and stops.
@@ -26,7 +27,8 @@ if [ "$arch" = demo ]; then
   arch=""
 else
   packages=("${demo_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev tmux
-            clang libclang-rt-14-dev clang-format clang-tidy gcovr doxygen python3)
+            clang libclang-rt-14-dev clang-format clang-tidy gcovr doxygen python3
+            lintian abigail-tools)
 fi
 
 # apt-get as root, or through sudo; without either, what to install by hand.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The concurrency soak under ThreadSanitizer (build-tsan/): threads of every
 # family, a numbered record flood and a callback that calls back into the
 # library. Bounded by default (3 s, 8 threads); long on demand:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds the library (warnings are errors) and runs the whole test suite with
 # ctest.
 #   scripts/test.sh                 plain build in build/

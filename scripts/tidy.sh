@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # tidy.sh [BUILD_DIR]: clang-tidy (the checks of the root .clang-tidy) over
 # the library's and the host platform's sources, with the compile commands of
 # BUILD_DIR (build/ by default; configured there when missing). Any finding

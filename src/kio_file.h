@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // A kernel file or device node opened through the platform's kernel-I/O
 // layer for the length of one call.
 #ifndef KVD_KIO_FILE_H

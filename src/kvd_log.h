@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // Diagnostics: every line of the library goes through the platform's log
 // sink at level 6, with the module name of the source module that logs
 // (kvd::log) and, unless stated, the file "kiv_mmi.log".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The device's own pages: identity, display and lock settings, the data
 // plan's usage, and a firmware update started from the screen.
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Events: registers the callback (which starts the library's message
 // server), prints every event the simulated device's status stream raises,
 // then the idle-screen state the library keeps.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // The example user-interface program: it uses the library as the device's
 // touch-screen process would, one section per family, and prints what it
 // reads.

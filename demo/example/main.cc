@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs every registered section in order.
 #include <algorithm>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Network selection as the touch screen runs it: scan, wait for the scan,
 // show the networks, register on one, wait for the outcome, then go back to
 // automatic selection; and the registration diagnostics of the store.

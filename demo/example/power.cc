@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Battery, charger and USB: the power events of a plugged and removed AC
 // adaptor, and what the battery and charger functions read before, during
 // and after.

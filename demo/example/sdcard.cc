@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SD card and sharing as the touch screen uses them: the card's state and
 // share settings, a folder listed page by page, a path check, deleting a
 // file, switching the share and the card's use mode.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SIM, PIN, network status and the data call, as the touch screen uses them.
 #include <cstdio>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SMS as the touch screen uses it: counters, the inbox of both storages, the
 // unread and class-0 messages, marking as read, sending, deleting.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The web frame: one read and one write exchange with the device's web
 // server, their result codes, and the log lines the library wrote.
 #include <cstdio>

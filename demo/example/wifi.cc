@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Wi-Fi as the touch screen uses it: the SSIDs and keys (only where the
 // owner's display flags allow), the radio settings, the connected clients, a
 // client-limit change, the black list and a WPS start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The device (key I): identity, display settings and data usage as the
 // KVD_ getters read them.
 #include <string>

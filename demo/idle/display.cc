@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The device's pages (SSID and key, web address, version) through the event
 // service's page requests, and the screen switched off and on.
 #include <string>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // kiv-idle: a terminal client that loads the library as the device's
 // user-interface process does and draws the idle screen live.
 //

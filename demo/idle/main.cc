@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // kiv-idle: the idle screen of the device in a terminal.
 //
 // Registers the callback (on the job thread: the first registration waits

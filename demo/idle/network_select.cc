@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Network selection: a scan (key n) polled until it ends, its networks in a
 // panel, and a manual registration on one of them (key m) followed until
 // the web server reports the outcome; key a goes back to automatic

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The SD card (key S): the card's state and its top folder as the HTTP
 // share lists it, a page at a time. While the panel is shown it is read
 // again every two seconds, so that it follows the card's insertion and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SIM, PIN, network and the data call: PIN (or PUK) entry, connect,
 // disconnect, and the readings of the KVD_ getters for the details panel
 // (key r shows and hides it).

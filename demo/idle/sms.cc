@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SMS: the inbox (key s) a page at a time, one message read and marked as
 // read (key o), one message or every read one deleted (key D), the inbox
 // read again on every SMS record (and shown when a message arrives), and the

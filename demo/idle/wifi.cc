@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Wi-Fi: the connected clients (key w) with their count in the title bar,
 // and WPS push-button pairing (key W, or the device's WPS key) followed
 // until it ends.

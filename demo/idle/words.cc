@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The screen's words for the device's numbers, in one place: event names
 // and values, SIM and connection states, network types, roaming, signal
 // bars and byte counts, and the terminal's character set.

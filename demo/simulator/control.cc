@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The control socket: "kiv-sim ctl STEP ARGS..." sends one step to a running
 // simulator, which runs it and answers "ok", "error: <what is wrong>", or
 // "timeout: <what>" when the step ran but its time limit passed first.

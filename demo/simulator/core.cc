@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The simulator's core: the registries of sim.h, the web server's answers,
 // the reaction thread, and bringing the whole device up and down.
 #include <dirent.h>

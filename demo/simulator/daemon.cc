@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The device's message daemon: answers the user interface's start-up
 // registration, waits until the library's message server has opened its
 // endpoint, then plays the scripted stream of status records.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The device's identity, display and data-plan items in the store, and its
 // device-management client: once the user interface starts an update, a
 // firmware-update status record reports the download.

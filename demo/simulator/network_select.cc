@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The simulated network selection: a scan that takes a moment and finds
 // three networks (or fails while the SIM is not ready), a manual registration that takes a moment
 // and succeeds on an allowed network (fails on a forbidden one), the technology preference and the

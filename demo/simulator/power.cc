@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The device's power, charger, battery, display and keys: the charger
 // chip's node and attribute files under $KIV_ROOT/fs, the battery figures of
 // the store, and a scripted AC adaptor that is plugged in, charges and is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Device profiles: the store items and web members a simulated device
 // starts with (identity, Wi-Fi, data plan, display settings).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The simulator's root folder: where it is when KIV_ROOT is not set, which
 // folders kiv-sim may take, and what it may remove again.
 //

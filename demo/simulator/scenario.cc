@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Scenarios: the step registry, the line format, and the steps every
 // scenario can use (wait, await, item, member, node, note).
 #include <algorithm>

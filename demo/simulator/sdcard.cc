@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The simulated SD card: folders and files under "/mmc2", listed ten entries
 // a page (pages counted from 1), a delete command, the path check, the
 // share switch, authority and folder, and the card's use mode. Steps:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Texts of the user as messages quote them (sim_internal.h: Shown).
 #include <cstdio>
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // The simulated device: a web server on 127.0.0.1:80 and the device's
 // services (message daemon, power manager, ...) inside a private network
 // namespace, with a seeded configuration store under KIV_ROOT.

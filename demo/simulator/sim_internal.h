@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // What the simulator's own files share beyond sim.h.
 #ifndef KVD_DEMO_SIM_INTERNAL_H
 #define KVD_DEMO_SIM_INTERNAL_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The simulated SIM, mobile network and data call.
 //
 // The SIM starts PIN-locked (PIN "1234", PUK "12345678", three PIN and ten

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The simulated message store of the web server.
 //
 // Device and SIM boxes (inbox, sent, drafts) with unread flags, one message

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Status records by name: the "status" step sends one record of the
 // device's services to the library's message server, e.g.
 //   status sim 5            SIM mode 5 (PIN lock)

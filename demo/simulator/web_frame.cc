@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Members every read can see.
 #include "sim.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The simulated Wi-Fi access point.
 //
 // Two SSIDs: the main "DemoHotspot" (WPA2-PSK, key "demo-wifi-key") and the

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* A web exchange called directly: building the body, or the whole exchange.
  *   bindings    prints the SIM state read's body and the raw SIM number */
 #include <stdio.h>

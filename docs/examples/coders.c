@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* Base64 and URL coding (no device needed).
  *   coders    prints "key:value" in Base64 and back, and "a b&c" URL-encoded */
 #include <stdio.h>

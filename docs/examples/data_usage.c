@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* Traffic counters and the data-plan alert.
  *   data_usage                  prints this month's bytes and the alert level
  *   data_usage --alert PERCENT  also sets the alert level (0 to 100) */

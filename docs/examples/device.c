@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* Device identity texts.
  *   device    prints the model, the IMEI and the software version */
 #include <stdio.h>

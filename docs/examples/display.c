@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* Display sleep time, brightness and the lock.
  *   display                       prints the sleep time, brightness and lock
  *   display --brightness LEVEL    also sets the brightness (0 to 100) */

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* Registering the event callback and reading the display state it keeps.
  *   events [SECONDS]    prints the battery and connection events of the next
  *                       SECONDS (3 by default), then the network type */

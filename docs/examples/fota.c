@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* Firmware update: read the status pair the events keep, and start it.
  *   fota            prints the last update status
  *   fota --start    also starts the update */

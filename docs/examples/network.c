@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* The network status, the signal and the data connection.
  *   network              prints the network, the provider and the signal
  *   network --connect    also connects the data call */

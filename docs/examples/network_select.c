@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* A network scan, polled without waiting inside the library.
  *   network_select    scans (a few seconds) and prints the networks found */
 #include <stdio.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* Battery, charger and USB.
  *   power    prints the battery, the charger's supply and the USB plug */
 #include <stdio.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* A folder of the SD card, page by page.
  *   sdcard [FOLDER]    lists FOLDER ("/mmc2", the card's top, by default) */
 #include <stdio.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* Reading the SIM state and entering the PIN.
  *   sim_pin              prints the SIM state and the attempts left
  *   sim_pin --pin PIN    also enters PIN (a wrong one costs an attempt) */

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* The first page of the inbox, and deleting a message.
  *   sms                 prints the unread count and the first ten messages
  *   sms --delete ID     also deletes the message ID (a number sms printed) */

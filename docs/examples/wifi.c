@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* The SSID, the connected clients and WPS.
  *   wifi          prints the SSID and the connected clients
  *   wifi --wps    also starts WPS pairing on the main SSID */

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Writes the section-3 manual pages of the public headers from doxygen's XML.
 
     man_pages.py XML_DIR MAN_DIR TOP_DIR [--check-md | --write-md]

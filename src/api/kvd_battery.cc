@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Battery, charger, USB and power: the charger chip's and the USB gadget's
 // attribute files, the charger node (through get_charge_type), the battery
 // figures of the store and the key library's power-off request.

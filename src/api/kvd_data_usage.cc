@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Data usage: the traffic counters and data-plan figures that the device's
 // traffic and data-plan services keep in the store, their sums, the monthly
 // volume limit, and the few data-plan settings the user interface writes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Device information: identity and reachability texts of the store (phone
 // number, provider name, web address and login key, ICCID, IMEI, serial
 // number, versions, MEID) and the alive value. The web-interface login key

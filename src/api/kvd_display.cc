@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Display, lock and login: the screen-off delay and brightness (applied
 // through the key library and remembered in the store), screen and touch
 // reports, the modem sleep flag, the lock-screen PIN switch and PIN, the

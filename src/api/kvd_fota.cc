@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Firmware update and device management: the update steps and prompt
 // answers of the device-management library, the update status pair kept by
 // the event service, the postponement item, the factory reset through the

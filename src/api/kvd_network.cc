@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Network status and connection: radio technology, domain, roaming,
 // operator, signal, language, the international-roaming switch, the data
 // call's dial state and mode, and connect / disconnect. Words of the web

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Network selection and registration: scan, scan status and list, automatic
 // or manual registration and its outcome, technology preference, selection
 // mode (over the network selection bindings), and the reject codes, current

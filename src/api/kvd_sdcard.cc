@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SD card and HTTP share: page listing, delete, path check, share switch,
 // authority and folder, card use mode, and the card information getters,
 // each over the SD-card bindings.

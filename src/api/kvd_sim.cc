@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SIM and PIN: SIM state, PIN state and attempt counters, and the PIN
 // dialogues, each over one device binding. PINs and PUKs are never logged:
 // the lines here carry only result codes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SMS: the inbox and class-0 pages, unread list and counters, used and total
 // counts, the capacity, and deleting and marking as read with the follow-up
 // of the web server's background operation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Who is on the hotspot and who may join: the connected clients, the client
 // limits, the MAC black list, and WPS push-button pairing for either SSID.
 #include <cstdlib>

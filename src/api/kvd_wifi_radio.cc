@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Wi-Fi radio: switching the radio, coverage, sleep time, band, the
 // device-wide client limit, the driver's load state and the device
 // identifier. Getters read the store; setters send one Wi-Fi command.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SSIDs and keys for the screen: the two network names, the key each one's
 // security settings call for, the guest network switch and the display
 // flags. Keys are handed to the caller and never written to the log.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // What the Wi-Fi KVD_ functions share beyond the common module: the WEP
 // test.
 #ifndef KVD_API_KVD_WIFI_UTIL_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // Decimal conversions of texts from the web server, the store and files.
 //
 // Contract:

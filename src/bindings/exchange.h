@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // The one exchange routine every web binding's wrapper runs, and the one
 // gate every request body passes:
 //   zeroed response record and request buffer -> builder -> the body's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Device and SIM bindings: modem and SIM state, PIN and PUK, language,
 // roaming option, factory reset, and the data call's connect and disconnect.
 #include "ja_dev.h"

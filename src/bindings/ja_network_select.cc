@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Network selection bindings: scan, scan status and list, manual
 // registration and its result, technology preference, selection mode.
 #include "ja_network_select.h"

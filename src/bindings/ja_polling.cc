@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Status polling bindings: the combined status poll, the network basic
 // information and the signal measurements. Each parser walks a table of the
 // record's fields: member name, how it is read, where it goes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SD card and HTTP share bindings: listing, delete, path check, share
 // switch and authority, card use mode, card information.
 #include "ja_sdcard.h"

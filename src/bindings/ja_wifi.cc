@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Wi-Fi bindings: the access point's write commands, the reads of its
 // settings, and the two client lists built as one heap block each.
 #include "ja_wifi.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SMS bindings: the bodies of every request, the counter and parameter
 // answers, the database identifiers, and the read and write wrappers.
 // Lists are parsed in sms_api_json_list.cc, sending and saving are built in

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // Pieces shared by the SMS binding sources.
 #ifndef KVD_BINDINGS_SMS_API_JSON_INTERNAL_H
 #define KVD_BINDINGS_SMS_API_JSON_INTERNAL_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SMS and cell-broadcast lists: one parse of the answer, one zeroed heap node
 // per element of its array, linked in array order. Every element is reached
 // by position and every member by name, so a list is built in time linear in

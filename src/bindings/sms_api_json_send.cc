@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Sending and saving a message: recipients converted to narrow text and
 // percent-encoded, the encoding word from the GSM 7-bit fit test, the body
 // as hexadecimal UCS-2, the date scanned into the record. A message that

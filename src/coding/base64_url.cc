@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Base64 (standard alphabet, "=" padding) and URL form coding.
 
 #include "kiv_base64_url.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // Size arithmetic of the text coders, done in 64 bits so that no input
 // length can wrap it. A result that an int cannot hold is refused by the
 // callers.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // The character tables of the SMS text coders, shared with their tests.
 #ifndef KVD_SMS_TABLES_H
 #define KVD_SMS_TABLES_H

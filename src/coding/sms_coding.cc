@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SMS text coding: GSM 7-bit fit test and septet packing, hexadecimal UCS-2
 // in both directions, and the in-place character replacement used for phone
 // numbers in form bodies.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "common/answer_bound.h"
 
 #include <json-c/json.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // The heap one parse of an answer may cost, decided before json-c builds
 // its tree, and the caller-given counts that size a request or a list.
 //

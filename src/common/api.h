@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // The ceremony of a KVD_ function: its enter line, its argument check, one
 // exchange, the line with the binding's code, and 0 or 1.
 //

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // Request bodies of web exchanges, written into the exchange's buffer.
 //
 // Contract:

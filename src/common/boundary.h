@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // The C boundary's guard: no C++ exception may leave the library into its
 // caller's process.
 //

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // Field tables: one table of a record's fields fills the record from a
 // parsed answer and writes the "cmd=" member list of the request, so the
 // members are named once.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // One parsed answer of the web server. A binding's parser parses the answer
 // once and reads all its members from it; the rules are exactly those of the
 // exported ja_get_... helpers, which are built on it.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // JSON escapes of a member's text form resolved: the text the web server
 // holds behind the form that ja_get_value_by_key_from_object and
 // kvd::MemberText give for a string member ("a\/b" is a/b).

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // Lists the library allocates from the C library's heap and hands to the
 // caller, who releases them.
 //

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // Word tables of the network status that the event service and the KVD_
 // functions convert: roaming, dial mode, dial (PPP) state and the network's
 // radio technology.

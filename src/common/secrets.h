@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // The library's one registry of the names of form parameters, JSON members
 // and store items whose values are secrets (PINs, PUKs, passwords, keys):
 // every such name the library knows is in it from the start (secrets.cc),

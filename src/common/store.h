@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // Configuration store items read into and written from caller buffers.
 //
 // Contract:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The walkers of the store-backed KVD_ rows (store_rows.h).
 #include "common/store_rows.h"
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // The store-backed KVD_ functions as rows of constant tables.
 //
 // Most getters read one configuration item and hand it back as a text, a

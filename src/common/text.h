@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // Texts in caller buffers, character classes and hexadecimal digits.
 //
 // Contract:

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // Word tables: the web server's and the store's words and the API's numbers.
 //
 // Contract:

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // Shared pieces of the event service.
 //
 // The display state is read by the user interface's threads without a lock,

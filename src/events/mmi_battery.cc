@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Battery reports in the two charging screens, and the title bar's battery
 // picture and notices.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Key and key-test messages, the display switch, test and system notices,
 // and the title-bar values.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Start-up of the event service: callback registration, the blocking
 // handshake with the device's message daemon, the server thread, and the
 // small logging and store entry points of the same module.

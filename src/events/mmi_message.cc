@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The message server: the library's one background thread. It receives the
 // 312-byte status records sent to "KIV_PROC_LCD" one at a time and
 // dispatches each by its type through one table.

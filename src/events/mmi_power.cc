@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Power states, USB plug and removal, and the charger chip's device node.
 #include <fcntl.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The idle screen's main state: one dominant situation (normal display, SIM
 // problem, no service, connecting, WPS) with one remembered previous state,
 // changed only through requests that are applied one at a time. Also the

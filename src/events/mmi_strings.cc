@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Display pages filled from the configuration store on request: the Wi-Fi
 // name and key of the main and second access points, the web-interface
 // address and the firmware version; and the event service's own store

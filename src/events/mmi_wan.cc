@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // WAN status commands from the connection manager (message type 6) and the
 // connection texts of the idle screen: state, connect time, traffic,
 // operator name.

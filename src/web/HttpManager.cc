@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // HTTP form client of the device's web server (libcurl easy interface).
 #include "HttpManager.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The exported JSON helpers: each call parses its text anew. A member whose
 // text cannot be made (a failed allocation) gives the helper's failure.
 #include <json-c/json.h>

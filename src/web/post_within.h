@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // A post of the library's own with a time limit shorter than whole seconds:
 // for a sequence of exchanges under one overall deadline, each of which may
 // take only what is left of it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # exported_names_test.sh LIBRARY LIST: the names the shared library exports
 # (defined dynamic symbols) are exactly the names of LIST, one a line. A name
 # that appears or vanishes is printed with "+" (exported, not listed) or "-"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Battery, charger, USB and power API against the host platform's attribute
 // files, charger node, store and key library.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Data usage against the host store and log: every getter of a shape over
 // the same stored texts, the 64-bit sums and limit product, the limit
 // items, and the setters' stored texts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Device information against the host store and log: every identity text
 // getter over the same cases, the alive value, the login key's secrecy and
 // the unsupported functions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Display, lock and login against the host store, the key library's
 // stand-in (calls.log) and the event service's sleep flag.
 #include <gtest/gtest.h>

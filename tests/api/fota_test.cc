@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Firmware update and device management against the host platform's
 // device-management, modem relay and time stand-ins (scripted results,
 // calls.log), the store and the event service's update status pair.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Network status and connection functions against the fake web server and
 // the real store.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SD card and HTTP share functions against the fake web server.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SIM and PIN functions against the fake web server and the real log.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SMS functions against the fake web server, the real store and the log.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Clients, limits, black list and WPS against the fake web server, the
 // real store and log.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Wi-Fi radio functions against the real store, log and fake web server.
 #include <gtest/gtest.h>
 

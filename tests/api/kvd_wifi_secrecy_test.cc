@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // No Wi-Fi key ever reaches a log file: every Wi-Fi function runs with
 // distinctive keys in the store and in the web server's answers, with the
 // server accepting and refusing, and every file the library writes is

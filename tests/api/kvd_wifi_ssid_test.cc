@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SSIDs, keys, the guest switch and the display flags against the real
 // store and log.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // No list is longer than its request asked for, whatever the web server
 // answers: the count sent, the page size a request always sends, or the
 // list's stated limit where a request sends none. The rest is dropped with

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // Store and log helpers of the device, display and data-usage tests.
 #ifndef KVD_TESTS_API_STORE_UTIL_H
 #define KVD_TESTS_API_STORE_UTIL_H

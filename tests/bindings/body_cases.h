@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // Tables of exchanges and the exact bodies they send, for binding tests.
 #ifndef KVD_TESTS_BINDINGS_BODY_CASES_H
 #define KVD_TESTS_BINDINGS_BODY_CASES_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Device and SIM bindings against the fake web server.
 #include <gtest/gtest.h>
 

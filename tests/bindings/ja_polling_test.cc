@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Status polling bindings: bodies, records and conversions.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SD card and HTTP share bindings against the fake web server.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SMS bindings against the fake web server: bodies, lists, counters,
 // identifiers, sending and saving.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Base64 and URL coders: published vectors, the decoder's trimming and
 // character classes, buffer bounds, round trips and the int-limit refusals.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The coders called from a C translation unit.
 
 #include <gtest/gtest.h>

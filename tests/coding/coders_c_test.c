@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* Calls every coder from plain C through the public headers. Returns the
  * number of failed checks and names the first one in `first`. */
 #include <stdint.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // A NUL-terminated text of "A"s longer than any int, without the memory: one
 // small chunk of a memory file is mapped over and over across a reserved
 // address range, and only the page holding the terminator is private.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SMS text coders: the fit test, hexadecimal UCS-2 both ways, packed GSM
 // 7-bit septets against a bit-by-bit reference, and the "+" replacement.
 

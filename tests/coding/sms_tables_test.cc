@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The 7-bit character tables against an independent transcription of the
 // GSM 7-bit default alphabet, its extension table and the national single
 // shift tables, with the deviations this library makes on purpose.

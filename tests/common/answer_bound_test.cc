@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bound on what one answer's parse may cost: the counting scan, its
 // price against what json-c really allocates, the refusal of answers over
 // the bound through the real calls, and the page counts a caller may ask.

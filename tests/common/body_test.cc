@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Request bodies: their shape, value encoding, cuts at the buffer size and
 // the masking of secrets in the HTTP log.
 #include <cstdio>

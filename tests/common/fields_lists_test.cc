@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Field tables over parsed answers, the member list written from the same
 // table, and the lists handed to callers.
 #include <json-c/json.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // JSON escapes of a member's text form resolved.
 #include <gtest/gtest.h>
 

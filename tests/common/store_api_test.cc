@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Store reads into caller buffers, store writes, and the KVD_ ceremony's
 // log lines.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Caller-buffer copies, hexadecimal digits, decimal conversions and word
 // tables of the shared module.
 #include <cstdint>

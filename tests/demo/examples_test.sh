@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The reference's examples against the simulated device: plays one [CASE] of
 # tests/demo/examples/runs.txt (the format is there).
 #   examples_test.sh BUILD_DIR SOURCE_DIR CASE

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # The terminal client under tmux: kiv-sim runs a scenario with kiv-idle in
 # one tmux pane; keys go in with send-keys, steps with kiv-sim ctl, and the
 # screen is read with capture-pane.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The simulated device as one model: tables of steps, each with the answer
 // the device gives (done, or refused with its reason), the readings of the
 // "state" step that follow, and the record it raises, as the user interface

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // End to end: each shipped scenario of the simulated device played against
 // the library in this process (web server on this test's 127.0.0.1:80,
 // message daemon, store and nodes under the test's KIV_ROOT), asserting the

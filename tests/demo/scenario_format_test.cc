@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The simulator's scenario and profile formats: bad lines are refused with
 // their line number and what is wrong; every shipped file reads.
 #include <filesystem>

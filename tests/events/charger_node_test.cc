@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The charger chip's and the framebuffer's device nodes: the commands the
 // event service issues and their failure paths.
 #include <gtest/gtest.h>

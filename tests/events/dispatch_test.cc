@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The dispatch of status records: each type's events, values, log lines and
 // the state the dispatch keeps.
 #include <string>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // Driving the event service as the device does: the test plays the message
 // daemon (answering the start-up handshake on "MSG_ID_DAEMON") and the
 // device's services (sending 312-byte status records to "KIV_PROC_LCD"), and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The idle screen's main state machine, the SIM and WPS reports that feed
 // it, and the title-bar values each state shows.
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Credential, address and version pages filled from the store, and the event
 // service's own store routines.
 #include <sys/stat.h>

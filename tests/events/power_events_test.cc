@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Power, USB, battery and key messages through the real server thread and
 // message service: the events the callback receives, in order, and the
 // exported state the handlers leave.

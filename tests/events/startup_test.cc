@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Start-up: registration, the daemon handshake, the server thread, and the
 // logging entry points.
 #include <signal.h>

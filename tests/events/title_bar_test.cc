@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Title-bar setters, test and system notices: the exported values they
 // leave and their log lines.
 #include <gtest/gtest.h>

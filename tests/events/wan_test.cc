@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // WAN status commands and the connection texts of the idle screen.
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "harness/fake_web_server.h"
 #include "harness/harness.h"
 #include "harness/secrets_audit.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // A fake device web server: real HTTP on 127.0.0.1:80 (inside the test's own
 // network namespace) with scripted answers and a record of every request.
 #ifndef KVD_TESTS_FAKE_WEB_SERVER_H

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // Shared test harness.
 //
 // Every test program enters a private network namespace before anything else

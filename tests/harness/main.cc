@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The test programs' main(): enter a private network namespace, bring its
 // loopback up, then run the tests, each with a fresh KIV_ROOT (removed when
 // the test passed, and once more after the program has ended).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Entering a private network namespace with its loopback up.
 #include "harness/netns.h"
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // A private network namespace for a test or benchmark program, so that
 // 127.0.0.1:80 belongs to its own fake web server.
 #ifndef KVD_TESTS_HARNESS_NETNS_H

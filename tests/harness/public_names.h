@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // The library's exported names, read from the tree, for tests that keep a
 // list of functions: they check their list against these, so a function
 // added to the library cannot be left out unnoticed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "harness/secrets_audit.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // The secrets audit of the whole suite: no PIN, PUK, password or key value
 // that a test handed to the library, that the fake web server received or
 // answered, or that the store holds under a secret item name may appear in

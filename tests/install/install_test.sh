@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs the build into a scratch prefix, then builds and runs an outside
 # program against it twice: with pkg-config and with find_package.
 # KVD_CC and KVD_TOOLCHAIN (set by the build's test) give the build's C

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* Loads the installed library by its path alone, the way a user-interface
  * process does: no LD_LIBRARY_PATH, so the library must find the platform
  * library through its own RUNPATH. Prints the same figure as outside.c. */

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* An outside program built against the installed library. */
 #include <Device_UI_SDK.h>
 #include <HttpManager.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* An outside user interface built against the unpacked packages: one store
  * round trip through the SDK library and the platform library. Prints the
  * delay read back (45). */

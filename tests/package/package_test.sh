@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # package_test.sh ARCH PACKAGE_DIR [cmake options...]
 #
 # Checks the Debian packages of one architecture without installing them:
@@ -12,7 +13,14 @@
 #   - with find_package(DeviceUISDK) (the cmake options, a toolchain file
 #     for ARM, go to that build; its compiler and emulator serve the others).
 # Then the simulator tools run from the root: kiv-sim checks the packaged
-# profile and scenario.
+# profile and scenario. Before all that: the Debian files (Multi-Arch, the
+# ldconfig trigger, copyright and changelog, the symbols file checked
+# against the library with dpkg-gensymbols) and lintian, which must find no
+# error and no warning other than those docs/packaging.md explains
+# (KVD_LINTIAN_MANUAL=0 leaves out its manual-page check, which takes most
+# of its time: CI checks the pages once, on amd64, and
+# tests/package/multiarch_test.sh shows the other architectures' pages to be
+# the same bytes).
 set -euo pipefail
 arch=${1:?architecture}
 debs=$(cd "${2:?package folder}" && pwd)
@@ -49,6 +57,30 @@ grep -q '/lib[A-Za-z_]*\.so$' <<<"$runtime_files" && fail "link names in the run
 grep -q '/usr/share/man/man3/KVD_RegCallback\.3\.gz$' <<<"$dev_files" ||
   fail "no compressed manual pages in the development package"
 
+# The runtime and development packages install side by side with those of
+# other architectures; the runtime has dpkg's ldconfig trigger and no
+# maintainer scripts.
+for deb in "$runtime" "$dev"; do
+  [ "$(dpkg-deb -f "$deb" Multi-Arch)" = same ] || fail "$deb is not Multi-Arch: same"
+done
+dpkg-deb -e "$runtime" "$scratch/control"
+[ "$(cat "$scratch/control/triggers")" = "activate-noawait ldconfig" ] || fail "runtime: no ldconfig trigger"
+for script in preinst postinst prerm postrm; do
+  [ ! -e "$scratch/control/$script" ] || fail "runtime: a $script script"
+done
+# Each package has the copyright file and the changelog, whose latest entry
+# is the package's version.
+for deb in "$runtime" "$dev" "$tools"; do
+  package=$(dpkg-deb -f "$deb" Package)
+  files=$(dpkg-deb -c "$deb")
+  for doc in copyright changelog.gz; do
+    grep -q " \./usr/share/doc/$package/$doc\$" <<<"$files" || fail "$package: no /usr/share/doc/$package/$doc"
+  done
+done
+dpkg-deb --fsys-tarfile "$runtime" | tar -xO ./usr/share/doc/libdevice-ui-sdk0/changelog.gz | gunzip >"$scratch/changelog"
+logged=$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)
+[ "$logged" = "$version" ] || fail "the changelog's latest entry is $logged, the packages' version $version"
+
 root=$scratch/root
 for deb in "$runtime" "$dev" "$tools"; do dpkg-deb -x "$deb" "$root"; done
 pc=$(find "$root/usr/lib" -name device-ui-sdk.pc)
@@ -64,6 +96,37 @@ runpath=$(readelf -d "$libdir/libDevice_UI_SDK.so.0" | sed -n 's/.*(RUNPATH).*\[
 [ "$runpath" = '$ORIGIN' ] || fail "RUNPATH of the SDK library: '$runpath'"
 sections=$(readelf -S "$libdir/libDevice_UI_SDK.so.0")
 grep -q '\.debug_info' <<<"$sections" && fail "the SDK library is not stripped"
+
+# The symbols file (cmake/debian/symbols, docs/abi.md) lists exactly the
+# names each library exports: dpkg-gensymbols -c4 fails on a new name or
+# library, and a listed name that is gone is caught by the comparison below
+# (dpkg-gensymbols lets the names of the version being built vanish).
+symbols=$scratch/control/symbols
+dpkg-gensymbols -plibdevice-ui-sdk0 -v"$version" -a"$arch" -P"$root" -e"$libdir/lib*.so.0" \
+  -I"$symbols" -O"$scratch/symbols" -c4 >&2 ||
+  fail "the symbols file lacks exported names (scripts/abi.sh update)"
+for lib in libDevice_UI_SDK.so.0 libkiv_platform.so.0; do
+  listed=$(awk -v lib="$lib" '/^[^ *]/ { in_lib = ($1 == lib) } in_lib && /^ / { sub(/@.*/, "", $1); print $1 }' \
+    "$symbols" | LC_ALL=C sort)
+  exported=$(readelf --dyn-syms -W "$libdir/$lib" | awk 'NF >= 8 && $4 != "SECTION" && $7 != "UND" && $7 != "Ndx" { print $8 }' |
+    LC_ALL=C sort)
+  [ "$listed" = "$exported" ] || fail "the symbols file's names for $lib are not the exported ones:
+$(diff <(echo "$listed") <(echo "$exported") | sed -n 's/^< /- /p; s/^> /+ /p')"
+done
+
+# lintian: no error, and only the warnings docs/packaging.md explains. Its
+# findings are kept beside the packages (lintian.txt).
+allowed_warnings=(groff-message)
+lintian_opts=(-I --pedantic)
+[ "${KVD_LINTIAN_MANUAL:-1}" != 0 ] || lintian_opts+=(-X documentation/manual)
+findings=$(lintian "${lintian_opts[@]}" "$runtime" "$dev" "$tools" 2>&1 | grep -v '^running with root' || true)
+echo "$findings" >"$debs/lintian.txt"
+unexplained=$(grep -E '^[EW]: ' <<<"$findings" | grep -v -E "^W: [^ ]+ ($(IFS='|'; echo "${allowed_warnings[*]}")) " || true)
+[ -z "$unexplained" ] || fail "lintian:
+$unexplained"
+echo "lintian ($arch): $(grep -c '^E: ' <<<"$findings" || true) errors," \
+  "$(grep -c '^W: ' <<<"$findings" || true) warnings (explained)," \
+  "$(grep -c '^[IP]: ' <<<"$findings" || true) notes"
 
 export KIV_ROOT=$scratch/kiv
 mkdir -p "$KIV_ROOT"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Platform libraries on the host: the call record and the scripted results.
 #include <gtest/gtest.h>
 

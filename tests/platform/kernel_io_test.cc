@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Kernel-I/O layer on the host: path mapping, attribute files, scripted
 // device-node commands and their record in calls.log.
 #include <fcntl.h>

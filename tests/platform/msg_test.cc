@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Message service: datagram round trips, names, stale and re-bound socket
 // files, interrupted receives and concurrent senders.
 #include <gtest/gtest.h>

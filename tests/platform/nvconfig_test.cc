@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Configuration store: results, size cutting, value length, names, the
 // database layout other processes rely on, and concurrent writers.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // Small file helpers for the platform tests. The harness gives every test a
 // fresh KIV_ROOT; these read and prepare files below it.
 #ifndef KIV_TESTS_PLATFORM_UTIL_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Log sink: record layout, line feeds, file names, formatting, long
 // messages, standard error copy and concurrent writers.
 #include <gtest/gtest.h>

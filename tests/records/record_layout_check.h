@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* One compile-time check per row of record_layouts.def, in C (C11) or C++:
  * the value for the target's pointer width must be the compiler's. */
 #ifndef KVD_RECORD_LAYOUT_CHECK_H

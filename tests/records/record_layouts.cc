@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The public records' layouts, checked when a C++ program is compiled.
 #include "records/record_layout_check.h"
 

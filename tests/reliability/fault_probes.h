@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // Representative functions of every family, called the way a user interface
 // calls them, with outputs that show whether a failure left them as they
 // were and whether anything was written past a caller's buffer.

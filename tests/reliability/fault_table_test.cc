@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fault table: for a representative function of every family, each
 // fault of the web server, the store, the kernel files and nodes and the
 // root folder gives the documented failure, writes nothing past a caller's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fault table's message-service rows: records of every wrong length on
 // the server's endpoint, and a message daemon that is not there when the
 // registration is sent. (An unreachable message service and a server

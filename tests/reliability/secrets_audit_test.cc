@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The suite-wide secrets audit itself: it must see each form of a secret
 // wherever it lands, learn secrets from what the web server received and
 // answered and from the store, and stay quiet about masked lines.

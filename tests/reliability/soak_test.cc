@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The concurrency soak: threads call functions of every family at once
 // while the message server receives a numbered flood of records and the
 // callback calls back into the library. No event may be lost, duplicated or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The HTTP form client against a real server on 127.0.0.1:80.
 #include <sys/socket.h>
 #include <unistd.h>

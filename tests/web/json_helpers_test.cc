@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The JSON helpers, the exchange routine and the result codes.
 #include <json-c/json.h>
 

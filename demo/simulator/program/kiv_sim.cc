@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // kiv-sim: the simulated device.
 //
 //   kiv-sim [--profile FILE] [--scenario FILE] [--check] [--] [PROGRAM [ARGS...]]

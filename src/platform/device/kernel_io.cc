@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Kernel-I/O layer on the device: the real nodes and attribute files,
 // reached with the plain system calls.
 #include <fcntl.h>

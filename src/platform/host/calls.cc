@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Key/screen library, device management, time service and modem relay.
 // On the host each call is recorded in $KIV_ROOT/platform/calls.log, and its
 // result can be set by a test through the file $KIV_ROOT/platform/<name>.

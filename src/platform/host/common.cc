@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Root folder, folder creation and whole-record file appends.
 #include <fcntl.h>
 #include <sys/stat.h>

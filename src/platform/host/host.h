@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // Helpers shared by the parts of the host platform. Internal: nothing here is
 // exported from libkiv_platform.so (it is built with hidden visibility).
 #ifndef KIV_PLATFORM_HOST_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Kernel-I/O layer on the host: every absolute path P lives at
 // $KIV_ROOT/fs + P. Attribute files are plain files read as they are. A
 // device node (a path under /dev/) is a plain file of "name=value" lines that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Message service: endpoint N is a Unix-domain datagram socket bound at
 // $KIV_ROOT/msg/N. Senders use an unbound socket, so a message carries only
 // its bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Configuration store: one SQLite database, $KIV_ROOT/nvconfig.db, in WAL
 // mode so readers never wait for writers.
 //

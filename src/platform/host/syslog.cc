@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Log sink: one record per call, appended to $KIV_ROOT/log/<log file> with a
 // single write so that lines of concurrent callers never interleave.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The failing allocator (see failing_alloc.h). Outside a sanitizer the
 // definitions below forward to the C library's own entry points
 // (__libc_malloc and the rest); under AddressSanitizer they forward to the

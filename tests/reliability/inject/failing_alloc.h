@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // A test allocator that fails chosen allocations of the calling thread.
 //
 // The program that links failing_alloc.cc defines malloc, calloc, realloc,

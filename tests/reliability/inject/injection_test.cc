@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Allocation-failure injection over every exported family.
 //
 // Each row is one exported function, called the way a user interface calls

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 /* The smallest program that shows json-c's tokener crashing when an
  * allocation fails: json_tokener_parse() of a two-member object with the
  * N-th allocation of the parse failing, for every N the parse reaches,

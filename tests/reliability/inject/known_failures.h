@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Apache-2.0 */
 // The rows of the injection loop that are known to fail, each with its
 // finding. A listed row must still fail (the test says so once it passes, so
 // that the entry is removed); every other row must pass. The list is empty:
