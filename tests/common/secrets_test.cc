@@ -51,7 +51,8 @@ TEST(MaskSecrets, MasksWhateverTheTokenerReadsUnderASecretName) {
       // arrays and objects of any depth, with brackets and commas in strings
       {R"({"wispr_pwd":["Arr-One-1","Arr-Two-2"],"x":"1"})",
        R"({"wispr_pwd":[***********************],"x":"1"})"},
-      {R"({"admin_Password":{"v":"Obj-Se,cret-2"}})", R"({"admin_Password":{*******************}})"},
+      {R"({"admin_Password":{"v":"Obj-Se,cret-2"}})",
+       R"({"admin_Password":{*******************}})"},
       {R"({"wispr_pwd":[[{"a":["x]}y",'q]']}],{"b":[/*]*/7]}],"x":"1"})",
        R"({"wispr_pwd":[************************************],"x":"1"})"},
       // the forms of a name: escaped characters, single quotes, comments
@@ -62,11 +63,13 @@ TEST(MaskSecrets, MasksWhateverTheTokenerReadsUnderASecretName) {
        R"({"\u0050inNumber":"**********","Pin\/Number":"5"})"},
       {R"({'m_WPAPSK1':'Single-Q-5',"x":"1"})", R"({'m_WPAPSK1':'**********',"x":"1"})"},
       {R"({"Key3Str1"/*c:*/:"Comment-6"})", R"({"Key3Str1"/*c:*/:"*********"})"},
-      {"{\"Key3Str1\" // c:\n : /*x*/ \"Comment-7\"}", "{\"Key3Str1\" // c:\n : /*x*/ \"*********\"}"},
+      {"{\"Key3Str1\" // c:\n : /*x*/ \"Comment-7\"}",
+       "{\"Key3Str1\" // c:\n : /*x*/ \"*********\"}"},
       {"{\"Key2Str1\"\t\r\n:\n\"Blanks-8\"}", "{\"Key2Str1\"\t\r\n:\n\"********\"}"},
       {R"({"PinNumber\u0000tail":"Nul-Cut-9"})", R"({"PinNumber\u0000tail":"*********"})"},
       // the member stands anywhere in the line: after a prefix, among others
-      {R"(reply {"a":{"b":[{"WPAPSK1":"Deep-10"}]}})", R"(reply {"a":{"b":[{"WPAPSK1":"*******"}]}})"},
+      {R"(reply {"a":{"b":[{"WPAPSK1":"Deep-10"}]}})",
+       R"(reply {"a":{"b":[{"WPAPSK1":"*******"}]}})"},
       // not secret: other names, a secret name as a value or in a string
       {R"({"NotPinNumber":"1","PinNumber2":"2","x":"PinNumber","y":"\"PinNumber\":3"})",
        R"({"NotPinNumber":"1","PinNumber2":"2","x":"PinNumber","y":"\"PinNumber\":3"})"},
@@ -74,7 +77,8 @@ TEST(MaskSecrets, MasksWhateverTheTokenerReadsUnderASecretName) {
       {R"({"wispr_pwd":["Open-11)", R"({"wispr_pwd":[********)"},
       {R"({"wispr_pwd":"Open-12)", R"({"wispr_pwd":"*******)"},
       // form parameters
-      {"goformId=X&PinNumber=12%26&NotPinNumber=3&wps_pin=", "goformId=X&PinNumber=*****&NotPinNumber=3&wps_pin="},
+      {"goformId=X&PinNumber=12%26&NotPinNumber=3&wps_pin=",
+       "goformId=X&PinNumber=*****&NotPinNumber=3&wps_pin="},
   };
   for (const auto& c : cases) {
     const std::string masked = kvd::MaskSecrets(c.text);
