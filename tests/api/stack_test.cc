@@ -100,8 +100,16 @@ void FreeChain(Node* n) {
 // One call of each family: the web exchanges (a list where the family
 // has one), the store and the kernel files.
 const Family kFamilies[] = {
-    {"SIM", [] { int s; return KVD_GetSimSate(&s); }},
-    {"network", [] { int a, b, c; return KVD_GetNetworkStatus(&a, &b, &c); }},
+    {"SIM",
+     [] {
+       int s;
+       return KVD_GetSimSate(&s);
+     }},
+    {"network",
+     [] {
+       int a, b, c;
+       return KVD_GetNetworkStatus(&a, &b, &c);
+     }},
     {"network selection",
      [] {
        net_list_node* list = nullptr;
@@ -130,10 +138,26 @@ const Family kFamilies[] = {
        sms_list_free(list);
        return r;
      }},
-    {"device", [] { char t[64]; return KVD_GetImei(t, sizeof t); }},
-    {"display", [] { int v; return KVD_GetLcdBrightness(&v); }},
-    {"battery", [] { int a, b, c; return KVD_GetBatteryInf(&a, &b, &c); }},
-    {"data usage", [] { char t[64]; return KVD_GetDatausageUsedUnits(t, sizeof t); }},
+    {"device",
+     [] {
+       char t[64];
+       return KVD_GetImei(t, sizeof t);
+     }},
+    {"display",
+     [] {
+       int v;
+       return KVD_GetLcdBrightness(&v);
+     }},
+    {"battery",
+     [] {
+       int a, b, c;
+       return KVD_GetBatteryInf(&a, &b, &c);
+     }},
+    {"data usage",
+     [] {
+       char t[64];
+       return KVD_GetDatausageUsedUnits(t, sizeof t);
+     }},
 };
 
 void Seed() {
@@ -166,8 +190,7 @@ int OnStackOf(const Family& f, size_t size) {
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_t t;
-    if (pthread_attr_setstacksize(&attr, size) != 0 ||
-        pthread_create(&t, &attr, RunOne, &run) != 0)
+    if (pthread_attr_setstacksize(&attr, size) != 0 || pthread_create(&t, &attr, RunOne, &run) != 0)
       _exit(100);
     pthread_join(t, nullptr);
     _exit(run.result == 0 ? 0 : 101);
