@@ -12,12 +12,12 @@
  *
  * Stack: a call that asks the device's web server keeps its request and the
  * whole answer record (327,684 bytes, HttpManager.h) on the calling thread's
- * stack, about 344 KB at its deepest. A thread that makes KVD_ calls needs
- * a stack of at least KVD_CALLER_STACK_SIZE (512 KB; the calls that read
- * only the store or the device's files need less than 24 KB). The library's
- * event thread, which runs the callback, is created with
- * KVD_EVENT_THREAD_STACK_SIZE (1 MB), whatever the process's default for
- * new threads: any call, and 512 KB for the callback's own use.
+ * stack: 344 KB at the deepest measured (docs/platform.md). A thread that
+ * makes KVD_ calls needs a stack of at least KVD_CALLER_STACK_SIZE (512 KB;
+ * the calls that read only the store or the device's files need about
+ * 20 KB). The library's event thread, which runs the callback, is created
+ * with KVD_EVENT_THREAD_STACK_SIZE (1 MB), whatever the process's default
+ * for new threads: any call, and 512 KB for the callback's own use.
  *
  * Plain C; compiles as C99 and as C++.
  */

@@ -25,8 +25,8 @@ pthread_t server_thread;
 void LogAndPrint(const char* line) { kvd::LogAndPrint(kMain, line); }
 
 // The server thread's stack, whatever the process's default for new
-// threads: the callback runs on it and may make any call. Sanitizer builds
-// keep redzones around every stack object and need several times as much.
+// threads: the callback runs on it and may make any call. The sanitizer
+// builds give it four times as much, a margin for their own use of it.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr size_t kServerStack = size_t{KVD_EVENT_THREAD_STACK_SIZE} * 4;
 #else

@@ -29,17 +29,10 @@
 namespace kvdtest {
 namespace {
 
-// Sanitizers keep redzones around every stack object and run their own
-// code on the thread's stack: the stack the calls need there is several
-// times the plain build's, so those builds test a scaled size.
+// The sanitizer builds run their own code on the thread's stack: they test
+// four times the stated size, as the library gives its event thread there.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr size_t kScale = 4;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr size_t kScale = 4;
-#else
-constexpr size_t kScale = 1;
-#endif
 #else
 constexpr size_t kScale = 1;
 #endif
