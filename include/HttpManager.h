@@ -42,7 +42,8 @@ typedef struct HttpResponse {
 
 /** Once-only global initialisation of the HTTP library. Does nothing when it
  * has been done already; safe when the first posts of several threads meet.
- * Every post calls it, so callers need not. */
+ * Every post calls it, so callers need not; one that failed is tried again
+ * by the next call. */
 void global_init(void);
 
 /** Undoes global_init(); the next post initialises again. Nothing in the

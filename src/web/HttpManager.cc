@@ -119,10 +119,9 @@ extern "C" {
 
 void global_init(void) {
   std::lock_guard<std::mutex> lock(g_init_mu);
-  if (!g_initialised.load()) {
-    curl_global_init(CURL_GLOBAL_ALL);
+  // A failed initialisation is tried again by the next post.
+  if (!g_initialised.load() && curl_global_init(CURL_GLOBAL_ALL) == CURLE_OK)
     g_initialised.store(true);
-  }
 }
 
 void global_cleanup(void) {
