@@ -51,7 +51,7 @@ void BM_LogRecordVsWriteAndCheck(benchmark::State& state) { LogRecord(state, 1);
 BENCHMARK(BM_LogRecord)->UseManualTime();
 BENCHMARK(BM_LogRecordVsWriteAndCheck)->UseManualTime();
 
-// The receive line of a 500-message inbox (about 160 KB, no secret in it)
+// The receive line of a 500-message inbox (about 132 KB, no secret in it)
 // and of a Wi-Fi settings answer that carries keys, and a form body with a
 // PIN: masked, against the copy of the text that masking makes anyway.
 std::string Inbox() {
