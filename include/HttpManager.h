@@ -34,7 +34,8 @@ extern "C" {
 
 /** The response record, owned and zeroed by the caller. After every append
  * the text is NUL-terminated. 327,684 bytes in all: a thread that places it
- * on its stack needs a stack comfortably larger than that. */
+ * on its stack needs a stack comfortably larger than that (the library's
+ * own web calls do, and need KVD_CALLER_STACK_SIZE, Device_UI_SDK.h). */
 typedef struct HttpResponse {
   uint32_t length;                    /**< answer bytes received so far */
   char text[HTTP_RESPONSE_TEXT_SIZE]; /**< the answer, NUL-terminated (at most 327,679 bytes) */
