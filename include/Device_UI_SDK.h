@@ -12,6 +12,15 @@
  * the library's own thread with an event number and a value text that is
  * valid only during the call.
  *
+ * Stack: a call that asks the device's web server keeps its request and the
+ * whole answer record (327,684 bytes, HttpManager.h) on the calling thread's
+ * stack: 344 KB at the deepest measured (docs/platform.md). A thread that
+ * makes KVD_ calls needs a stack of at least KVD_CALLER_STACK_SIZE (512 KB;
+ * the calls that read only the store or the device's files need about
+ * 20 KB). The library's event thread, which runs the callback, is created
+ * with KVD_EVENT_THREAD_STACK_SIZE (1 MB), whatever the process's default
+ * for new threads: any call, and 512 KB for the callback's own use.
+ *
  * Plain C; compiles as C99 and as C++.
  */
 #ifndef DEVICE_UI_SDK_H
@@ -26,6 +35,11 @@
 #include <stdint.h>
 
 #include "sms_records.h"
+
+/** The stack, in bytes, a thread needs to make any KVD_ call (see above). */
+#define KVD_CALLER_STACK_SIZE (512 * 1024)
+/** The stack, in bytes, of the library's event thread (see above). */
+#define KVD_EVENT_THREAD_STACK_SIZE (1024 * 1024)
 
 #ifdef __cplusplus
 extern "C" {

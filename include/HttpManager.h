@@ -35,7 +35,8 @@ extern "C" {
 
 /** The response record, owned and zeroed by the caller. After every append
  * the text is NUL-terminated. 327,684 bytes in all: a thread that places it
- * on its stack needs a stack comfortably larger than that. */
+ * on its stack needs a stack comfortably larger than that (the library's
+ * own web calls do, and need KVD_CALLER_STACK_SIZE, Device_UI_SDK.h). */
 typedef struct HttpResponse {
   uint32_t length;                    /**< answer bytes received so far */
   char text[HTTP_RESPONSE_TEXT_SIZE]; /**< the answer, NUL-terminated (at most 327,679 bytes) */
@@ -43,7 +44,8 @@ typedef struct HttpResponse {
 
 /** Once-only global initialisation of the HTTP library. Does nothing when it
  * has been done already; safe when the first posts of several threads meet.
- * Every post calls it, so callers need not. */
+ * Every post calls it, so callers need not; one that failed is tried again
+ * by the next call. */
 void global_init(void);
 
 /** Undoes global_init(); the next post initialises again. Nothing in the
@@ -53,7 +55,7 @@ void global_cleanup(void);
 /** Creates a transfer handle for Post(), with the answer-append callback set
  * and signals off.
  * @return the handle, released with easy_cleanup(); NULL when none could be
- *         made (Post() on NULL fails with 0). */
+ *         made or either setting was refused (Post() on NULL fails with 0). */
 void *easy_init(void);
 
 /** Releases a handle of easy_init().
@@ -74,11 +76,16 @@ void easy_cleanup(void *handle);
  *        is appended from the start of text (bytes of a longer earlier answer
  *        may remain after the new terminator); NULL discards the answer.
  * @param timeout limit in whole seconds for the complete transfer (0: no
- *        limit).
- * @return 1 on success; 0 on any failure: an empty url, a refused option, no
- *         connection, the time limit, an answer longer than the record (what
- *         fits is kept), or, with a record, an answer without a byte. After
- *         a failure the record holds whatever had arrived. */
+ *        limit; a negative limit fails before anything is sent or logged; a
+ *        limit above 2,147,483 s, about 24.8 days, the longest the transfer
+ *        library takes, is taken as that).
+ * @return 1 on success; 0 on any failure: an empty url, a negative limit, a
+ *         refused option, no connection, the time limit, an answer longer
+ *         than the record (what fits is kept), or, with a record, an answer
+ *         without a byte. After a failure the record holds whatever had
+ *         arrived.
+ * Each post sets every option it depends on again, so a handle can be
+ * reused: a post with no body after one with a body is a plain GET. */
 int Post(void *handle, const char *url, const char *body, const char *proxy, HttpResponse *response,
          int timeout);
 
@@ -96,7 +103,8 @@ int HttpPost(const char *url, const char *body, const char *proxy, HttpResponse 
  * @param body the form data (NULL or empty: a plain GET).
  * @param proxy the proxy (NULL or empty: none).
  * @param response the caller's record, or NULL to discard the answer.
- * @param timeout limit in whole seconds for the transfer (0: no limit).
+ * @param timeout limit in whole seconds for the transfer, as for Post() (0:
+ *        no limit; negative: fails; above 2,147,483 s: taken as that).
  * @return 1 on success, 0 on failure (as Post()). */
 int HttpPostEx(const char *url, const char *body, const char *proxy, HttpResponse *response,
                int timeout);
@@ -116,7 +124,8 @@ int PostJson(const char *body, HttpResponse *response, int kind);
  * @param response the caller's record, or NULL to discard the answer.
  * @param kind HTTP_REQUEST_SET or HTTP_REQUEST_GET (any other: the base
  *        address).
- * @param timeout limit in whole seconds for the transfer (0: no limit).
+ * @param timeout limit in whole seconds for the transfer, as for Post() (0:
+ *        no limit; negative: fails; above 2,147,483 s: taken as that).
  * @return 1 on success, 0 on failure (as Post()). */
 int PostJsonEx(const char *body, HttpResponse *response, int kind, int timeout);
 

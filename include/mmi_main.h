@@ -151,6 +151,10 @@ int kiv_lan_read_mssid_enable(void);
 
 /* ---- Credential, address and version pages ---------------------------------- */
 
+/* A store read that fails because memory ran out (the platform's ENOMEM) is
+ * never shown as an empty value: the security texts then come back all
+ * empty, and a page request leaves the page and its state as they were. */
+
 /** The main access point's SSID, key and security mode (the key never
  * reaches the log).
  * @param ssid     the caller's buffer of at least 129 bytes

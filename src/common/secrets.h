@@ -20,8 +20,13 @@ void RegisterSecretName(const char* name);
 void RegisterSecretNames(std::initializer_list<const char*> names);
 
 // `text` with the value of every registered form parameter ("name=value" up
-// to the next "&") and JSON member ("name": "value" or "name": 123) replaced
-// by as many "*" as it has characters.
+// to the next "&") and JSON member replaced by as many "*" as it has
+// characters. A member is found in every form json-c's default tokener
+// reads: its name in double or single quotes, with escapes ("\u0041"), cut
+// at an escaped NUL, blanks and comments on either side of the colon. Its
+// value is masked whole: a string between its quotes, an array or object
+// between its brackets (at any depth), a number or literal up to the next
+// "," "}" "]" or blank. Names are ASCII words.
 std::string MaskSecrets(std::string_view text);
 
 // Every name registered so far, in the order of registration.

@@ -25,6 +25,15 @@ pthread_t server_thread;
 
 void LogAndPrint(const char* line) { kvd::LogAndPrint(kMain, line); }
 
+// The server thread's stack, whatever the process's default for new
+// threads: the callback runs on it and may make any call. The sanitizer
+// builds give it four times as much, a margin for their own use of it.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr size_t kServerStack = size_t{KVD_EVENT_THREAD_STACK_SIZE} * 4;
+#else
+constexpr size_t kServerStack = KVD_EVENT_THREAD_STACK_SIZE;
+#endif
+
 }  // namespace
 
 extern "C" {
@@ -113,7 +122,15 @@ void kiv_mmi_wait_daemon(void) {
 
 int init_sock_msg(void) {
   KVD_LOG(kMain, "init_sock_msg enter");
-  if (pthread_create(&server_thread, nullptr, kiv_lcd_socket_server_thread, nullptr) != 0) {
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) {
+    LogAndPrint("error: Create the socket thread fail");
+    return -1;
+  }
+  int rc = pthread_attr_setstacksize(&attr, kServerStack);
+  if (rc == 0) rc = pthread_create(&server_thread, &attr, kiv_lcd_socket_server_thread, nullptr);
+  pthread_attr_destroy(&attr);
+  if (rc != 0) {
     LogAndPrint("error: Create the socket thread fail");
     return -1;
   }

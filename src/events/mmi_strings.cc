@@ -3,6 +3,7 @@
 // name and key of the main and second access points, the web-interface
 // address and the firmware version; and the event service's own store
 // routines. Keys are shown on the screen only: no key reaches the log.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -50,36 +51,48 @@ const char* Rewritten(const Rewrite (&rows)[N], const char* word) {
 // Clears a text over its current length.
 void Clear(char* text) { std::memset(text, 0, std::strlen(text)); }
 
-void ReadItem(const char* key, char (&text)[kText]) {
+// Reads an item into a zeroed work text (a missing item leaves it empty).
+// False when the store ran out of memory on the way (errno is ENOMEM): a
+// page must not show such an item as an empty value.
+bool ReadItem(const char* key, char (&text)[kText]) {
   std::memset(text, 0, sizeof text);
-  kiv_mmi_read_nv_item(key, text);
+  errno = 0;
+  return kiv_mmi_read_nv_item(key, text) == 0 || errno != ENOMEM;
 }
 
 int ReadWepKey(const AccessPoint& ap, const char* function, char* key) {
   char text[kText] = {};
+  errno = 0;
   if (kiv_mmi_read_nv_item(ap.items.default_key_id, text) != 0) {
     KVD_LOG(kMain, "[%s] :read DefaultKeyID failed\n", function);
     return 0;
   }
   int index = kvd::LeadingOr(text, 0);
   std::memset(text, 0, sizeof text);
-  if (index >= 0 && index < kvd::kWepKeyCount) kiv_mmi_read_nv_item(ap.items.wep_keys[index], text);
+  if (index >= 0 && index < kvd::kWepKeyCount && !ReadItem(ap.items.wep_keys[index], text))
+    return 0;
   std::memcpy(key, text, std::strlen(text) + 1);
   KVD_LOG(kMain, "[%s] : default key index %d\n", function, index);
   return 1;
 }
 
-void SecurityInfo(const AccessPoint& ap, char* ssid, char* key, char* security) {
+// Fills the access point's name, key and security texts. False, with the
+// three texts empty, when an item could not be read for want of memory.
+bool SecurityInfo(const AccessPoint& ap, char* ssid, char* key, char* security) {
   char name[kText] = {}, auth[kText] = {}, encryption[kText] = {}, chosen[kText] = {};
   Clear(ssid);
-  ReadItem(ap.items.ssid, name);
-  std::memcpy(ssid, name, std::strlen(name) + 1);
-  KVD_LOG(kMain, "[%s] : ----get SSID-----%s\n", ap.function, name);
   Clear(security);
   Clear(key);
+  const auto unread = [&] {
+    KVD_LOG(kMain, "[%s] : store read failed (out of memory)\n", ap.function);
+    return false;
+  };
+  if (!ReadItem(ap.items.ssid, name) || !ReadItem(ap.items.auth_mode, auth) ||
+      !ReadItem(ap.items.encryption, encryption))
+    return unread();
+  std::memcpy(ssid, name, std::strlen(name) + 1);
+  KVD_LOG(kMain, "[%s] : ----get SSID-----%s\n", ap.function, name);
 
-  ReadItem(ap.items.auth_mode, auth);
-  ReadItem(ap.items.encryption, encryption);
   const char* enc = Rewritten(kEncryptions, encryption);
   // Two long store words are cut to the text's size; a failed print leaves
   // the text empty (checking it also keeps -Os from warning of the cut).
@@ -90,21 +103,37 @@ void SecurityInfo(const AccessPoint& ap, char* ssid, char* key, char* security) 
     std::snprintf(chosen, sizeof chosen, "%s", "No Encryption Key");
   } else if (std::strcmp(encryption, "WEP") == 0) {
     if (ap.read_wep_key(chosen) != 1) {
+      if (errno == ENOMEM) {
+        Clear(ssid);
+        Clear(security);
+        return unread();
+      }
       KVD_LOG(kMain, "[%s] : ----get wep key failed\n", ap.function);
-      return;
+      return true;
     }
-  } else {
-    ReadItem(ap.items.psk, chosen);
+  } else if (!ReadItem(ap.items.psk, chosen)) {
+    Clear(ssid);
+    Clear(security);
+    return unread();
   }
   std::memcpy(key, chosen, std::strlen(chosen) + 1);
+  return true;
 }
 
-// Writes the name and key lines of one access point's page.
-void ShowAccessPoint(const AccessPoint& ap) {
+// Writes the name and key lines of one access point's page (a refresh
+// clears the page's texts first); false, with the page as it was, when its
+// items could not be read.
+bool ShowAccessPoint(const AccessPoint& ap, bool refresh = false) {
   char name[kText] = {}, key[kText] = {}, security[kText] = {};
-  SecurityInfo(ap, name, key, security);
+  if (!SecurityInfo(ap, name, key, security)) return false;
+  if (refresh) {
+    Clear(ssid_string);
+    Clear(key_string);
+    Clear(sec_string);
+  }
   std::snprintf(ssid_string, sizeof ssid_string, "%s:%s", ap.caption, name);
   std::snprintf(key_string, sizeof key_string, "%s:%s", "KEY", key);
+  return true;
 }
 
 void CloseSsidPage() {
@@ -126,6 +155,18 @@ int WriteItem(const char* key, const char* value) {
   return 0;
 }
 
+// Rereads the multi-SSID switch (kept as it was unless the item holds 0 or
+// 1).
+kvd::ItemRead ReadMultiSsidSwitch() {
+  char text[kItem];
+  const kvd::ItemRead read = kvd::CheckedRead("m_ssid_enable", text, kItem);
+  if (read != kvd::ItemRead::kFound) return read;
+  int n = kvd::LeadingOr(text, 0);
+  if (n == 0 || n == 1) kvd::Put(mssid_enable, n);
+  KVD_LOG(kMain, "mssid_enable %d\n", kvd::Get(mssid_enable));
+  return read;
+}
+
 }  // namespace
 
 extern "C" {
@@ -143,7 +184,9 @@ char Hardware_Wifi_Key[128] = " ";
 
 int kiv_mmi_read_nv_item(const char* key, char* buffer) {
   if (kvd::ReadInto(key, buffer, kItem)) return 0;
+  const int why = errno;  // ENOMEM tells a failure from a missing item
   KVD_LOG(kMain, "error: read failed!---%s\n", key);
+  errno = why;
   return -1;
 }
 
@@ -156,11 +199,7 @@ int kiv_mmi_write_wispr_item(const char* value) { return WriteItem("wispr_pwd", 
 int kiv_mmi_get_url(char* buffer) { return kiv_mmi_read_nv_item("lan_ipaddr", buffer); }
 
 int kiv_lan_read_mssid_enable(void) {
-  char text[kItem];
-  if (!kvd::ReadItem("m_ssid_enable", text)) return 1;
-  int n = kvd::LeadingOr(text, 0);
-  if (n == 0 || n == 1) kvd::Put(mssid_enable, n);
-  KVD_LOG(kMain, "mssid_enable %d\n", kvd::Get(mssid_enable));
+  ReadMultiSsidSwitch();
   return 1;
 }
 
@@ -191,20 +230,19 @@ void kiv_mmi_msg_key(int group, int item) {
 }
 
 void kiv_get_ssid_key_sec(void) {
-  kiv_lan_read_mssid_enable();
+  // The switch could not be read for want of memory: no step.
+  if (ReadMultiSsidSwitch() == kvd::ItemRead::kFault) return;
   switch (kvd::Get(ssid_state)) {
     case 0:
       if (kvd::Get(version_state) != 0) {
         KVD_LOG(kMain, "version mode! cannot display ssid!\n");
         return;
       }
-      kvd::Put(ssid_state, 1);
-      ShowAccessPoint(kMainAp);
+      if (ShowAccessPoint(kMainAp)) kvd::Put(ssid_state, 1);
       return;
     case 1:
       if (kvd::Get(mssid_enable) == 1) {
-        kvd::Put(ssid_state, 2);
-        ShowAccessPoint(kSecondAp);
+        if (ShowAccessPoint(kSecondAp)) kvd::Put(ssid_state, 2);
       } else if (kvd::Get(mssid_enable) == 0) {
         CloseSsidPage();
       }
@@ -225,9 +263,9 @@ void kiv_get_web_ui_url(void) {
       KVD_LOG(kMain, "version mode! cannot display ssid!\n");
       return;
     }
-    kvd::Put(ssid_state, 3);
     char address[kText] = {};
-    kiv_mmi_read_nv_item("lan_ipaddr", address);
+    if (!ReadItem("lan_ipaddr", address)) return;  // out of memory: no page
+    kvd::Put(ssid_state, 3);
     kvd::SetText(ssid_string, "WEB UI URL");
     std::snprintf(key_string, sizeof key_string, "%s%s", "http://", address);
   } else if (state == 3) {
@@ -244,8 +282,10 @@ void kiv_get_version(void) {
   version_1_string[0] = '\0';
   if (kvd::Get(version_state) == 0) {
     if (kvd::Get(ssid_state) == 0) {
+      char version[kText] = {};
+      if (!ReadItem("wa_inner_version", version)) return;  // out of memory: no page
       kvd::Put(version_state, 1);
-      kiv_mmi_read_nv_item("wa_inner_version", version_1_string);
+      std::memcpy(version_1_string, version, std::strlen(version) + 1);
     } else {
       KVD_LOG(kMain, "ssid mode! cannot display version!\n");
     }
@@ -259,10 +299,7 @@ void kiv_get_version(void) {
 void kiv_mmi_msg_ssid_key_changed(void) {
   int state = kvd::Get(ssid_state);
   if (state != 1 && state != 2) return;
-  Clear(ssid_string);
-  Clear(key_string);
-  Clear(sec_string);
-  ShowAccessPoint(state == 1 ? kMainAp : kSecondAp);
+  ShowAccessPoint(state == 1 ? kMainAp : kSecondAp, true);
 }
 
 void kiv_mmi_msg_switch_multi_ssid(void) {

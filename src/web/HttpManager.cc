@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -55,11 +56,32 @@ std::string LogLine(const char* prefix, const char* text, size_t max) {
   return line;
 }
 
-// Post with its limit in milliseconds: a whole number of seconds goes to
-// libcurl in seconds, anything else in milliseconds.
-int PostWithin(void* handle, const char* url, const char* body, const char* proxy,
-               HttpResponse* response, long timeout_ms) {
-  if (url == nullptr || *url == '\0') return 0;
+// The longest limit libcurl takes (its limits are milliseconds in an int):
+// 2,147,483 s, about 24.8 days; a longer one is taken as this.
+constexpr long kLongestLimitSeconds = INT_MAX / 1000;
+
+// A transfer's time limit: whole seconds, or milliseconds for the
+// library's own posts under an overall deadline; 0 is no limit.
+struct Limit {
+  long value;
+  bool in_ms;
+};
+
+bool SetLimit(CURL* curl, Limit limit) {
+  if (limit.in_ms && limit.value % 1000 != 0)
+    return curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limit.value) == CURLE_OK;
+  long seconds = limit.in_ms ? limit.value / 1000 : limit.value;
+  return curl_easy_setopt(curl, CURLOPT_TIMEOUT, std::min(seconds, kLongestLimitSeconds)) ==
+         CURLE_OK;
+}
+
+// One post on the handle: every option a post needs is set again, so that
+// nothing of an earlier post on the same handle stays in effect (a body,
+// the method, a limit); an option libcurl refuses fails the post before
+// anything is sent.
+int PostLimited(void* handle, const char* url, const char* body, const char* proxy,
+                HttpResponse* response, Limit limit) {
+  if (url == nullptr || *url == '\0' || limit.value < 0) return 0;
   CURL* curl = static_cast<CURL*>(handle);
   if (curl == nullptr) return 0;  // the first option call would fail
   // An empty proxy text switches proxies off explicitly, so that no proxy
@@ -68,13 +90,16 @@ int PostWithin(void* handle, const char* url, const char* body, const char* prox
   if (curl_easy_setopt(curl, CURLOPT_PROXY, use_proxy) != CURLE_OK) return 0;
   if (body != nullptr && *body != '\0') {
     if (curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body) != CURLE_OK) return 0;
+  } else {
+    // No body: a plain GET, also after a post on this handle (whose body
+    // may be gone by now).
+    if (curl_easy_setopt(curl, CURLOPT_POSTFIELDS, static_cast<const char*>(nullptr)) != CURLE_OK ||
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L) != CURLE_OK)
+      return 0;
   }
   if (response != nullptr) response->length = 0;
   if (curl_easy_setopt(curl, CURLOPT_WRITEDATA, response) != CURLE_OK) return 0;
-  if (timeout_ms % 1000 == 0)
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeout_ms / 1000);
-  else
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout_ms);
+  if (!SetLimit(curl, limit)) return 0;
   if (curl_easy_setopt(curl, CURLOPT_URL, url) != CURLE_OK) return 0;
   if (curl_easy_setopt(curl, CURLOPT_REFERER, url) != CURLE_OK) return 0;
   if (curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)) !=
@@ -95,10 +120,9 @@ extern "C" {
 
 void global_init(void) {
   std::lock_guard<std::mutex> lock(g_init_mu);
-  if (!g_initialised.load()) {
-    curl_global_init(CURL_GLOBAL_ALL);
+  // A failed initialisation is tried again by the next post.
+  if (!g_initialised.load() && curl_global_init(CURL_GLOBAL_ALL) == CURLE_OK)
     g_initialised.store(true);
-  }
 }
 
 void global_cleanup(void) {
@@ -111,9 +135,11 @@ void global_cleanup(void) {
 
 void* easy_init(void) {
   CURL* curl = curl_easy_init();
-  if (curl != nullptr) {
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendToResponse);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  if (curl != nullptr &&
+      (curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendToResponse) != CURLE_OK ||
+       curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) != CURLE_OK)) {
+    curl_easy_cleanup(curl);
+    return nullptr;
   }
   return curl;
 }
@@ -124,7 +150,7 @@ void easy_cleanup(void* handle) {
 
 int Post(void* handle, const char* url, const char* body, const char* proxy, HttpResponse* response,
          int timeout) {
-  return PostWithin(handle, url, body, proxy, response, timeout * 1000L);
+  return PostLimited(handle, url, body, proxy, response, Limit{timeout, false});
 }
 
 int HttpPostEx(const char* url, const char* body, const char* proxy, HttpResponse* response,
@@ -165,7 +191,8 @@ int kvd::PostJsonWithin(const char* body, HttpResponse* response, int kind, long
   ComposeUrl(url, sizeof url, kind);
   global_init();
   void* handle = easy_init();
-  int ok = PostWithin(handle, url, body, "", response, timeout_ms > 0 ? timeout_ms : 1);
+  int ok =
+      PostLimited(handle, url, body, "", response, Limit{timeout_ms > 0 ? timeout_ms : 1, true});
   easy_cleanup(handle);
   return ok;
 }

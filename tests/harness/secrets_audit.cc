@@ -83,19 +83,19 @@ std::set<std::string> Forms(const std::string& v) {
   return out;
 }
 
-void NoteMembers(json_object* o) {
+// Every scalar value under a secret name is a secret, at any depth below
+// it (an array of keys, an object holding one).
+void NoteMembers(json_object* o, bool secret = false) {
   if (json_object_is_type(o, json_type_array)) {
     for (size_t i = 0; i < json_object_array_length(o); ++i)
-      NoteMembers(json_object_array_get_idx(o, i));
+      NoteMembers(json_object_array_get_idx(o, i), secret);
     return;
   }
-  if (!json_object_is_type(o, json_type_object)) return;
-  json_object_object_foreach(o, key, value) {
-    if (IsSecretName(key) && value && !json_object_is_type(value, json_type_object) &&
-        !json_object_is_type(value, json_type_array))
-      NoteSecret(json_object_get_string(value));
-    NoteMembers(value);
+  if (!json_object_is_type(o, json_type_object)) {
+    if (secret && o) NoteSecret(json_object_get_string(o));
+    return;
   }
+  json_object_object_foreach(o, key, value) NoteMembers(value, secret || IsSecretName(key));
 }
 
 // Calls line(text, is_record) for each line of a log file or of captured

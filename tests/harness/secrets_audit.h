@@ -26,7 +26,9 @@ bool IsSecretName(const std::string& name);
 void NoteSecret(const std::string& value);
 // Notes the values of the secret parameters of a form body as sent.
 void NoteSecretParams(const std::string& body);
-// Notes the values of every secret member of a JSON text (at any depth).
+// Notes the values json-c reads under a secret name in a JSON text: of a
+// member at any depth, and every number, literal or string inside an array
+// or object under one.
 void NoteSecretMembers(const std::string& json);
 
 // The audit's findings for the running test so far: one line per secret

@@ -162,4 +162,40 @@ TEST(SecretsAudit, EverySecretNameIsMaskedSentAndReceived) {
   for (const std::string& f : AuditFindings()) ADD_FAILURE() << f;  // the copy on stderr too
 }
 
+// Every shape of a secret member that json-c's tokener reads: values that
+// are arrays, objects or numbers, names escaped, single-quoted, with
+// comments or blanks at the colon. None reaches the log or its copy on
+// standard error, and the audit would see each one if it did.
+TEST(SecretsAudit, EveryShapeTheTokenerReadsIsMasked) {
+  const char answer[] =
+      "{\"devui_get_sim_info\":\"1\","
+      R"("wispr_pwd":["Arr-One-1","Arr-Two-2"],)"
+      R"("admin_Password":{"v":"Obj-Se,cret-2"},)"
+      R"("Lock_Screen_PIN_\u0056alue":"Esc-Name-3",)"
+      R"('m_WPAPSK1':'Single-Q-4',)"
+      R"("Key3Str1"/*c*/:"Comment-5",)"
+      "\"Key2Str1\" // c\n : \"Line-Cmt-6\","
+      "\"Key1Str1\" \t:\r\n \"Blanks-7\","
+      R"("PinNumber":97531864,)"
+      R"("wps_pin":{"a":[{"b":"Deep-8"}]}})";
+  const char* const values[] = {"Arr-One-1",  "Arr-Two-2", "Obj-Se,cret-2", "Esc-Name-3",
+                                "Single-Q-4", "Comment-5", "Line-Cmt-6",    "Blanks-7",
+                                "97531864",   "Deep-8"};
+  FakeWebServer server;
+  server.On("devui_get_sim_info", Json(answer));
+  int state = -1;
+  KVD_GetSimSate(&state);
+  EXPECT_NE(kvdtest::LogText().find("### HTTP Recieve::"), std::string::npos);
+  for (const std::string& f : AuditFindings()) ADD_FAILURE() << f;
+  // The audit learned every value from the answer.
+  for (const char* v : values) {
+    EXPECT_EQ(kvdtest::LogText().find(v), std::string::npos) << v;
+    kiv_syslog_append(6, "m", 1, "kiv_mmi.log", "%s", v);
+    EXPECT_EQ(Places(), kLogAndCopy) << v;
+    std::remove((kvdtest::Root() + "/log/kiv_mmi.log").c_str());
+    if (ftruncate(2, 0) != 0) ADD_FAILURE();
+  }
+  Clean();
+}
+
 }  // namespace

@@ -85,6 +85,50 @@ TEST(Post, NullHandleFailsAndWithoutRecordSucceeds) {
   easy_cleanup(h);
 }
 
+// A handle used again: a post without a body after one with a body (whose
+// text is gone by then) is a plain GET carrying nothing.
+TEST(Post, ReusedHandleWithoutBodySendsAPlainGet) {
+  FakeWebServer server;
+  server.SetDefault(Json("{}"));
+  global_init();
+  void* h = easy_init();
+  ASSERT_NE(h, nullptr);
+  auto r = NewResponse();
+  const char* bodies[] = {"", nullptr};
+  for (const char* empty : bodies) {
+    std::string* body = new std::string("goformId=FIRST&a=1");
+    ASSERT_EQ(Post(h, "http://127.0.0.1/p", body->c_str(), "", r.get(), 10), 1);
+    EXPECT_EQ(server.LastRequest().method, "POST");
+    delete body;
+    ASSERT_EQ(Post(h, "http://127.0.0.1/g", empty, "", r.get(), 10), 1);
+    EXPECT_EQ(server.LastRequest().method, "GET");
+    EXPECT_EQ(server.LastRequest().body, "");
+  }
+  easy_cleanup(h);
+}
+
+// A negative limit fails before anything is sent or logged; the longest
+// limits are taken (clamped to what the transfer library holds).
+TEST(Post, TimeLimitsNegativeRefusedLongestTaken) {
+  FakeWebServer server;
+  server.SetDefault(Json(R"({"a":1})"));
+  auto r = NewResponse();
+  size_t lines = LogMessages().size();
+  global_init();
+  void* h = easy_init();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(Post(h, "http://127.0.0.1/", "a=1", "", r.get(), -1), 0);
+  easy_cleanup(h);
+  EXPECT_EQ(HttpPostEx("http://127.0.0.1/", "a=1", "", r.get(), -5), 0);
+  EXPECT_EQ(PostJsonEx("cmd=a", r.get(), 1, -1), 0);
+  EXPECT_EQ(server.RequestCount(), 0u);
+  EXPECT_EQ(LogMessages().size(), lines);
+  for (int limit : {2147483, 2147484, 86400 * 365, 2147483647}) {
+    EXPECT_EQ(PostJsonEx("cmd=a", r.get(), 1, limit), 1) << limit;
+    EXPECT_STREQ(r->text, R"({"a":1})");
+  }
+}
+
 TEST(Post, RefusedConnectionFails) {
   auto r = NewResponse();
   EXPECT_EQ(PostJson("cmd=x", r.get(), 1), 0);

@@ -50,6 +50,7 @@
 #include "kiv_base64_url.h"
 #include "kiv_platform.h"
 #include "kiv_sms_coding.h"
+#include "mmi_main.h"
 #include "reliability/inject/failing_alloc.h"
 #include "reliability/inject/known_failures.h"
 #include "sms_api_json.h"
@@ -196,6 +197,23 @@ Row CountedList(const char* name, int (*get)(List**)) {
             }
             return Outcome{r, out};
           }};
+}
+
+// A page request of the event service: the page state and texts it left
+// (none changed is the failure).
+Row Page(const char* name, void (*request)()) {
+  return {name,
+          [request] {
+            Armed([&] { request(); });
+            std::string out;
+            if (ssid_state != 0 || version_state != 0 || ssid_string[0] || key_string[0] ||
+                version_1_string[0])
+              out = "ssid_state=" + std::to_string(ssid_state) +
+                    ";version_state=" + std::to_string(version_state) + ";ssid=" + ssid_string +
+                    ";key=" + key_string + ";version=" + version_1_string + ";";
+            return Outcome{out.empty() ? 1 : 0, out};
+          },
+          {1, ""}};
 }
 
 void FreeNetList(net_list_node* n) {
@@ -410,6 +428,10 @@ std::vector<Row> Rows() {
       Text("KVD_read_nv_item",
            [](char* out, int size) { return KVD_read_nv_item("battery_value", out, size); }),
       Call("KVD_Log", [] { return KVD_Log("a line from the screen"); }),
+      // the event service's pages
+      Page("kiv_get_ssid_key_sec", kiv_get_ssid_key_sec),
+      Page("kiv_get_web_ui_url", kiv_get_web_ui_url),
+      Page("kiv_get_version", kiv_get_version),
       // the event service
       EventRow("EventService_SpnRecord", Msg(KIV_LCD_LIB_SPN, 11)),
       EventRow("EventService_WanRecord", Wan(1, "LTE")),
@@ -500,6 +522,8 @@ void SeedStore() {
   SetItem("admin_Password", "web-login-secret");
   SetItem("datausage_usedUnits", "1024");
   SetItem("datausage_alertpercent", "75");
+  SetItem("lan_ipaddr", "192.168.0.1");
+  SetItem("wa_inner_version", "BD_V1.02");
   SetItem("inject_sentinel", "whole");
 }
 
