@@ -88,6 +88,14 @@ ctl() {
   KVD_BUILD_DIR=$build KIV_ROOT=$root "$src/scripts/demo.sh" ctl "$@" >/dev/null || fail "ctl $* failed"
 }
 
+refused() {  # refused WHY STEP ARGS: a step the device's state refuses, saying WHY
+  local why=$1 rc=0
+  shift
+  KVD_BUILD_DIR=$build KIV_ROOT=$root "$src/scripts/demo.sh" ctl "$@" >/dev/null 2> "$work/refused" || rc=$?
+  [ "$rc" = 1 ] && grep -qF -- "refused: $why" "$work/refused" ||
+    fail "ctl $* was not refused with \"$why\" ($rc): $(cat "$work/refused")"
+}
+
 trim() { local t=$1; t=${t#"${t%%[![:space:]]*}"}; printf '%s' "${t%"${t##*[![:space:]]}"}"; }
 
 # Plays the rows of [CASE] in tests/demo/idle/screens.txt (format there).
@@ -107,6 +115,7 @@ table() {
     eval "set -- $action"
     case $1 in
       ctl) shift; ctl "$@" ;;
+      refused) shift; refused "$@" ;;
       key) shift; keys "$@" ;;
       size) tmux -u -S "$sock" resize-window -x "$2" -y "$3" ;;
       locale) ;;  # the first row: the pane started with it
