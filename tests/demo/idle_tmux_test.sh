@@ -380,6 +380,14 @@ case $case in
     [ "$rc" = 2 ] && grep -qF "kiv-idle: standard input is not a terminal" "$work/err" ||
       fail "kiv-idle without a terminal ($rc): $(cat "$work/err")"
     [ ! -s "$work/out" ] || fail "kiv-idle drew into a pipe: $(head -c 200 "$work/out" | cat -v)"
+    # So does the demo, before it builds or starts anything.
+    set +e
+    KVD_BUILD_DIR=$work/nobuild KIV_ROOT=$work/piped "$src/scripts/demo.sh" < /dev/null 2> "$work/err" | cat > "$work/out"
+    rc=${PIPESTATUS[0]}
+    set -e
+    [ "$rc" = 1 ] && grep -qF "demo.sh: the idle screen needs a terminal" "$work/err" ||
+      fail "demo.sh without a terminal ($rc): $(cat "$work/err")"
+    [ ! -e "$work/nobuild" ] && [ ! -s "$work/out" ] || fail "demo.sh built or drew into a pipe"
     ;;
   *) table ;;
 esac
