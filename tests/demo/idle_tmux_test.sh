@@ -335,6 +335,11 @@ case $case in
     grep -qF "bad.scn:1: the battery charge" "$work/err" || fail "bad scenario: $(cat "$work/err")"
     grep -qF "a simulator already runs" "$work/err2" || fail "second simulator: $(cat "$work/err2")"
     [ ! -e "$work/run" ] || fail "the running root was not removed: $(ls -AR "$work/run")"
+    # The program learns the model's LOW threshold from the profile.
+    printf '[model]\nbattery_low_percent = 30\n' > "$work/low.profile"
+    KIV_ROOT=$work/env "$sim" --profile "$work/low.profile" -- sh -c 'echo "$KIV_BATTERY_LOW_PERCENT"' \
+      > "$work/out" 2> /dev/null || fail "no run with low.profile"
+    [ "$(cat "$work/out")" = 30 ] || fail "KIV_BATTERY_LOW_PERCENT: $(cat "$work/out")"
     # A shipped scenario by its name; a missing one says why.
     "$sim" --check --scenario sms > "$work/out" || fail "sms not found"
     grep -qF "demo/scenarios/sms.scn: " "$work/out" || fail "$(cat "$work/out")"
