@@ -44,14 +44,18 @@ struct KeyDef {
   std::function<void()> run;
 };
 
+// The power records the screen follows (others leave it as it is).
+constexpr int kPowerOn = 2, kPowerOffCharging = 4, kPowerOff = 6;
+
 // What the events told, kept for drawing (all under `mu`).
 struct Screen {
   std::mutex mu;
   std::map<int, std::string> last;  // event -> last value
   std::deque<std::string> log;      // last events, newest first
   bool registered = false;
-  bool low_battery = false;  // from the low-battery event until charging starts
+  bool low_battery = false;  // LOW: from the low-battery event (Follow)
   bool asleep = false;       // screen switched off (sleep event or key z)
+  int power = kPowerOn;      // the last power record
   long long connect_seconds = 0;
   int unread_sms = -1;
   std::string status = "starting: waiting for the device's message daemon...";
@@ -178,6 +182,53 @@ void HandBack(int event, const std::string& value, bool number, long long n) {
   }
 }
 
+// The LOW threshold of the device (kiv-sim gives its model's).
+long long LowPercent() {
+  static const long long percent = [] {
+    const char* text = std::getenv("KIV_BATTERY_LOW_PERCENT");
+    long long n = 0;
+    return text && ToNumber(text, n) ? n : 15;
+  }();
+  return percent;
+}
+
+// What the records say about the screen as a whole. LOW comes with the
+// low-battery event and goes when charging starts or the charge rises above
+// the threshold (the device sends no record when it clears). The screen is
+// dark from the sleep record, or switched off (power record 6), until the
+// wake record (a key on the dark screen sends it) or power record 2 or 4
+// (the power-on or the charging screen); an arriving message leaves it
+// dark. Switched off, also while charging, the screen shows neither the
+// network, SMS and Wi-Fi nor the connection.
+void Follow(Screen& s, int event, const std::string& value, bool number, long long n) {
+  switch (event) {
+    case UI_EVENT_LOW_BATTERY:
+      s.low_battery = true;
+      break;
+    case UI_EVENT_CHARGING:
+      if (value == "1") s.low_battery = false;
+      break;
+    case UI_EVENT_BATTERY_PERCENT:
+    case UI_EVENT_BATTERY_LEVEL:
+      if (number && n > LowPercent()) s.low_battery = false;
+      break;
+    case UI_EVENT_SLEEP:
+      s.asleep = true;
+      break;
+    case UI_EVENT_WAKE:
+      s.asleep = false;
+      break;
+    case UI_EVENT_POWER_STATE:
+      if (number && (n == kPowerOn || n == kPowerOffCharging || n == kPowerOff)) {
+        s.power = static_cast<int>(n);
+        s.asleep = n == kPowerOff;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
 void OnEvent(int event, const char* raw) {
   std::string value = raw ? raw : "";
   long long n = 0;
@@ -191,10 +242,7 @@ void OnEvent(int event, const char* raw) {
       s.log.push_front(EventText(event, value));
       if (s.log.size() > 8) s.log.pop_back();
     }
-    if (event == UI_EVENT_LOW_BATTERY) s.low_battery = true;
-    if (event == UI_EVENT_CHARGING && value == "1") s.low_battery = false;
-    if (event == UI_EVENT_SLEEP) s.asleep = true;
-    if (event == UI_EVENT_WAKE) s.asleep = false;
+    Follow(s, event, value, number, n);
     if (event == UI_EVENT_PPP_STATE && value == "1") {
       s.connect_seconds = 0;
       traffic = s.last[UI_EVENT_NET_TRAFFIC];
@@ -273,6 +321,17 @@ std::vector<TitleItem> TitleItems(const Screen& s) {
     auto it = s.last.find(e);
     return it == s.last.end() ? std::string() : it->second;
   };
+  long long percent = -1;
+  if (!ToNumber(last(UI_EVENT_BATTERY_PERCENT), percent))
+    ToNumber(last(UI_EVENT_BATTERY_LEVEL), percent);
+  std::string level = percent >= 0 ? std::to_string(percent) + "%" : "--%";
+  bool charging = last(UI_EVENT_CHARGING) == "1";
+  TitleItem battery = {
+      "Battery " + level + (charging ? " charging" : "") + (s.low_battery ? " LOW" : ""),
+      level + (charging ? "+" : "") + (s.low_battery ? " LOW" : "")};
+  // Switched off (also while charging) the modem and the access point are
+  // off: the battery alone.
+  if (s.power != kPowerOn) return {battery};
   std::vector<TitleItem> items;
   int state = Load(main_state);
   long long bars = 0;
@@ -301,14 +360,7 @@ std::vector<TitleItem> TitleItems(const Screen& s) {
     items.push_back({"SMS -", "SMS -"});
   std::string clients = std::to_string(Load(cap_hardware_picinfo[KIV_PICINFO_WIFI_CLIENTS]));
   items.push_back({"Wi-Fi " + clients, "Wi-Fi " + clients});
-  long long percent = -1;
-  if (!ToNumber(last(UI_EVENT_BATTERY_PERCENT), percent))
-    ToNumber(last(UI_EVENT_BATTERY_LEVEL), percent);
-  std::string battery = percent >= 0 ? std::to_string(percent) + "%" : "--%";
-  bool charging = last(UI_EVENT_CHARGING) == "1";
-  items.push_back(
-      {"Battery " + battery + (charging ? " charging" : "") + (s.low_battery ? " LOW" : ""),
-       battery + (charging ? "+" : "") + (s.low_battery ? " LOW" : "")});
+  items.push_back(battery);
   return items;
 }
 
@@ -324,8 +376,9 @@ std::string TitleBar(const Screen& s, int width) {
 }
 
 // The situation of the main state: what the device shows large.
-std::string Situation() {
-  if (Load(IdleInit) == 3) return "Switched off, charging";
+std::string Situation(const Screen& s) {
+  if (s.power == kPowerOffCharging) return "Switched off, charging";
+  if (s.power == kPowerOff) return "Switched off";
   switch (Load(main_state)) {
     case KIV_MAIN_SIM_STATE:
       return Text(pin_str, sizeof pin_str);
@@ -354,6 +407,7 @@ std::string Clock(long long seconds) {
 // The line under the situation: the connection with its time and traffic,
 // or what a SIM lock asks for.
 std::string Connection(const Screen& s) {
+  if (s.power != kPowerOn) return "";
   std::string pin = Text(pin_str, sizeof pin_str);
   if (Load(main_state) == KIV_MAIN_SIM_STATE && (pin == "PIN Lock" || pin == "PUK Lock"))
     return pin == "PIN Lock" ? "press p to enter the PIN" : "press p to enter the PUK";
@@ -466,6 +520,7 @@ void Draw() {
     return;
   }
   std::vector<std::string> full_keys = KeyLines(false);
+  // A dark screen (or a device switched off) shows no page and no panel.
   std::vector<std::string> page = s.asleep ? std::vector<std::string>() : Page();
   int spare = LINES - kMinRows;  // rows beyond the smallest screen
   bool labelled = static_cast<int>(full_keys.size()) - 1 <= spare;
@@ -486,10 +541,11 @@ void Draw() {
   } else {
     row++;
     if (s.asleep) {
-      Line(row++, "   (screen off - press z to switch it on)");
+      Line(row++, s.power == kPowerOff ? "   (switched off)"
+                                       : "   (screen off - press z to switch it on)");
       row++;
     } else {
-      Line(row++, "   " + Situation(), A_BOLD);
+      Line(row++, "   " + Situation(s), A_BOLD);
       Line(row++, "   " + Connection(s));
     }
     if (page_below) {
@@ -508,9 +564,9 @@ void Draw() {
       Line(row++, "   " + (cut ? "... " + std::to_string(lines.size() - i) + " more" : lines[i]));
     }
   };
-  if (!s.panel_title.empty())
+  if (!s.asleep && !s.panel_title.empty())
     block(s.panel_title + (s.turn ? "   (< > pages, x closes)" : "   (x closes)"), s.panel);
-  if (s.details) {
+  if (!s.asleep && s.details) {
     block("Readings (KVD_ getters)", s.readings);
     block("Events, newest first", std::vector<std::string>(s.log.begin(), s.log.end()));
   }

@@ -43,6 +43,7 @@ std::string Scan() {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     KVD_GetScanNetworkStatus(&status);
   }
+  if (status == KVD_SCAN_FAILED) return "KVD_GetScanNetworkStatus -> 2 (the scan failed)";
   if (status != KVD_SCAN_SELECTED) return "the scan did not finish";
   net_list_node* head = nullptr;
   if (KVD_GetScanNetworkList(&head) != 0) return "KVD_GetScanNetworkList -> 1 (no networks)";

@@ -110,7 +110,8 @@ std::string ReadSmall(const std::string& path) {
   return text;
 }
 
-// The start time of a process (clock ticks since boot), "" when none runs.
+// The start time of a process (clock ticks since boot), "" when none runs
+// (an ended one that its parent has not collected yet runs no more).
 std::string StartTime(long pid) {
   std::string stat = ReadSmall("/proc/" + std::to_string(pid) + "/stat");
   size_t close = stat.rfind(')');
@@ -118,6 +119,7 @@ std::string StartTime(long pid) {
   std::istringstream in(stat.substr(close + 1));
   std::string field;
   for (int i = 3; i <= 22 && in >> field; ++i) {
+    if (i == 3 && field == "Z") return "";
     if (i == 22) return field;
   }
   return "";

@@ -89,6 +89,14 @@ ctl() {
   KVD_BUILD_DIR=$build KIV_ROOT=$root "$src/scripts/demo.sh" ctl "$@" >/dev/null || fail "ctl $* failed"
 }
 
+refused() {  # refused WHY STEP ARGS: a step the device's state refuses, saying WHY
+  local why=$1 rc=0
+  shift
+  KVD_BUILD_DIR=$build KIV_ROOT=$root "$src/scripts/demo.sh" ctl "$@" >/dev/null 2> "$work/refused" || rc=$?
+  [ "$rc" = 1 ] && grep -qF -- "refused: $why" "$work/refused" ||
+    fail "ctl $* was not refused with \"$why\" ($rc): $(cat "$work/refused")"
+}
+
 trim() { local t=$1; t=${t#"${t%%[![:space:]]*}"}; printf '%s' "${t%"${t##*[![:space:]]}"}"; }
 
 # Plays the rows of [CASE] in tests/demo/idle/screens.txt (format there).
@@ -108,6 +116,7 @@ table() {
     eval "set -- $action"
     case $1 in
       ctl) shift; ctl "$@" ;;
+      refused) shift; refused "$@" ;;
       key) shift; keys "$@" ;;
       size) tmux -u -S "$sock" resize-window -x "$2" -y "$3" ;;
       locale) ;;  # the first row: the pane started with it
@@ -327,6 +336,11 @@ case $case in
     grep -qF "bad.scn:1: the battery charge" "$work/err" || fail "bad scenario: $(cat "$work/err")"
     grep -qF "a simulator already runs" "$work/err2" || fail "second simulator: $(cat "$work/err2")"
     [ ! -e "$work/run" ] || fail "the running root was not removed: $(ls -AR "$work/run")"
+    # The program learns the model's LOW threshold from the profile.
+    printf '[model]\nbattery_low_percent = 30\n' > "$work/low.profile"
+    KIV_ROOT=$work/env "$sim" --profile "$work/low.profile" -- sh -c 'echo "$KIV_BATTERY_LOW_PERCENT"' \
+      > "$work/out" 2> /dev/null || fail "no run with low.profile"
+    [ "$(cat "$work/out")" = 30 ] || fail "KIV_BATTERY_LOW_PERCENT: $(cat "$work/out")"
     # A shipped scenario by its name; a missing one says why.
     "$sim" --check --scenario sms > "$work/out" || fail "sms not found"
     grep -qF "demo/scenarios/sms.scn: " "$work/out" || fail "$(cat "$work/out")"
@@ -372,6 +386,14 @@ case $case in
     [ "$rc" = 2 ] && grep -qF "kiv-idle: standard input is not a terminal" "$work/err" ||
       fail "kiv-idle without a terminal ($rc): $(cat "$work/err")"
     [ ! -s "$work/out" ] || fail "kiv-idle drew into a pipe: $(head -c 200 "$work/out" | cat -v)"
+    # So does the demo, before it builds or starts anything.
+    set +e
+    KVD_BUILD_DIR=$work/nobuild KIV_ROOT=$work/piped "$src/scripts/demo.sh" < /dev/null 2> "$work/err" | cat > "$work/out"
+    rc=${PIPESTATUS[0]}
+    set -e
+    [ "$rc" = 1 ] && grep -qF "demo.sh: the idle screen needs a terminal" "$work/err" ||
+      fail "demo.sh without a terminal ($rc): $(cat "$work/err")"
+    [ ! -e "$work/nobuild" ] && [ ! -s "$work/out" ] || fail "demo.sh built or drew into a pipe"
     ;;
   *) table ;;
 esac

@@ -207,6 +207,12 @@ int main(int argc, char** argv) {
                      ShippedScenarios().c_str());
       return 1;
     }
+    // The model's LOW threshold, for the program: a user interface shows LOW
+    // from the low-battery record until a charge above it (or charging).
+    int low_percent = sim::Setting("battery_low_percent");
+    for (const auto& [key, value] : profile.settings)
+      if (key == "battery_low_percent") low_percent = value;
+    setenv("KIV_BATTERY_LOW_PERCENT", std::to_string(low_percent).c_str(), 1);
     if (check_only) {
       if (!options.profile.empty())
         std::printf("kiv-sim: %s: %zu store items, %zu web members\n",
