@@ -2,8 +2,12 @@
 // messages, standard error copy and concurrent writers.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
 
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -230,6 +234,79 @@ TEST(SyslogTest, RecordAfterRotationGoesToFileAtPath) {
     }
     std::remove(path.c_str());
   }
+}
+
+// The file is renamed away again and again while threads of this process
+// and of two children write: every record is somewhere, once, and none
+// that was begun after a rename had returned (as the rotator's counter in
+// shared memory tells the writer) is in a file renamed by then.
+TEST(SyslogTest, RotationUnderFloodLosesNothingAndLeavesNothingBehind) {
+  constexpr int kProcesses = 3, kThreads = 3, kRecords = 3000, kRotations = 40;
+  const std::string path = log_path();
+  struct Shared {
+    std::atomic<int> rotations;
+    std::atomic<int> writing;
+  };
+  void* mem =
+      mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mem, MAP_FAILED);
+  auto* shared = new (mem) Shared{{0}, {kProcesses * kThreads}};
+  kiv_syslog_append(6, "m", 0, "kiv_mmi.log", "start");  // the folder exists
+  auto flood = [&](int process) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([&, t] {
+        for (int i = 0; i < kRecords; ++i) {
+          const int seen = shared->rotations.load(std::memory_order_acquire);
+          kiv_syslog_append(6, "m", 1, "kiv_mmi.log", "w=%d s=%d r=%d", process * kThreads + t, i,
+                            seen);
+        }
+        shared->writing.fetch_sub(1);
+      });
+    for (auto& th : threads) th.join();
+  };
+  std::vector<pid_t> children;
+  for (int p = 1; p < kProcesses; ++p) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      flood(p);
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  std::thread rotator([&] {
+    for (int k = 1; k <= kRotations && shared->writing.load() > 0; ++k) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (std::rename(path.c_str(), (path + "." + std::to_string(k)).c_str()) != 0) break;
+      shared->rotations.store(k, std::memory_order_release);
+    }
+  });
+  flood(0);
+  for (pid_t pid : children) waitpid(pid, nullptr, 0);
+  rotator.join();
+
+  const int done = shared->rotations.load();
+  EXPECT_GT(done, 1) << "the flood ended before the file was rotated twice";
+  std::vector<std::vector<char>> seen(kProcesses * kThreads, std::vector<char>(kRecords, 0));
+  // File k was renamed away by rotation k; the file at the path by none.
+  for (int k = 1; k <= done + 1; ++k) {
+    const std::string file = k <= done ? path + "." + std::to_string(k) : path;
+    for (const auto& l : lines_of(slurp(file))) {
+      Record r;
+      ASSERT_TRUE(parse_record(l, &r)) << l;
+      int w, i, at;
+      if (std::sscanf(r.message.c_str(), "w=%d s=%d r=%d", &w, &i, &at) != 3) continue;
+      ASSERT_TRUE(w >= 0 && w < kProcesses * kThreads && i >= 0 && i < kRecords) << l;
+      EXPECT_EQ(seen[w][i]++, 0) << "twice: " << l;
+      if (k <= done) {
+        EXPECT_LT(at, k) << "written after rotation " << k << ": " << l;
+      }
+    }
+  }
+  for (int w = 0; w < kProcesses * kThreads; ++w)
+    for (int i = 0; i < kRecords; ++i) ASSERT_EQ(seen[w][i], 1) << "lost: w=" << w << " s=" << i;
+  for (int k = 1; k <= done; ++k) std::remove((path + "." + std::to_string(k)).c_str());
+  munmap(mem, sizeof(Shared));
 }
 
 // A forked child that logs while the parent rotates the file must not take
