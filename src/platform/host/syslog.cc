@@ -4,9 +4,11 @@
 // Each thread keeps its log files open between records; the folder is made
 // when a file is first opened. A file that was renamed, removed or replaced
 // (rotated away) is opened again at the next record, and so are all files
-// when the root has changed. Before each record a watch on the log folders
-// says whether anything there changed; only then is the path checked against
-// the open file. The record is
+// when the root has changed. A watch on the log folders says whether
+// anything there changed; only then is the path checked against the open
+// file. Each thread reads that news from a flag in memory shared with the
+// kernel (watch_flag.h), so a record in an unchanged folder costs its one
+// write; without the flag it asks the watch at every record. The record is
 // built on the stack (on the heap only when it is longer than 4 KB), with the
 // time stamp's seconds part formatted once per second.
 #include <fcntl.h>
