@@ -19,7 +19,7 @@ if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 packages=(build-essential cmake pkg-config libcurl4-openssl-dev libjson-c-dev
           libsqlite3-dev libgtest-dev libgmock-dev libcpp-httplib-dev
           libbenchmark-dev libncurses-dev tmux
-          clang libclang-rt-14-dev clang-format clang-tidy gcovr doxygen gnuplot-nox)
+          clang libclang-rt-14-dev clang-format clang-tidy gcovr doxygen python3 gnuplot-nox)
 if [ -n "$arch" ]; then
   # The target's libraries the build links (the benchmarks are not built for
   # the target), the cross-compiler, and the emulator. qemu-user-static with

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "Device_UI_SDK.h"
+#include "base/numbers.h"
 #include "common/api.h"
-#include "common/numbers.h"
 #include "common/store.h"
 #include "common/words.h"
 #include "kio_file.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "Device_UI_SDK.h"
+#include "base/numbers.h"
 #include "common/api.h"
-#include "common/numbers.h"
 #include "common/store.h"
 #include "common/store_rows.h"
 #include "common/words.h"

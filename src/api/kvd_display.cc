@@ -4,8 +4,8 @@
 // operator lock items and the login states. The PIN is handed back whole
 // but logged only as "*" characters.
 #include "Device_UI_SDK.h"
+#include "base/numbers.h"
 #include "common/api.h"
-#include "common/numbers.h"
 #include "common/store.h"
 #include "common/store_rows.h"
 #include "common/words.h"

@@ -19,32 +19,6 @@ namespace {
 constexpr const char* kModule = kvd::log::kSdk;
 constexpr int kItemSize = 128;
 
-constexpr kvd::WordRow kNetworkTypeRows[] = {
-    {"EDGE", 2},
-    {"GPRS", 2},
-    {"GSM", 2},
-    {"UMTS", 3},
-    {"HSDPA", 3},
-    {"HSUPA", 3},
-    {"HSPA", 3},
-    {"HSPA+", 3},
-    {"DC-HSPA+", 3},
-    {"LTE", 4},
-    {"CDMA", 5},
-    {"HDR", 6},
-    {"CDMA_HDR", 7},
-    {"LIMITED_SERVICE", 8},
-    {"LIMITED_SERVICE_GSM", 8},
-    {"LIMITED_SERVICE_WCDMA", 8},
-    {"LIMITED_SERVICE_LTE", 8},
-    {"LIMITED_SERVICE_HDR", 8},
-    {"LIMITED_SERVICE_CDMA_HDR", 8},
-    {"LIMITED SERVICE", 8},
-    {"NO_SERVICE", 9},
-    {"NO SERVICE", 9},
-};
-constexpr kvd::WordTable kNetworkType{kNetworkTypeRows, 0, kvd::Letters::kAnyCase};
-
 constexpr kvd::WordRow kDomainRows[] = {{"CS_PS", 0}, {"CS_ONLY", 1}, {"PS_ONLY", 2}};
 constexpr kvd::WordTable kDomain{kDomainRows, 3};
 
@@ -63,7 +37,7 @@ extern "C" {
 
 int _Get_NetworkType(const char* text) {
   KVD_LOG(kModule, "_Get_NetworkType: value=%s\n", text ? text : "");
-  return kNetworkType.Number(text);
+  return kvd::kGetterNetworkTypeWords.Number(text);
 }
 
 int _Get_RoamType(const char* text) {

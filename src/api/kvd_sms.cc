@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "Device_UI_SDK.h"
+#include "base/numbers.h"
 #include "bindings/sms_api_json_internal.h"
 #include "common/api.h"
-#include "common/numbers.h"
 #include "common/store_rows.h"
 #include "kvd_log.h"
 #include "sms_api_json.h"

@@ -5,6 +5,7 @@
 
 #include "Device_UI_SDK.h"
 #include "api/kvd_wifi_util.h"
+#include "common/access_points.h"
 #include "common/json_text.h"
 #include "common/store_rows.h"
 #include "ja_wifi.h"
@@ -111,7 +112,8 @@ int StartWps(bool guest) {
   }
 
   char ssid[128] = {};
-  if (!kvd::ReadItemLessOne(guest ? "m_SSID" : "SSID1", ssid)) return 1;
+  if (!kvd::ReadItemLessOne(guest ? kvd::kGuestAccessPoint.ssid : kvd::kMainAccessPoint.ssid, ssid))
+    return 1;
   if (guest)
     KVD_LOG(kSdk, "NV: m_SSID=%s\n", ssid);
   else
@@ -135,10 +137,10 @@ bool CorrectSsids(wifi_station_list* list) {
   if (list == nullptr) return true;
   KVD_LOG(kSdk, "correct_wifi_station_list_ssid enter\n");
   char main_ssid[128] = {}, guest_ssid[128] = {};
-  kvd::ItemRead read = kvd::CheckedReadLessOne("SSID1", main_ssid);
+  kvd::ItemRead read = kvd::CheckedReadLessOne(kvd::kMainAccessPoint.ssid, main_ssid);
   if (read != kvd::ItemRead::kFound) return read != kvd::ItemRead::kFault;
   KVD_LOG(kSdk, "NV: SSID1=%s\n", main_ssid);
-  read = kvd::CheckedReadLessOne("m_SSID", guest_ssid);
+  read = kvd::CheckedReadLessOne(kvd::kGuestAccessPoint.ssid, guest_ssid);
   if (read != kvd::ItemRead::kFound) return read != kvd::ItemRead::kFault;
   KVD_LOG(kSdk, "NV: m_SSID=%s\n", guest_ssid);
   KVD_LOG(kSdk, "correct_wifi_station_list_ssid nCount=%d\n", list->count);

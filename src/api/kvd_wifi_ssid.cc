@@ -3,6 +3,7 @@
 // flags. Keys are handed to the caller and never written to the log.
 #include "Device_UI_SDK.h"
 #include "api/kvd_wifi_util.h"
+#include "common/access_points.h"
 #include "common/store_rows.h"
 #include "ja_wifi.h"
 
@@ -10,29 +11,26 @@ using kvd::log::kSdk;
 
 extern "C" {
 
-const char* const key_str[WIFI_WEP_KEY_COUNT] = {"Key1Str1", "Key2Str1", "Key3Str1", "Key4Str1"};
-const char* const m_key_str[WIFI_WEP_KEY_COUNT] = {"m_Key1Str1", "m_Key2Str1", "m_Key3Str1",
-                                                   "m_Key4Str1"};
+const char* const key_str[WIFI_WEP_KEY_COUNT] = {
+    kvd::kMainAccessPoint.wep_keys[0], kvd::kMainAccessPoint.wep_keys[1],
+    kvd::kMainAccessPoint.wep_keys[2], kvd::kMainAccessPoint.wep_keys[3]};
+const char* const m_key_str[WIFI_WEP_KEY_COUNT] = {
+    kvd::kGuestAccessPoint.wep_keys[0], kvd::kGuestAccessPoint.wep_keys[1],
+    kvd::kGuestAccessPoint.wep_keys[2], kvd::kGuestAccessPoint.wep_keys[3]};
 
 }  // extern "C"
 
 namespace {
 
-// The store items of one SSID's security settings.
+// One SSID's key getter over its access point's store items.
 struct SsidItems {
   const char* function;
   bool guest;
-  const char* encryption;
-  const char* auth;
-  const char* key_index;
-  const char* psk;
-  const char* const* wep_keys;
+  const kvd::AccessPointItems& items;
 };
 
-constexpr SsidItems kMain{"KVD_GetSSIDKey", false,     "EncrypType", "AuthMode",
-                          "DefaultKeyID",   "WPAPSK1", key_str};
-constexpr SsidItems kGuest{"KVD_GetGuestSSIDKey", true,        "m_EncrypType", "m_AuthMode",
-                           "m_DefaultKeyID",      "m_WPAPSK1", m_key_str};
+constexpr SsidItems kMain{"KVD_GetSSIDKey", false, kvd::kMainAccessPoint};
+constexpr SsidItems kGuest{"KVD_GetGuestSSIDKey", true, kvd::kGuestAccessPoint};
 
 // Which key an authentication mode calls for (letter case ignored), after
 // the WEP test.
@@ -57,8 +55,8 @@ int GetKey(const SsidItems& s, char* buffer, int size) {
   KVD_LOG(kSdk, "%s enter\n", s.function);
   if (buffer == nullptr || size <= 0) return 1;
   char encryption[32] = {}, auth[32] = {}, enable[8] = {};
-  int res1 = kvd::ReadItemLessOne(s.encryption, encryption) ? 1 : 0;
-  int res2 = kvd::ReadItemLessOne(s.auth, auth) ? 1 : 0;
+  int res1 = kvd::ReadItemLessOne(s.items.encryption, encryption) ? 1 : 0;
+  int res2 = kvd::ReadItemLessOne(s.items.auth_mode, auth) ? 1 : 0;
   if (s.guest) {
     // The switch must be readable, though its value does not matter.
     int res3 = kvd::ReadItemLessOne("m_ssid_enable", enable) ? 1 : 0;
@@ -80,14 +78,14 @@ int GetKey(const SsidItems& s, char* buffer, int size) {
 
   if (kvd::wifi::IsWep(auth, encryption)) {
     char index_text[8] = {};
-    int res = kvd::ReadItemLessOne(s.key_index, index_text) ? 1 : 0;
+    int res = kvd::ReadItemLessOne(s.items.default_key_id, index_text) ? 1 : 0;
     if (s.guest)
       KVD_LOG(kSdk, "m_DefaultKeyID=%s,nv_res1=%d\n", index_text, res);
     else
       KVD_LOG(kSdk, "DefaultKeyID=%s,nv_res=%d\n", index_text, res);
-    const char* item = res == 1 ? kvd::WordAt(std::span(s.wep_keys, WIFI_WEP_KEY_COUNT),
-                                              kvd::LeadingOr(index_text, -1))
-                                : nullptr;
+    const char* item =
+        res == 1 ? kvd::WordAt(std::span(s.items.wep_keys), kvd::LeadingOr(index_text, -1))
+                 : nullptr;
     if (item == nullptr) return 1;  // unreadable, empty, not 0..3
     return ReadKey(s, item, buffer, size);
   }
@@ -96,7 +94,7 @@ int GetKey(const SsidItems& s, char* buffer, int size) {
       buffer[0] = '\0';
       return 0;
     case kPreShared:
-      return ReadKey(s, s.psk, buffer, size);
+      return ReadKey(s, s.items.psk, buffer, size);
     default:
       KVD_LOG(kSdk, "Unknown authmode\n");
       return 1;
@@ -150,7 +148,10 @@ using kvd::rows::Set;
 
 constexpr kvd::rows::Getter kTexts[] = {
     // The last byte of the buffer is never written by the read.
-    {.function = "KVD_GetSSID", .item = "SSID1", .cut = kvd::Cut::kLessOne, .shown = kShownNv},
+    {.function = "KVD_GetSSID",
+     .item = kvd::kMainAccessPoint.ssid,
+     .cut = kvd::Cut::kLessOne,
+     .shown = kShownNv},
 };
 
 constexpr kvd::rows::Getter kNumbers[] = {
@@ -180,7 +181,7 @@ int KVD_GetGuestSSID(char* buffer, int size) {
   if (buffer == nullptr || size <= 0) return 1;
   KVD_LOG(kSdk, "KVD_GetGuestSSID enter\n");
   char ssid[128] = {}, enable[8] = {};
-  int res1 = kvd::ReadItemLessOne("m_SSID", ssid) ? 1 : 0;
+  int res1 = kvd::ReadItemLessOne(kvd::kGuestAccessPoint.ssid, ssid) ? 1 : 0;
   int res2 = kvd::ReadItemLessOne("m_ssid_enable", enable) ? 1 : 0;
   KVD_LOG(kSdk, "KVD_GetGuestSSID nv_res1=%d,nv_res2=%d\n", res1, res2);
   KVD_LOG(kSdk, "KVD_GetGuestSSID NV guest ssid=%s,multi_ssid_enable=%s\n", ssid, enable);

@@ -5,8 +5,8 @@
 
 #include <strings.h>
 
+#include "base/numbers.h"
 #include "common/api.h"
-#include "common/numbers.h"
 #include "common/store.h"
 #include "common/text.h"
 #include "common/words.h"

@@ -8,12 +8,12 @@
 #include <optional>
 #include <span>
 
+#include "base/numbers.h"
 #include "bindings/exchange.h"
 #include "common/body.h"
 #include "common/boundary.h"
 #include "common/json_answer.h"
 #include "common/lists.h"
-#include "common/numbers.h"
 #include "common/text.h"
 #include "common/words.h"
 #include "ja_json.h"

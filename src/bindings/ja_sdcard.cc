@@ -8,13 +8,13 @@
 #include <cstring>
 #include <span>
 
+#include "base/numbers.h"
 #include "bindings/exchange.h"
 #include "common/body.h"
 #include "common/boundary.h"
 #include "common/fields.h"
 #include "common/json_answer.h"
 #include "common/lists.h"
-#include "common/numbers.h"
 #include "common/words.h"
 #include "ja_json.h"
 #include "kvd_log.h"

@@ -33,17 +33,9 @@ namespace {
 const kvd::Exchange kRead{};
 const kvd::Exchange kWrite{.kind = HTTP_REQUEST_SET};
 
-// Secrets, registered at load since any answer, to any request, may carry
-// them: the server's encoded keys of the basic information, and the store
-// names of the keys themselves.
-const kvd::SecretName kMainKeyEncoded("WPAPSK1_encode");
-const kvd::SecretName kGuestKeyEncoded("m_WPAPSK1_encode");
-const kvd::SecretName kKeyItems[] = {kvd::SecretName("WPAPSK1"),    kvd::SecretName("m_WPAPSK1"),
-                                     kvd::SecretName("Key1Str1"),   kvd::SecretName("Key2Str1"),
-                                     kvd::SecretName("Key3Str1"),   kvd::SecretName("Key4Str1"),
-                                     kvd::SecretName("m_Key1Str1"), kvd::SecretName("m_Key2Str1"),
-                                     kvd::SecretName("m_Key3Str1"), kvd::SecretName("m_Key4Str1")};
-
+// The server's encoded keys of the basic information are secrets (the
+// registry in common/secrets.cc names them, with the store names of the keys
+// themselves, for every answer to any request).
 // ---- Record fields: one table fills the record and names the members -------
 
 #define NUMBER(record, name) KVD_NUMBER_FIELD(record, name)
@@ -54,13 +46,13 @@ const kvd::Field kBasicFields[] = {
     TEXT(wifi_basic_info, SSID1),
     TEXT(wifi_basic_info, AuthMode),
     NUMBER(wifi_basic_info, HideSSID),
-    TEXT(wifi_basic_info, WPAPSK1_encode),  // secret: kMainKeyEncoded
+    TEXT(wifi_basic_info, WPAPSK1_encode),  // a secret (common/secrets.cc)
     NUMBER(wifi_basic_info, MAX_Access_num),
     TEXT(wifi_basic_info, EncrypType),
     TEXT(wifi_basic_info, m_SSID),
     TEXT(wifi_basic_info, m_AuthMode),
     NUMBER(wifi_basic_info, m_HideSSID),
-    TEXT(wifi_basic_info, m_WPAPSK1_encode),  // secret: kGuestKeyEncoded
+    TEXT(wifi_basic_info, m_WPAPSK1_encode),  // a secret (common/secrets.cc)
     NUMBER(wifi_basic_info, m_MAX_Access_num),
     TEXT(wifi_basic_info, m_EncrypType),
 };
@@ -451,6 +443,22 @@ int check_json_array_name_equal(const char* text, const char* name) {
   size_t n = static_cast<size_t>(close - start);
   return n == std::strlen(name) && std::strncmp(start, name, n) == 0 ? 0 : -1;
 }
+
+// The Wi-Fi write commands' parsers read the answer's return code: aliases
+// of one definition, not copies of it.
+static int WifiWriteCode(const char* text) { return ja_get_return_code(text); }
+#define KVD_RETURN_CODE_ALIAS(name) int name(const char*) __attribute__((alias("WifiWriteCode")));
+KVD_RETURN_CODE_ALIAS(ja_wifi_response_duration)
+KVD_RETURN_CODE_ALIAS(ja_wifi_response_coverage)
+KVD_RETURN_CODE_ALIAS(ja_wifi_response_set_wifi_state)
+KVD_RETURN_CODE_ALIAS(ja_wifi_response_multi_ssid_state)
+KVD_RETURN_CODE_ALIAS(ja_wifi_response_set_ssid_max_device)
+KVD_RETURN_CODE_ALIAS(ja_wifi_response_set_wps_pbc)
+KVD_RETURN_CODE_ALIAS(ja_wifi_response_set_black_list)
+KVD_RETURN_CODE_ALIAS(ja_wifi_response_set_main_guest_ssid_connect_device_num)
+KVD_RETURN_CODE_ALIAS(ja_wifi_response_set_wifi_max_access_device_num)
+KVD_RETURN_CODE_ALIAS(ja_wifi_response_set_wifi_band)
+#undef KVD_RETURN_CODE_ALIAS
 
 int _get_wifi_mode_index(const char* const* table, int count, const char* text) {
   return _get_mode_index(table, count, text);

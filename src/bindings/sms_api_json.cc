@@ -9,13 +9,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/numbers.h"
 #include "bindings/exchange.h"
 #include "bindings/sms_api_json_internal.h"
 #include "common/body.h"
 #include "common/boundary.h"
 #include "common/fields.h"
 #include "common/json_answer.h"
-#include "common/numbers.h"
 #include "common/words.h"
 #include "ja_json.h"
 

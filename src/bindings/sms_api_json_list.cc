@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/numbers.h"
 #include "bindings/sms_api_json_internal.h"
 #include "common/boundary.h"
 #include "common/fields.h"
 #include "common/json_answer.h"
 #include "common/lists.h"
-#include "common/numbers.h"
 #include "kiv_sms_coding.h"
 #include "kvd_log.h"
 #include "sms_api_json.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/numbers.h"
 #include "common/json_answer.h"
-#include "common/numbers.h"
 #include "common/secrets.h"
 
 namespace kvd {

@@ -5,8 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "common/numbers.h"
-#include "ja_json.h"
+#include "base/numbers.h"
 
 namespace kvd {
 
@@ -104,8 +103,8 @@ bool JsonAnswer::ElementText(const char* array_key, int index, const char* key, 
 
 int JsonAnswer::ReturnCode() const {
   char result[20] = {0};
-  if (!MemberText(root_, "result", result, sizeof result)) return JA_REFUSED;
-  return std::strncmp(result, "success", 7) == 0 ? JA_OK : JA_REFUSED;
+  if (!MemberText(root_, "result", result, sizeof result)) return kAnswerRefused;
+  return std::strncmp(result, "success", 7) == 0 ? kAnswerOk : kAnswerRefused;
 }
 
 }  // namespace kvd

@@ -8,6 +8,11 @@ struct json_object;
 
 namespace kvd {
 
+// The web server's answer codes as the exported helpers give them (the
+// values of JA_OK and JA_REFUSED, which the web folder checks at build time).
+inline constexpr int kAnswerOk = 0;
+inline constexpr int kAnswerRefused = 1001;
+
 class JsonAnswer {
  public:
   explicit JsonAnswer(const char* text);
@@ -27,7 +32,7 @@ class JsonAnswer {
   int ArraySize(const char* key) const;
   // Member `key` of element `index` of array member `array_key`.
   bool ElementText(const char* array_key, int index, const char* key, char* out, int size) const;
-  // 0 when member "result" begins with "success", else 1001.
+  // kAnswerOk when member "result" begins with "success", else kAnswerRefused.
   int ReturnCode() const;
 
  private:

@@ -14,10 +14,60 @@ constexpr WordRow kDialStateRows[] = {
     {"ppp_disconnected", 3},
 };
 
+// The radio technology of the network status, as the getters read it
+// (letters in any case).
+constexpr WordRow kGetterNetworkTypeRows[] = {
+    {"EDGE", 2},
+    {"GPRS", 2},
+    {"GSM", 2},
+    {"UMTS", 3},
+    {"HSDPA", 3},
+    {"HSUPA", 3},
+    {"HSPA", 3},
+    {"HSPA+", 3},
+    {"DC-HSPA+", 3},
+    {"LTE", 4},
+    {"CDMA", 5},
+    {"HDR", 6},
+    {"CDMA_HDR", 7},
+    {"LIMITED_SERVICE", 8},
+    {"LIMITED_SERVICE_GSM", 8},
+    {"LIMITED_SERVICE_WCDMA", 8},
+    {"LIMITED_SERVICE_LTE", 8},
+    {"LIMITED_SERVICE_HDR", 8},
+    {"LIMITED_SERVICE_CDMA_HDR", 8},
+    {"LIMITED SERVICE", 8},
+    {"NO_SERVICE", 9},
+    {"NO SERVICE", 9},
+};
+
+// The same word in the connection manager's WAN command: LIMITED and NO
+// service words in any case, the others exactly.
+constexpr WordRow kEventNetworkTypeRows[] = {
+    {"EDGE", 2},
+    {"GPRS", 2},
+    {"GSM", 2},
+    {"UMTS", 3},
+    {"HSDPA", 3},
+    {"HSUPA", 3},
+    {"HSPA", 3},
+    {"HSPA+", 3},
+    {"DC-HSPA+", 3},
+    {"LTE", 4},
+    {"LIMITED_SERVICE", 8, true},
+    {"LIMITED_SERVICE_GSM", 8, true},
+    {"LIMITED_SERVICE_WCDMA", 8, true},
+    {"LIMITED_SERVICE_LTE", 8, true},
+    {"LIMITED SERVICE", 8, true},
+    {"NO_SERVICE", 9, true},
+    {"NO SERVICE", 9, true},
+};
 }  // namespace
 
 const WordTable kRoamWords{kRoamRows, 0};
 const WordTable kDialModeWords{kDialModeRows, 0};
 const WordTable kDialStateWords{kDialStateRows, 5};
+const WordTable kGetterNetworkTypeWords{kGetterNetworkTypeRows, 0, Letters::kAnyCase};
+const WordTable kEventNetworkTypeWords{kEventNetworkTypeRows, 0};
 
 }  // namespace kvd

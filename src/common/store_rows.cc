@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/numbers.h"
 #include "common/boundary.h"
-#include "common/numbers.h"
 #include "kvd_log.h"
 
 namespace kvd::rows {

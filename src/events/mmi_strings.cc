@@ -6,7 +6,8 @@
 #include <cstring>
 
 #include "Device_UI_SDK.h"
-#include "common/numbers.h"
+#include "base/numbers.h"
+#include "common/access_points.h"
 #include "common/store.h"
 #include "events/event_util.h"
 #include "mmi_main.h"
@@ -17,36 +18,17 @@ constexpr const char* kMain = kvd::log::kMain;
 constexpr int kItem = 128;  // the store routines' value size
 constexpr int kText = 129;  // work texts of the pages
 
-// The store items of one access point.
+// One access point's page: its store items, its caption and its WEP reader.
 struct AccessPoint {
   const char* function;  // for the log lines
-  const char* ssid;
-  const char* auth_mode;
-  const char* encryption;
-  const char* psk;
-  const char* default_key_id;
-  const char* wep_keys[4];
+  const kvd::AccessPointItems& items;
   const char* caption;  // "SSID1" / "SSID2"
   int (*read_wep_key)(char* key);
 };
 
-const AccessPoint kMainAp = {"kiv_lan_get_ssid1_security_info",
-                             "SSID1",
-                             "AuthMode",
-                             "EncrypType",
-                             "WPAPSK1",
-                             "DefaultKeyID",
-                             {"Key1Str1", "Key2Str1", "Key3Str1", "Key4Str1"},
-                             "SSID1",
+const AccessPoint kMainAp = {"kiv_lan_get_ssid1_security_info", kvd::kMainAccessPoint, "SSID1",
                              kiv_lan_read_wep_defaultkey1_from_nv};
-const AccessPoint kSecondAp = {"kiv_lan_get_ssid2_security_info",
-                               "m_SSID",
-                               "m_AuthMode",
-                               "m_EncrypType",
-                               "m_WPAPSK1",
-                               "m_DefaultKeyID",
-                               {"m_Key1Str1", "m_Key2Str1", "m_Key3Str1", "m_Key4Str1"},
-                               "SSID2",
+const AccessPoint kSecondAp = {"kiv_lan_get_ssid2_security_info", kvd::kGuestAccessPoint, "SSID2",
                                kiv_lan_read_wep_defaultkey2_from_nv};
 
 struct Rewrite {
@@ -74,13 +56,13 @@ void ReadItem(const char* key, char (&text)[kText]) {
 
 int ReadWepKey(const AccessPoint& ap, const char* function, char* key) {
   char text[kText] = {};
-  if (kiv_mmi_read_nv_item(ap.default_key_id, text) != 0) {
+  if (kiv_mmi_read_nv_item(ap.items.default_key_id, text) != 0) {
     KVD_LOG(kMain, "[%s] :read DefaultKeyID failed\n", function);
     return 0;
   }
   int index = kvd::LeadingOr(text, 0);
   std::memset(text, 0, sizeof text);
-  if (index >= 0 && index < 4) kiv_mmi_read_nv_item(ap.wep_keys[index], text);
+  if (index >= 0 && index < kvd::kWepKeyCount) kiv_mmi_read_nv_item(ap.items.wep_keys[index], text);
   std::memcpy(key, text, std::strlen(text) + 1);
   KVD_LOG(kMain, "[%s] : default key index %d\n", function, index);
   return 1;
@@ -89,14 +71,14 @@ int ReadWepKey(const AccessPoint& ap, const char* function, char* key) {
 void SecurityInfo(const AccessPoint& ap, char* ssid, char* key, char* security) {
   char name[kText] = {}, auth[kText] = {}, encryption[kText] = {}, chosen[kText] = {};
   Clear(ssid);
-  ReadItem(ap.ssid, name);
+  ReadItem(ap.items.ssid, name);
   std::memcpy(ssid, name, std::strlen(name) + 1);
   KVD_LOG(kMain, "[%s] : ----get SSID-----%s\n", ap.function, name);
   Clear(security);
   Clear(key);
 
-  ReadItem(ap.auth_mode, auth);
-  ReadItem(ap.encryption, encryption);
+  ReadItem(ap.items.auth_mode, auth);
+  ReadItem(ap.items.encryption, encryption);
   const char* enc = Rewritten(kEncryptions, encryption);
   // Two long store words are cut to the text's size; a failed print leaves
   // the text empty (checking it also keeps -Os from warning of the cut).
@@ -111,7 +93,7 @@ void SecurityInfo(const AccessPoint& ap, char* ssid, char* key, char* security) 
       return;
     }
   } else {
-    ReadItem(ap.psk, chosen);
+    ReadItem(ap.items.psk, chosen);
   }
   std::memcpy(key, chosen, std::strlen(chosen) + 1);
 }

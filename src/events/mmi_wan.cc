@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "Device_UI_SDK.h"
+#include "base/numbers.h"
 #include "common/network_words.h"
-#include "common/numbers.h"
 #include "common/words.h"
 #include "events/event_util.h"
 #include "mmi_main.h"
@@ -18,30 +18,6 @@ namespace {
 
 constexpr const char* kMessage = kvd::log::kMessage;
 constexpr size_t kValueField = sizeof(lcd_wan_msg::value);
-
-// ---- Word tables -------------------------------------------------------------
-
-// LIMITED and NO service words in any case, the others exactly.
-constexpr kvd::WordRow kNetTypeRows[] = {
-    {"EDGE", 2},
-    {"GPRS", 2},
-    {"GSM", 2},
-    {"UMTS", 3},
-    {"HSDPA", 3},
-    {"HSUPA", 3},
-    {"HSPA", 3},
-    {"HSPA+", 3},
-    {"DC-HSPA+", 3},
-    {"LTE", 4},
-    {"LIMITED_SERVICE", 8, true},
-    {"LIMITED_SERVICE_GSM", 8, true},
-    {"LIMITED_SERVICE_WCDMA", 8, true},
-    {"LIMITED_SERVICE_LTE", 8, true},
-    {"LIMITED SERVICE", 8, true},
-    {"NO_SERVICE", 9, true},
-    {"NO SERVICE", 9, true},
-};
-constexpr kvd::WordTable kNetTypes{kNetTypeRows, 0};
 
 // ---- Commands ---------------------------------------------------------------------
 
@@ -161,7 +137,7 @@ void kiv_lcd_wan_nettype(const char* value) {
     return;
   }
   KVD_LOG(kMessage, "nettype is:%s;", value);
-  int type = kNetTypes.Number(value);
+  int type = kvd::kEventNetworkTypeWords.Number(value);
   KVD_LOG(kMessage, "nettype is:%d;", type);
   kvd::Put(current_nettype, type);
   kvd::RaiseNumber(UI_EVENT_NETWORK_TYPE, type);

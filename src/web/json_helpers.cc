@@ -8,7 +8,9 @@
 #include "common/json_answer.h"
 #include "common/words.h"
 #include "ja_json.h"
-#include "ja_wifi.h"
+
+static_assert(kvd::kAnswerOk == JA_OK && kvd::kAnswerRefused == JA_REFUSED,
+              "the answer codes of the shared module are the exported ones");
 
 extern "C" {
 
@@ -50,22 +52,6 @@ int ja_get_return_code(const char* text) {
   if (text == nullptr) return JA_REFUSED;
   return kvd::Guard(JA_REFUSED, [&] { return kvd::JsonAnswer(text).ReturnCode(); });
 }
-
-// The Wi-Fi write commands' parsers are ja_get_return_code itself under their
-// own names: aliases of its one definition, not copies of it.
-#define KVD_RETURN_CODE_ALIAS(name) \
-  int name(const char*) __attribute__((alias("ja_get_return_code")));
-KVD_RETURN_CODE_ALIAS(ja_wifi_response_duration)
-KVD_RETURN_CODE_ALIAS(ja_wifi_response_coverage)
-KVD_RETURN_CODE_ALIAS(ja_wifi_response_set_wifi_state)
-KVD_RETURN_CODE_ALIAS(ja_wifi_response_multi_ssid_state)
-KVD_RETURN_CODE_ALIAS(ja_wifi_response_set_ssid_max_device)
-KVD_RETURN_CODE_ALIAS(ja_wifi_response_set_wps_pbc)
-KVD_RETURN_CODE_ALIAS(ja_wifi_response_set_black_list)
-KVD_RETURN_CODE_ALIAS(ja_wifi_response_set_main_guest_ssid_connect_device_num)
-KVD_RETURN_CODE_ALIAS(ja_wifi_response_set_wifi_max_access_device_num)
-KVD_RETURN_CODE_ALIAS(ja_wifi_response_set_wifi_band)
-#undef KVD_RETURN_CODE_ALIAS
 
 int checkJsonStr(const char* text) { return kvd::JsonAnswer(text).ok() ? 1 : 0; }
 

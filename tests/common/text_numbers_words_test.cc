@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/numbers.h"
+#include "base/numbers.h"
 #include "common/text.h"
 #include "common/words.h"
 

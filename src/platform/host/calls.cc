@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/numbers.h"
+#include "base/numbers.h"
 #include "host.h"
 #include "kiv_platform.h"
 

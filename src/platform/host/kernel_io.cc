@@ -17,7 +17,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "common/numbers.h"
+#include "base/numbers.h"
 #include "host.h"
 #include "kiv_platform.h"
 

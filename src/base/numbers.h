@@ -17,9 +17,10 @@
 // - LeadingOr<T>(text, none): the leading number by the rule above for T
 //   (int32_t, int64_t, uint32_t or uint64_t; held at T's limits), or
 //   `none` when the text has none.
-// Header-only, so that the host platform can use it as well.
-#ifndef KVD_COMMON_NUMBERS_H
-#define KVD_COMMON_NUMBERS_H
+// Header-only, in the folder below both libraries: the host platform and
+// the library use it alike.
+#ifndef KVD_BASE_NUMBERS_H
+#define KVD_BASE_NUMBERS_H
 
 #include <cstdint>
 #include <limits>
@@ -144,4 +145,4 @@ constexpr T LeadingOr(const char* text, T none) {
 
 }  // namespace kvd
 
-#endif  // KVD_COMMON_NUMBERS_H
+#endif  // KVD_BASE_NUMBERS_H
