@@ -10,7 +10,7 @@
 
 namespace kivhost {
 
-static_assert(IORING_SQ_TASKRUN == (1u << 2));
+static_assert(WatchFlag::kRaised == IORING_SQ_TASKRUN);
 
 namespace {
 

@@ -44,8 +44,10 @@ class WatchFlag {
   // belongs to the parent's thread.
   static void Forked();
 
+  // The ring's flag bit that says deferred work waits.
+  static constexpr unsigned kRaised = 1u << 2;
+
  private:
-  static constexpr unsigned kRaised = 1u << 2;  // the ring's "task work waits" flag
   static uint64_t ForkEpoch() { return __atomic_load_n(&fork_epoch_, __ATOMIC_RELAXED); }
 
   bool make(int fd);
