@@ -239,29 +239,33 @@ TEST(SyslogTest, RecordAfterRotationGoesToFileAtPath) {
 // The file is renamed away again and again while threads of this process
 // and of two children write: every record is somewhere, once, and none
 // that was begun after a rename had returned (as the rotator's counter in
-// shared memory tells the writer) is in a file renamed by then.
+// shared memory tells the writer) is in a file renamed by then. The writers
+// go on until the rotator is done, so every rename falls in the flood.
 TEST(SyslogTest, RotationUnderFloodLosesNothingAndLeavesNothingBehind) {
-  constexpr int kProcesses = 3, kThreads = 3, kRecords = 3000, kRotations = 40;
+  constexpr int kProcesses = 3, kThreads = 3, kWriters = kProcesses * kThreads;
+  constexpr int kRecords = 1000, kMostRecords = 200000, kRotations = 20;
   const std::string path = log_path();
   struct Shared {
     std::atomic<int> rotations;
-    std::atomic<int> writing;
+    std::atomic<bool> rotated;  // the rotator is done
+    std::atomic<int> written[kWriters];
   };
   void* mem =
       mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   ASSERT_NE(mem, MAP_FAILED);
-  auto* shared = new (mem) Shared{{0}, {kProcesses * kThreads}};
+  auto* shared = new (mem) Shared{};
   kiv_syslog_append(6, "m", 0, "kiv_mmi.log", "start");  // the folder exists
   auto flood = [&](int process) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
       threads.emplace_back([&, t] {
-        for (int i = 0; i < kRecords; ++i) {
+        const int w = process * kThreads + t;
+        int i = 0;
+        for (; i < kMostRecords && (i < kRecords || !shared->rotated.load()); ++i) {
           const int seen = shared->rotations.load(std::memory_order_acquire);
-          kiv_syslog_append(6, "m", 1, "kiv_mmi.log", "w=%d s=%d r=%d", process * kThreads + t, i,
-                            seen);
+          kiv_syslog_append(6, "m", 1, "kiv_mmi.log", "w=%d s=%d r=%d", w, i, seen);
         }
-        shared->writing.fetch_sub(1);
+        shared->written[w].store(i);
       });
     for (auto& th : threads) th.join();
   };
@@ -275,19 +279,21 @@ TEST(SyslogTest, RotationUnderFloodLosesNothingAndLeavesNothingBehind) {
     children.push_back(pid);
   }
   std::thread rotator([&] {
-    for (int k = 1; k <= kRotations && shared->writing.load() > 0; ++k) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (int k = 1; k <= kRotations; ++k) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
       if (std::rename(path.c_str(), (path + "." + std::to_string(k)).c_str()) != 0) break;
       shared->rotations.store(k, std::memory_order_release);
     }
+    shared->rotated.store(true);
   });
   flood(0);
   for (pid_t pid : children) waitpid(pid, nullptr, 0);
   rotator.join();
 
   const int done = shared->rotations.load();
-  EXPECT_GT(done, 1) << "the flood ended before the file was rotated twice";
-  std::vector<std::vector<char>> seen(kProcesses * kThreads, std::vector<char>(kRecords, 0));
+  EXPECT_EQ(done, kRotations);
+  std::vector<std::vector<char>> seen(kWriters);
+  for (int w = 0; w < kWriters; ++w) seen[w].resize(static_cast<size_t>(shared->written[w].load()));
   // File k was renamed away by rotation k; the file at the path by none.
   for (int k = 1; k <= done + 1; ++k) {
     const std::string file = k <= done ? path + "." + std::to_string(k) : path;
@@ -296,15 +302,18 @@ TEST(SyslogTest, RotationUnderFloodLosesNothingAndLeavesNothingBehind) {
       ASSERT_TRUE(parse_record(l, &r)) << l;
       int w, i, at;
       if (std::sscanf(r.message.c_str(), "w=%d s=%d r=%d", &w, &i, &at) != 3) continue;
-      ASSERT_TRUE(w >= 0 && w < kProcesses * kThreads && i >= 0 && i < kRecords) << l;
+      ASSERT_TRUE(w >= 0 && w < kWriters && i >= 0 && i < static_cast<int>(seen[w].size())) << l;
       EXPECT_EQ(seen[w][i]++, 0) << "twice: " << l;
       if (k <= done) {
         EXPECT_LT(at, k) << "written after rotation " << k << ": " << l;
       }
     }
   }
-  for (int w = 0; w < kProcesses * kThreads; ++w)
-    for (int i = 0; i < kRecords; ++i) ASSERT_EQ(seen[w][i], 1) << "lost: w=" << w << " s=" << i;
+  for (int w = 0; w < kWriters; ++w) {
+    EXPECT_GE(seen[w].size(), static_cast<size_t>(kRecords)) << w;
+    for (size_t i = 0; i < seen[w].size(); ++i)
+      ASSERT_EQ(seen[w][i], 1) << "lost: w=" << w << " s=" << i;
+  }
   for (int k = 1; k <= done; ++k) std::remove((path + "." + std::to_string(k)).c_str());
   munmap(mem, sizeof(Shared));
 }
