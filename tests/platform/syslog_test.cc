@@ -279,10 +279,12 @@ TEST(SyslogTest, RotationUnderFloodLosesNothingAndLeavesNothingBehind) {
     children.push_back(pid);
   }
   std::thread rotator([&] {
-    for (int k = 1; k <= kRotations; ++k) {
+    // A rename finds no file until a writer's next record has made it again.
+    for (int k = 1, tries = 0; k <= kRotations && tries < 5000; ++tries) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      if (std::rename(path.c_str(), (path + "." + std::to_string(k)).c_str()) != 0) break;
+      if (std::rename(path.c_str(), (path + "." + std::to_string(k)).c_str()) != 0) continue;
       shared->rotations.store(k, std::memory_order_release);
+      ++k;
     }
     shared->rotated.store(true);
   });
