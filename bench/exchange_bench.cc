@@ -7,8 +7,6 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <json-c/json.h>
-#include <sys/inotify.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -106,17 +104,15 @@ void BM_WebGetterVsBarePost(benchmark::State& state) {
 BENCHMARK(BM_WebGetterVsBarePost)->UseManualTime();
 
 // The same, with the getter's seven log records added to the floor, each as
-// the log sink's least work: one query of a folder watch's queued events
-// (the rotation check) and one write(2) of the record to an open O_APPEND
-// file.
+// the log sink's least work: one write(2) of the record to an open O_APPEND
+// file (the sink's rotation check is a load from memory while the log folder
+// is unchanged).
 // What is logged is fixed; this shows what the rest of the library costs.
 void BM_WebGetterVsBarePostAndRecords(benchmark::State& state) {
   int sim = -1;
   if (!GetterWorks(state, &sim)) return;
   const std::string dir = std::string(std::getenv("KIV_ROOT")) + "/log";
   int fd = open((dir + "/floor.log").c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  inotify_add_watch(watch, dir.c_str(), IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE);
   const std::string stamp = "2026-12-24T09:00:00.000Z 6 ";
   const std::string url = "http://127.0.0.1/goform/goform_get_cmd_process";
   const std::vector<std::string> records = {
@@ -127,9 +123,7 @@ void BM_WebGetterVsBarePostAndRecords(benchmark::State& state) {
       stamp + "HttpManager:161 ### HTTP Recieve::{\"devui_get_sim_info\":\"1\"}\n",
       stamp + "Device_UI_SDK:47 KVD_GetSimSate devui_get_sim_info = 1\n",
       stamp + "Device_UI_SDK:49 KVD_GetSimSate istate = 1\n"};
-  int queued = 0;
   auto record = [&](size_t i) {
-    benchmark::DoNotOptimize(ioctl(watch, FIONREAD, &queued));
     benchmark::DoNotOptimize(write(fd, records[i].data(), records[i].size()));
   };
   kvdbench::Paired(
@@ -140,7 +134,6 @@ void BM_WebGetterVsBarePostAndRecords(benchmark::State& state) {
         for (size_t i = 3; i < records.size(); ++i) record(i);
       },
       1.05);
-  close(watch);
   close(fd);
   unlink((dir + "/floor.log").c_str());
 }

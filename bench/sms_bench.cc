@@ -33,7 +33,8 @@ std::string Answer(int n) {
   return out + "]}";
 }
 
-// Parse time per list; time should grow in proportion to the messages.
+// Parse time per list; time should grow in proportion to the messages. The
+// heap of each count is taken once after the timed parses.
 void BM_SmsListParse(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::string answer = Answer(n);
@@ -52,6 +53,15 @@ void BM_SmsListParse(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(answer.size()));
   state.counters["messages"] = n;
+  // The heap of one more parse, untimed: its peak and what the list holds.
+  sms_list_node* list = nullptr;
+  kvdbench::HeapWindowOpen();
+  int rc = ja_sms_response_read_sms(&list, answer.c_str());
+  const kvdbench::HeapWindow window = kvdbench::HeapWindowClose();
+  sms_list_free(list);
+  if (rc != 1) state.SkipWithError("the answer did not parse");
+  state.counters["peak_heap_bytes"] = static_cast<double>(window.peak);
+  state.counters["list_heap_bytes"] = static_cast<double>(window.end);
 }
 BENCHMARK(BM_SmsListParse)->Arg(50)->Arg(100)->Arg(250)->Arg(500)->Complexity(benchmark::oN);
 

@@ -28,7 +28,7 @@ if [ "$arch" = demo ]; then
 else
   packages=("${demo_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev tmux
             clang libclang-rt-14-dev clang-format clang-tidy gcovr doxygen python3
-            lintian abigail-tools)
+            lintian abigail-tools gnuplot-nox)
 fi
 
 # apt-get as root, or through sudo; without either, what to install by hand.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -77,6 +78,18 @@ constexpr std::array<UrlCode, 256> MakeUrlCodes() {
   return t;
 }
 constexpr auto kUrlCodes = MakeUrlCodes();
+
+// The same codes as words, as they lie in memory, for four-byte stores.
+constexpr std::array<uint32_t, 256> MakeUrlWords() {
+  std::array<uint32_t, 256> t{};
+  for (int b = 0; b < 256; ++b) t[b] = std::bit_cast<uint32_t>(kUrlCodes[b]);
+  return t;
+}
+constexpr auto kUrlWords = MakeUrlWords();
+// The length of a code from its word.
+constexpr size_t UrlWordLength(uint32_t word) {
+  return std::endian::native == std::endian::little ? word >> 24 : word & 0xFF;
+}
 
 // The four alphabet characters of each 12-bit half of a group, in pairs.
 constexpr std::array<std::array<char, 2>, 4096> MakeBase64Pairs() {
@@ -171,24 +184,39 @@ extern "C" int base64_decode(char* out, int size, const char* in) {
 extern "C" char* php_url_encode(const char* s, int len, int* new_length) {
   if (!kvd::coding::UrlEncodeLengthOk(len)) return nullptr;
   if (s == nullptr && len > 0) return nullptr;
-  auto* out =
-      static_cast<char*>(std::calloc(static_cast<size_t>(kvd::coding::UrlEncodeRoom(len)), 1));
+  const size_t room = static_cast<size_t>(kvd::coding::UrlEncodeRoom(len));
+  auto* out = static_cast<char*>(std::malloc(room));
   if (out == nullptr) return nullptr;
 
   const auto* p = reinterpret_cast<const unsigned char*>(s);
   char* o = out;
   // Each store writes four bytes, of which the code's length count; the
   // room of 3 * len + 1 bytes holds the last store, and the bytes a store
-  // wrote past the end of the text are cleared again.
-  for (int i = 0; i < len; ++i) {
+  // wrote past the end of the text are cleared again. Sixteen characters
+  // are looked up before any is stored, so that no store's place waits on
+  // the lookups of the characters before it.
+  constexpr int kBlock = 16;
+  int i = 0;
+  for (; i + kBlock <= len; i += kBlock) {
+    uint32_t words[kBlock];
+#pragma GCC unroll 16
+    for (int j = 0; j < kBlock; ++j) words[j] = kUrlWords[p[i + j]];
+    size_t at = 0;
+#pragma GCC unroll 16
+    for (int j = 0; j < kBlock; ++j) {
+      std::memcpy(o + at, &words[j], sizeof words[j]);
+      at += UrlWordLength(words[j]);
+    }
+    o += at;
+  }
+  for (; i < len; ++i) {
     const UrlCode& code = kUrlCodes[p[i]];
     std::memcpy(o, &code, sizeof code);
     o += code.length;
   }
-  const size_t room = static_cast<size_t>(kvd::coding::UrlEncodeRoom(len));
   const size_t used = static_cast<size_t>(o - out);
   std::memset(o, 0, std::min<size_t>(sizeof(UrlCode), room - used));
-  if (new_length != nullptr) *new_length = static_cast<int>(o - out);
+  if (new_length != nullptr) *new_length = static_cast<int>(used);
   return out;
 }
 

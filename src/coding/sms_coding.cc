@@ -196,10 +196,31 @@ constexpr std::array<std::array<char, 2>, 256> MakeHexPairs() {
 }
 constexpr auto kHexPairs = MakeHexPairs();
 
+// The four digits of each UCS-2 unit below U+0100.
+constexpr std::array<std::array<char, 4>, 256> MakeHexQuads() {
+  std::array<std::array<char, 4>, 256> t{};
+  for (int b = 0; b < 256; ++b) t[b] = {'0', '0', kHexPairs[b][0], kHexPairs[b][1]};
+  return t;
+}
+constexpr auto kHexQuads = MakeHexQuads();
+
 bool AlwaysAccepted(uint32_t cp) {
   for (uint32_t a : kGsm7AlwaysAccepted)
     if (a == cp) return true;
   return false;
+}
+
+// What the 7-bit encoder writes for one character: one septet, or the
+// escape and a second septet.
+struct Septets {
+  uint8_t code[2];  // the second 0 for a single septet
+  uint8_t count;    // 1 or 2
+  uint8_t unused;
+};
+
+constexpr Septets OneSeptet(int code) { return {{static_cast<uint8_t>(code), 0}, 1, 0}; }
+constexpr Septets EscapedSeptet(int code) {
+  return {{kEscape, static_cast<uint8_t>(code & 0x7F)}, 2, 0};
 }
 
 // What the fit test and the 7-bit encoder find for each code point up to
@@ -207,15 +228,9 @@ bool AlwaysAccepted(uint32_t cp) {
 // character costs one lookup instead of walks through several tables.
 struct Latin1Codes {
   std::array<bool, 256> fits;  // the fit test accepts it
-  // Its septets: the first in the low byte; for a shifted character the
-  // escape there, the second septet in the high byte and bit 15 set.
-  std::array<uint16_t, 256> septets;
+  std::array<Septets, 256> septets;
+  std::array<uint8_t, 256> single;  // its septet, or 0x80 when it takes two
 };
-
-constexpr uint16_t OneSeptet(int code) { return static_cast<uint16_t>(code); }
-constexpr uint16_t EscapedSeptet(int code) {
-  return static_cast<uint16_t>(kEscape | (code << 8) | 0x8000);
-}
 
 Latin1Codes MakeLatin1Codes(int lang) {
   Latin1Codes t{};
@@ -226,6 +241,7 @@ Latin1Codes MakeLatin1Codes(int lang) {
         AlwaysAccepted(cp) || Gsm7Find(national, cp) >= 0 || kGsm7DefaultTable[cp] != kNoCode;
     const int code = Gsm7Find(shift, cp);
     t.septets[cp] = code >= 0 ? EscapedSeptet(code) : OneSeptet(kGsm7DefaultTable[cp]);
+    t.single[cp] = code >= 0 ? 0x80 : kGsm7DefaultTable[cp];
   }
   return t;
 }
@@ -247,6 +263,97 @@ const Latin1Codes& Latin1CodesFor(int lang) {
   }
 }
 
+// The septets of a code point above U+00FF.
+Septets WideSeptets(uint32_t cp, std::span<const Gsm7Pair> shift) {
+  if (const int code = Gsm7Find(shift, cp); code >= 0) return EscapedSeptet(code);
+  const int greek = Gsm7Find(kGsm7GreekTable, cp);
+  return OneSeptet(greek >= 0 ? greek : kNoCode);
+}
+
+// Eight septets (the first in the low byte, each below 0x80) squeezed into
+// the 56 bits of seven octets, the first septet in the lowest bits.
+constexpr uint64_t SqueezeSeptets(uint64_t s) {
+  s = (s & 0x007F007F007F007FULL) | ((s & 0x7F007F007F007F00ULL) >> 1);
+  s = (s & 0x00003FFF00003FFFULL) | ((s & 0x3FFF00003FFF0000ULL) >> 2);
+  return (s & 0x000000000FFFFFFFULL) | ((s & 0x0FFFFFFF00000000ULL) >> 4);
+}
+
+// Septets packed into octets (septet k at bits 7k .. 7k+6 of the stream,
+// least significant first), written as upper-case hexadecimal as they fill.
+class SeptetPacker {
+ public:
+  explicit SeptetPacker(char* out) : o_(out) {}
+  void put(uint8_t septet) {
+    bits_ |= static_cast<uint64_t>(septet) << pending_;
+    pending_ += 7;
+    if (pending_ >= 8) {
+      Octet(bits_);
+      bits_ >>= 8;
+      pending_ -= 8;
+    }
+    ++count_;
+  }
+  // Eight single septets: seven whole octets whatever is pending.
+  void PutEight(uint64_t eight) {
+    bits_ |= SqueezeSeptets(eight) << pending_;
+#pragma GCC unroll 7
+    for (unsigned j = 0; j < 7; ++j) Octet(bits_ >> (8 * j));
+    bits_ >>= 56;
+    count_ += 8;
+  }
+  // Writes the last part octet; returns the end of the digits.
+  char* finish() {
+    if (pending_ > 0) Octet(bits_);
+    return o_;
+  }
+  size_t count() const { return count_; }
+
+ private:
+  void Octet(uint64_t v) {
+    std::memcpy(o_, kHexPairs[v & 0xFF].data(), 2);
+    o_ += 2;
+  }
+  char* o_;
+  uint64_t bits_ = 0;  // pending bits, least significant first
+  unsigned pending_ = 0;
+  size_t count_ = 0;
+};
+
+// The hexadecimal digits of text[0..len) in 7-bit septets into hex (room
+// for KIV_SMS_GSM7_MAX_SEPTETS septets); the number of septets (more than
+// KIV_SMS_GSM7_MAX_SEPTETS when they do not fit), and the end of the digits.
+// Eight characters up to U+00FF of one septet each are packed together.
+size_t PackText(const wchar_t* text, int len, int lang, char* hex, char** end) {
+  const auto national = Gsm7NationalTable(lang);
+  const auto shift = national.empty() ? std::span<const Gsm7Pair>(kGsm7ExtensionTable) : national;
+  const Latin1Codes& latin1 = Latin1CodesFor(lang);
+  SeptetPacker packer(hex);
+  auto one = [&](uint32_t cp) {
+    const Septets code = cp <= 0xFF ? latin1.septets[cp] : WideSeptets(cp, shift);
+    packer.put(code.code[0]);
+    if (code.count == 2) packer.put(code.code[1]);
+  };
+  int i = 0;
+  for (; i + 8 <= len && packer.count() + 16 <= KIV_SMS_GSM7_MAX_SEPTETS; i += 8) {
+    uint32_t all = 0;
+    uint64_t eight = 0;
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) {
+      const uint32_t cp = CodePoint(text[i + j]);
+      all |= cp;
+      eight |= static_cast<uint64_t>(latin1.single[cp & 0xFF]) << (8 * j);
+    }
+    if (all <= 0xFF && (eight & 0x8080808080808080ULL) == 0) {
+      packer.PutEight(eight);
+      continue;
+    }
+    for (int j = 0; j < 8; ++j) one(CodePoint(text[i + j]));
+  }
+  for (; i < len && packer.count() <= KIV_SMS_GSM7_MAX_SEPTETS; ++i) one(CodePoint(text[i]));
+  *end = packer.finish();
+  return packer.count();
+}
+
 }  // namespace
 
 extern "C" int ifUcs2IsSMS7(const wchar_t* text, int len, int lang) {
@@ -258,18 +365,21 @@ extern "C" int ifUcs2IsSMS7(const wchar_t* text, int len, int lang) {
     return AlwaysAccepted(cp) || Gsm7Find(national, cp) >= 0;
   };
   // Blocks of characters up to U+00FF are judged with one branch a block;
-  // a block holding a wider character goes one character at a time.
+  // a block holding a wider character goes one character at a time. Four
+  // running answers a block keep the lookups from waiting on each other.
   constexpr int kBlock = 16;
   int i = 0;
   for (; i + kBlock <= len; i += kBlock) {
-    bool wide = false, all_fit = true;
+    uint32_t all = 0;
+    uint8_t fit[4] = {1, 1, 1, 1};
+#pragma GCC unroll 16
     for (int j = 0; j < kBlock; ++j) {
       const uint32_t cp = CodePoint(text[i + j]);
-      wide |= cp > 0xFF;
-      all_fit &= latin1.fits[cp & 0xFF];
+      all |= cp;
+      fit[j % 4] &= latin1.fits[cp & 0xFF];
     }
-    if (!wide) {
-      if (!all_fit) return 0;
+    if (all <= 0xFF) {
+      if ((fit[0] & fit[1] & fit[2] & fit[3]) == 0) return 0;
       continue;
     }
     for (int j = 0; j < kBlock; ++j)
@@ -288,12 +398,16 @@ extern "C" int encode_ucs2(const wchar_t* text, int len, char* out, int size) {
   }
   if (Ucs2HexRoom(len) > size || text == nullptr) return -1;
   char* o = out;
+  // A unit below U+0100 (most text) takes one lookup of its four digits.
+#pragma GCC unroll 4
   for (int i = 0; i < len; ++i) {
     const uint32_t unit = CodePoint(text[i]) & 0xFFFF;
-    char digits[4];
-    std::memcpy(digits, kHexPairs[unit >> 8].data(), 2);
-    std::memcpy(digits + 2, kHexPairs[unit & 0xFF].data(), 2);
-    std::memcpy(o, digits, 4);
+    if (unit <= 0xFF) {
+      std::memcpy(o, kHexQuads[unit].data(), 4);
+    } else {
+      std::memcpy(o, kHexPairs[unit >> 8].data(), 2);
+      std::memcpy(o + 2, kHexPairs[unit & 0xFF].data(), 2);
+    }
     o += 4;
   }
   *o = '\0';
@@ -307,71 +421,19 @@ extern "C" int ucs2_to_gsm7(char* out, int size, const wchar_t* text, int len, i
     out[0] = '\0';
     return -2;
   }
-
-  const auto national = Gsm7NationalTable(lang);
-  const auto shift = national.empty() ? std::span<const Gsm7Pair>(kGsm7ExtensionTable) : national;
-  const Latin1Codes& latin1 = Latin1CodesFor(lang);
-  std::array<uint8_t, KIV_SMS_GSM7_MAX_SEPTETS> septets;
-  size_t n = 0;
-  for (int i = 0; i < len; ++i) {
-    const uint32_t cp = CodePoint(text[i]);
-    uint16_t pair;
-    if (cp <= 0xFF) {
-      pair = latin1.septets[cp];
-    } else if (const int code = Gsm7Find(shift, cp); code >= 0) {
-      pair = EscapedSeptet(code);
-    } else {
-      const int greek = Gsm7Find(kGsm7GreekTable, cp);
-      pair = OneSeptet(greek >= 0 ? greek : kNoCode);
-    }
-    // A branch, not an added count: the next store's place then does not
-    // wait for this character's lookup.
-    if (pair & 0x8000) {
-      if (n + 2 > KIV_SMS_GSM7_MAX_SEPTETS) return -1;
-      septets[n++] = static_cast<uint8_t>(pair & 0xFF);
-      septets[n++] = static_cast<uint8_t>((pair >> 8) & 0x7F);
-    } else {
-      if (n + 1 > KIV_SMS_GSM7_MAX_SEPTETS) return -1;
-      septets[n++] = static_cast<uint8_t>(pair);
-    }
-  }
-
-  // Septet k occupies bits 7k .. 7k+6 of the octet stream, least significant first.
-  const size_t octets = (7 * n + 7) / 8;
-  if (2 * static_cast<int64_t>(octets) + 1 > size) return -1;
-  char* o = out;
-  // Eight septets fill seven octets exactly: whole groups are packed with
-  // independent shifts, the rest one septet at a time.
-  size_t k = 0;
-  for (; k + 8 <= n; k += 8) {
-    uint64_t group = 0;
-#pragma GCC unroll 8
-    for (unsigned j = 0; j < 8; ++j)
-      group |= static_cast<uint64_t>(septets[k + j] & 0x7F) << (7 * j);
-#pragma GCC unroll 7
-    for (unsigned j = 0; j < 7; ++j) {
-      std::memcpy(o, kHexPairs[(group >> (8 * j)) & 0xFF].data(), 2);
-      o += 2;
-    }
-  }
-  unsigned bits = 0;  // pending bits, least significant first
-  unsigned pending = 0;
-  for (; k < n; ++k) {
-    bits |= static_cast<unsigned>(septets[k] & 0x7F) << pending;
-    pending += 7;
-    if (pending >= 8) {
-      std::memcpy(o, kHexPairs[bits & 0xFF].data(), 2);
-      o += 2;
-      bits >>= 8;
-      pending -= 8;
-    }
-  }
-  if (pending > 0) {
-    std::memcpy(o, kHexPairs[bits & 0xFF].data(), 2);
-    o += 2;
-  }
-  *o = '\0';
-  return static_cast<int>(2 * octets);
+  if (len > KIV_SMS_GSM7_MAX_SEPTETS) return -1;  // every character takes a septet at least
+  // Room for the most septets and two more (the last character's); the
+  // caller's buffer is written only when the whole result fits.
+  constexpr size_t kRoom = 2 * ((7 * (KIV_SMS_GSM7_MAX_SEPTETS + 2) + 7) / 8);
+  std::array<char, kRoom> hex;
+  char* end = nullptr;
+  const size_t n = PackText(text, len, lang, hex.data(), &end);
+  if (n > KIV_SMS_GSM7_MAX_SEPTETS) return -1;
+  const size_t digits = static_cast<size_t>(end - hex.data());
+  if (static_cast<int64_t>(digits) + 1 > size) return -1;
+  std::memcpy(out, hex.data(), digits);
+  out[digits] = '\0';
+  return static_cast<int>(digits);
 }
 
 extern "C" int String2Bytes(const char* hex, unsigned char* out, int count) {

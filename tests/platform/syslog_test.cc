@@ -3,8 +3,12 @@
 // messages, standard error copy and concurrent writers.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
 
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -231,6 +235,90 @@ TEST(SyslogTest, RecordAfterRotationGoesToFileAtPath) {
     }
     std::remove(path.c_str());
   }
+}
+
+// The file is renamed away again and again while threads of this process
+// and of two children write: every record is somewhere, once, and none
+// that was begun after a rename had returned (as the rotator's counter in
+// shared memory tells the writer) is in a file renamed by then. The writers
+// go on until the rotator is done, so every rename falls in the flood.
+TEST(SyslogTest, RotationUnderFloodLosesNothingAndLeavesNothingBehind) {
+  constexpr int kProcesses = 3, kThreads = 3, kWriters = kProcesses * kThreads;
+  constexpr int kRecords = 1000, kMostRecords = 200000, kRotations = 20;
+  const std::string path = log_path();
+  struct Shared {
+    std::atomic<int> rotations;
+    std::atomic<bool> rotated;  // the rotator is done
+    std::atomic<int> written[kWriters];
+  };
+  void* mem =
+      mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mem, MAP_FAILED);
+  auto* shared = new (mem) Shared{};
+  kiv_syslog_append(6, "m", 0, "kiv_mmi.log", "start");  // the folder exists
+  auto flood = [&](int process) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([&, t] {
+        const int w = process * kThreads + t;
+        int i = 0;
+        for (; i < kMostRecords && (i < kRecords || !shared->rotated.load()); ++i) {
+          const int seen = shared->rotations.load(std::memory_order_acquire);
+          kiv_syslog_append(6, "m", 1, "kiv_mmi.log", "w=%d s=%d r=%d", w, i, seen);
+        }
+        shared->written[w].store(i);
+      });
+    for (auto& th : threads) th.join();
+  };
+  std::vector<pid_t> children;
+  for (int p = 1; p < kProcesses; ++p) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      flood(p);
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  std::thread rotator([&] {
+    // A rename finds no file until a writer's next record has made it again.
+    for (int k = 1, tries = 0; k <= kRotations && tries < 5000; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (std::rename(path.c_str(), (path + "." + std::to_string(k)).c_str()) != 0) continue;
+      shared->rotations.store(k, std::memory_order_release);
+      ++k;
+    }
+    shared->rotated.store(true);
+  });
+  flood(0);
+  for (pid_t pid : children) waitpid(pid, nullptr, 0);
+  rotator.join();
+
+  const int done = shared->rotations.load();
+  EXPECT_EQ(done, kRotations);
+  std::vector<std::vector<char>> seen(kWriters);
+  for (int w = 0; w < kWriters; ++w) seen[w].resize(static_cast<size_t>(shared->written[w].load()));
+  // File k was renamed away by rotation k; the file at the path by none.
+  for (int k = 1; k <= done + 1; ++k) {
+    const std::string file = k <= done ? path + "." + std::to_string(k) : path;
+    for (const auto& l : lines_of(slurp(file))) {
+      Record r;
+      ASSERT_TRUE(parse_record(l, &r)) << l;
+      int w, i, at;
+      if (std::sscanf(r.message.c_str(), "w=%d s=%d r=%d", &w, &i, &at) != 3) continue;
+      ASSERT_TRUE(w >= 0 && w < kWriters && i >= 0 && i < static_cast<int>(seen[w].size())) << l;
+      EXPECT_EQ(seen[w][i]++, 0) << "twice: " << l;
+      if (k <= done) {
+        EXPECT_LT(at, k) << "written after rotation " << k << ": " << l;
+      }
+    }
+  }
+  for (int w = 0; w < kWriters; ++w) {
+    EXPECT_GE(seen[w].size(), static_cast<size_t>(kRecords)) << w;
+    for (size_t i = 0; i < seen[w].size(); ++i)
+      ASSERT_EQ(seen[w][i], 1) << "lost: w=" << w << " s=" << i;
+  }
+  for (int k = 1; k <= done; ++k) std::remove((path + "." + std::to_string(k)).c_str());
+  munmap(mem, sizeof(Shared));
 }
 
 // A forked child that logs while the parent rotates the file must not take

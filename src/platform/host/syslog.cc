@@ -5,9 +5,11 @@
 // Each thread keeps its log files open between records; the folder is made
 // when a file is first opened. A file that was renamed, removed or replaced
 // (rotated away) is opened again at the next record, and so are all files
-// when the root has changed. Before each record a watch on the log folders
-// says whether anything there changed; only then is the path checked against
-// the open file. The record is
+// when the root has changed. A watch on the log folders says whether
+// anything there changed; only then is the path checked against the open
+// file. Each thread reads that news from a flag in memory shared with the
+// kernel (watch_flag.h), so a record in an unchanged folder costs its one
+// write; without the flag it asks the watch at every record. The record is
 // built on the stack (on the heap only when it is longer than 4 KB), with the
 // time stamp's seconds part formatted once per second.
 #include <fcntl.h>
@@ -33,6 +35,7 @@
 
 #include "host.h"
 #include "kiv_platform.h"
+#include "watch_flag.h"
 
 namespace {
 
@@ -180,12 +183,7 @@ class RotationWatch {
   // the generation on before it reads them, so a thread that finds the
   // queue empty also finds the generation moved for every event taken.
   uint64_t generation() {
-    int fd = fd_.load(std::memory_order_acquire);
-    if (fd == kUntried) {
-      std::lock_guard<std::mutex> lock(mu_);
-      if (fd_.load() == kUntried) fd_.store(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
-      fd = fd_.load();
-    }
+    const int fd = descriptor();
     if (fd < 0) return kNone;
     // Asking for the count is cheaper than a read that finds nothing.
     int queued = 0;
@@ -199,6 +197,15 @@ class RotationWatch {
       if (n <= 0) break;
     }
     return generation_.load();
+  }
+
+  // The inotify descriptor (made at the first call); below 0 when there is none.
+  int descriptor() {
+    int fd = fd_.load(std::memory_order_acquire);
+    if (fd != kUntried) return fd;
+    std::lock_guard<std::mutex> lock(mu_);
+    if (fd_.load() == kUntried) fd_.store(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    return fd_.load();
   }
 
   // Watches a folder (again); false when it cannot be watched.
@@ -224,6 +231,7 @@ class RotationWatch {
     if (fd >= 0) close(fd);
     w.fd_.store(kUntried);
     w.generation_.fetch_add(1);
+    kivhost::WatchFlag::Forked();
     w.mu_.unlock();
   }
 
@@ -235,20 +243,34 @@ class RotationWatch {
 // The calling thread's open log files, all below one root.
 class LogFiles {
  public:
-  LogFiles() = default;
+  // A thread's files use its watch flag; files kept for one record do not
+  // (making the flag costs more than the check it saves).
+  explicit LogFiles(bool use_flag = true) : use_flag_(use_flag) {}
   ~LogFiles() { CloseAll(); }
   LogFiles(const LogFiles&) = delete;
   LogFiles& operator=(const LogFiles&) = delete;
 
-  // Appends the record to the named log file of the current root.
+  // Appends the record to the named log file of the current root. While
+  // the thread's watch flag stays down since the file was last found in
+  // place, nothing in the watched folders changed: the record is written
+  // straight away.
   void append(const char* name, const char* rec, size_t size) {
     FollowRoot();
     File* f = find(name);
     if (!f) {
-      files_.push_back(File{name, dir_ + "/" + name, -1, 0, 0, RotationWatch::kNone});
+      files_.push_back(File{name, dir_ + "/" + name, -1, 0, 0, RotationWatch::kNone, 0});
       f = &files_.back();
     }
     RotationWatch& watch = RotationWatch::Get();
+    const int watch_fd = watch.descriptor();
+    if (f->fd >= 0 && f->lowered == lowered_ && lowered_ != 0 && !flag_.up(watch_fd)) {
+      if (!WriteAll(f->fd, rec, size)) CloseFile(*f);
+      return;
+    }
+    // The flag is lowered before the watch's events are taken in and the
+    // path checked: whatever changes afterwards raises it again.
+    const bool flagged = use_flag_ && flag_.lower(watch_fd);
+    if (flagged) ++lowered_;
     uint64_t generation = watch.generation();
     if (f->fd < 0 || generation == RotationWatch::kNone || generation != f->checked) {
       // Something in a watched folder changed (or nothing is watched): the
@@ -262,6 +284,12 @@ class LogFiles {
       }
       f->checked = watched ? generation : RotationWatch::kNone;
     }
+    // Every file found in place at this generation is still in place now
+    // that the flag is down.
+    if (flagged)
+      for (auto& other : files_)
+        if (other.fd >= 0 && generation != RotationWatch::kNone && other.checked == generation)
+          other.lowered = lowered_;
     if (!WriteAll(f->fd, rec, size)) CloseFile(*f);
   }
 
@@ -273,6 +301,7 @@ class LogFiles {
     dev_t dev;
     ino_t ino;
     uint64_t checked;  // the watch's generation when the path was last checked
+    uint64_t lowered;  // lowered_ when it was last known in place
   };
 
   // Closes everything when KIV_ROOT is not what it was at the last record.
@@ -333,6 +362,9 @@ class LogFiles {
   std::string env_;
   std::string dir_;
   std::vector<File> files_;
+  bool use_flag_;
+  kivhost::WatchFlag flag_;
+  uint64_t lowered_ = 0;  // how often flag_ was lowered
 };
 
 // Builds and writes one record; a failed allocation on the way throws, and
@@ -360,7 +392,7 @@ void WriteRecord(int level, const char* module, int line, const char* log_file, 
   if (LogFiles* own = kivhost::ThreadOwned<LogFiles>::Get()) {
     own->append(log_file, rec.data(), rec.size());
   } else {
-    LogFiles once;  // opened and closed for this record
+    LogFiles once(false);  // opened and closed for this record
     once.append(log_file, rec.data(), rec.size());
   }
   if (StderrCopy()) WriteStderr(rec.data(), rec.size());
