@@ -21,6 +21,7 @@
 // run, only the files of that run's manifest that are unchanged. A root left
 // by a run that was killed is reported and refused with its files kept.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,6 +124,28 @@ std::string StartTime(long pid) {
     if (i == 22) return field;
   }
   return "";
+}
+
+// A run keeps a lock on its root for as long as it lives; the lock goes
+// with the process however it ends. It tells a live run apart where a
+// process's own start time reads otherwise than from outside (under an
+// emulator that answers a program's questions about itself).
+bool LockHeld(const std::string& root) {
+  int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  close(fd);  // gives back the lock if this call took it
+  return held;
+}
+
+void HoldLock(const std::string& root) {
+  static int fd = -1;
+  if (fd >= 0) close(fd);
+  fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    fd = -1;
+  }
 }
 
 std::string RandomToken() {
@@ -377,7 +400,8 @@ std::string TakeRoot(const std::string& root, RootClaim& claim) {
              "empty folder";
     } else {
       std::string pid = m.pid;
-      if (!m.start.empty() && StartTime(std::atol(pid.c_str())) == m.start)
+      std::string now = m.start.empty() ? "" : StartTime(std::atol(pid.c_str()));
+      if (!now.empty() && (now == m.start || LockHeld(root)))
         return "a simulator already runs under " + shown + " (pid " + pid +
                "; quit it first, or set KIV_ROOT to another folder)";
       std::set<std::string> foreign(m.foreign.begin(), m.foreign.end());
@@ -433,6 +457,7 @@ std::string TakeRoot(const std::string& root, RootClaim& claim) {
     ReleaseRoot(claim);
     return e;
   }
+  HoldLock(root);
   claim.taken = true;
   return "";
 }
