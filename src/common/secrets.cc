@@ -41,7 +41,7 @@ struct Registry {
   std::vector<std::string> names{std::begin(kSecretNames), std::end(kSecretNames)};
 };
 
-Registry& registry() {
+Registry& TheRegistry() {
   static Registry r;  // built on first use: registrations run at load time
   return r;
 }
@@ -88,7 +88,7 @@ void MaskJson(std::string& s, const std::string& name) {
 
 void RegisterSecretName(const char* name) {
   if (name == nullptr || *name == '\0') return;
-  Registry& r = registry();
+  Registry& r = TheRegistry();
   std::lock_guard<std::mutex> lock(r.mu);
   for (const std::string& known : r.names)
     if (known == name) return;
@@ -101,7 +101,7 @@ void RegisterSecretNames(std::initializer_list<const char*> names) {
 
 std::string MaskSecrets(std::string_view text) {
   std::string out(text);
-  Registry& r = registry();
+  Registry& r = TheRegistry();
   std::lock_guard<std::mutex> lock(r.mu);
   for (const std::string& name : r.names) {
     if (out.find(name) == std::string::npos) continue;
@@ -112,7 +112,7 @@ std::string MaskSecrets(std::string_view text) {
 }
 
 std::vector<std::string> RegisteredSecretNames() {
-  Registry& r = registry();
+  Registry& r = TheRegistry();
   std::lock_guard<std::mutex> lock(r.mu);
   return r.names;
 }
