@@ -4,8 +4,22 @@
 
 namespace kvd {
 
+void LogEnter(std::string_view function, const char* module, const char* tail,
+              std::source_location where) {
+  KVD_LOG_AT(module, static_cast<int>(where.line()),
+             "%.*s enter%s",  // lint: allow enter-line: the helper itself
+             static_cast<int>(function.size()), function.data(), tail);
+}
+
+void LogEnter(std::string_view function, const char* module, const char* what, int value,
+              std::source_location where) {
+  KVD_LOG_AT(module, static_cast<int>(where.line()),
+             "%.*s enter  %s=%d\n",  // lint: allow enter-line: the helper itself
+             static_cast<int>(function.size()), function.data(), what, value);
+}
+
 ApiCall::ApiCall(const char* function, const char* module) : function_(function), module_(module) {
-  KVD_LOG(module_, "%s enter\n", function_);
+  LogEnter(function_, module_);
 }
 
 int ApiCall::Done(int code) const {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "Device_UI_SDK.h"
+#include "common/api.h"
 #include "events/event_util.h"
 #include "mmi_main.h"
 
@@ -111,7 +112,7 @@ void kiv_mmi_wait_daemon(void) {
 }
 
 int init_sock_msg(void) {
-  KVD_LOG(kMain, "init_sock_msg enter");
+  kvd::LogEnter("init_sock_msg", kMain, "");
   if (pthread_create(&server_thread, nullptr, kiv_lcd_socket_server_thread, nullptr) != 0) {
     LogAndPrint("error: Create the socket thread fail");
     return -1;
