@@ -7,7 +7,8 @@
 Rules (each finding is "path:line: rule: what"):
   banned      a call of the C library that this code never needs, with the
               reason and what to use instead (BANNED below), in the library
-              (src/, include/) and the examples users copy (docs/examples/);
+              (src/, include/) and the code users copy (docs/examples/,
+              docs/recipe/);
   naming      a function or method of the library not in CamelCase, unless it
               is a name a public header (include/) declares (those keep the
               header's name exactly) or an accessor (a const method without
@@ -413,7 +414,7 @@ def main():
     root = os.path.abspath(sys.argv[1])
     findings = Findings()
     exported = exported_names(root)
-    for rel, path in sources(root, ("src", "include", "docs/examples")):
+    for rel, path in sources(root, ("src", "include", "docs/examples", "docs/recipe")):
         with open(path, encoding="utf-8", errors="replace") as source:
             raw = source.read()
         code, literals = blank(raw)
