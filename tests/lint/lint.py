@@ -184,41 +184,32 @@ def check_enter_lines(path, literals, allowed, findings):
                          f'"{content}": an enter line: write it with kvd::LogEnter (common/api.h)')
 
 
+def closing(text, i, pair):
+    """The index of the bracket that closes the one at text[i] (pair: "<>",
+    "()" or "{}"), or len(text) when it is not closed."""
+    depth = 0
+    for j in range(i, len(text)):
+        if text[j] == pair[0]:
+            depth += 1
+        elif text[j] == pair[1]:
+            depth -= 1
+            if depth == 0:
+                return j
+    return len(text)
+
+
 def strip_template(head):
     head = head.strip()
-    while head.startswith("template"):
-        i = head.find("<")
-        if i < 0:
-            return head
-        depth = 0
-        for j in range(i, len(head)):
-            if head[j] == "<":
-                depth += 1
-            elif head[j] == ">":
-                depth -= 1
-                if depth == 0:
-                    head = head[j + 1:].strip()
-                    break
-        else:
-            return head
+    while head.startswith("template") and "<" in head:
+        head = head[closing(head, head.find("<"), "<>") + 1:].strip()
     return head
 
 
 def drop_balanced(head, word):
     """head without `word(...)` groups (decltype, alignas, __attribute__)."""
-    while True:
-        match = re.search(r"\b" + word + r"\s*\(", head)
-        if not match:
-            return head
-        depth, j = 0, match.end() - 1
-        for j in range(match.end() - 1, len(head)):
-            if head[j] == "(":
-                depth += 1
-            elif head[j] == ")":
-                depth -= 1
-                if depth == 0:
-                    break
-        head = head[:match.start()] + " " + head[j + 1:]
+    while match := re.search(r"\b" + word + r"\s*\(", head):
+        head = head[:match.start()] + " " + head[closing(head, match.end() - 1, "()") + 1:]
+    return head
 
 
 def declared_function(head, class_name):
@@ -259,18 +250,6 @@ def declared_function(head, class_name):
                 return None  # a call, not a declaration
             return name
     return None
-
-
-def matching_brace(code, i):
-    depth = 0
-    for j in range(i, len(code)):
-        if code[j] == "{":
-            depth += 1
-        elif code[j] == "}":
-            depth -= 1
-            if depth == 0:
-                return j
-    return len(code)
 
 
 def functions(code):
@@ -314,7 +293,7 @@ def functions(code):
                         stack.append(("class", words[-1] if len(words) > 1 else None))
                     elif ")" in flat:
                         name = declared_function(flat, class_name)
-                        end = matching_brace(code, i)
+                        end = closing(code, i, "{}")
                         if name:
                             found.append((line, name, class_name,
                                           (flat, " ".join(code[i + 1:end].split()))))
@@ -330,7 +309,7 @@ def functions(code):
             i += 1
         else:
             if c == "{":
-                i = matching_brace(code, i) + 1
+                i = closing(code, i, "{}") + 1
                 continue
             if c == "}":
                 stack.pop()
