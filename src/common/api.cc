@@ -4,16 +4,15 @@
 
 namespace kvd {
 
-void LogEnter(std::string_view function, const char* module, const char* tail,
-              std::source_location where) {
-  KVD_LOG_AT(module, static_cast<int>(where.line()),
+void LogEnter(std::string_view function, const char* module, const char* tail, CallLine where) {
+  KVD_LOG_AT(module, where.line,
              "%.*s enter%s",  // lint: allow enter-line: the helper itself
              static_cast<int>(function.size()), function.data(), tail);
 }
 
 void LogEnter(std::string_view function, const char* module, const char* what, int value,
-              std::source_location where) {
-  KVD_LOG_AT(module, static_cast<int>(where.line()),
+              CallLine where) {
+  KVD_LOG_AT(module, where.line,
              "%.*s enter  %s=%d\n",  // lint: allow enter-line: the helper itself
              static_cast<int>(function.size()), function.data(), what, value);
 }
