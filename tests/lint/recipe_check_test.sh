@@ -10,12 +10,12 @@ tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 mkdir -p "$tree"/docs/recipe "$tree"/src/api "$tree"/bench
 printf 'int Kept() {\n  return 1;\n}\n' >"$tree"/docs/recipe/snippets.cc
-echo 'reads the sdcard' >"$tree"/src/api/kvd_sdcard.cc
-echo 'times the sdcard' >"$tree"/bench/sdcard_bench.cc
+echo 'reads the widget' >"$tree"/src/api/kvd_widget.cc
+echo 'times the widget' >"$tree"/bench/widget_bench.cc
 cat >"$tree"/docs/adding-a-family.md <<'PAGE'
 # Adding a family
 ## Files a family touches
-The worked family (`git grep -il sdcard`).
+The worked family (`git grep -il widget`).
 
 | # | What | Where |
 |---|---|---|
@@ -39,7 +39,7 @@ if out=$(python3 "$check" "$tree"); then
 fi
 want='docs/adding-a-family.md:17: a block that no file of docs/recipe/ holds: int Gone() { return 0; }
 docs/adding-a-family.md: the table names docs/<area>.md, and no such file is in the tree
-docs/adding-a-family.md: bench/sdcard_bench.cc is a file of the worked family the table does not name'
+docs/adding-a-family.md: bench/widget_bench.cc is a file of the worked family the table does not name'
 if [ "$out" != "$want" ]; then
   printf 'faults seen:\n%s\nwanted:\n%s\n' "$out" "$want" >&2
   exit 1
