@@ -445,8 +445,11 @@ int check_json_array_name_equal(const char* text, const char* name) {
 }
 
 // The Wi-Fi write commands' parsers read the answer's return code: aliases
-// of one definition, not copies of it.
-static int WifiWriteCode(const char* text) { return ja_get_return_code(text); }
+// of one definition, not copies of it. The definition has C linkage (and
+// is not exported), so that its symbol is the name the aliases give, with
+// either compiler.
+extern "C" __attribute__((visibility("hidden"))) int WifiWriteCode(const char* text);
+int WifiWriteCode(const char* text) { return ja_get_return_code(text); }
 #define KVD_RETURN_CODE_ALIAS(name) int name(const char*) __attribute__((alias("WifiWriteCode")));
 KVD_RETURN_CODE_ALIAS(ja_wifi_response_duration)
 KVD_RETURN_CODE_ALIAS(ja_wifi_response_coverage)
