@@ -9,6 +9,9 @@
 
 #define KVD_LOG_FILE "kiv_mmi.log"
 #define KVD_LOG_TO(module, file, ...) kiv_syslog_append(6, (module), __LINE__, (file), __VA_ARGS__)
+// A line whose record names another source line (a helper's caller).
+#define KVD_LOG_AT(module, line, ...) \
+  kiv_syslog_append(6, (module), (line), KVD_LOG_FILE, __VA_ARGS__)
 #define KVD_LOG(module, ...) KVD_LOG_TO(module, KVD_LOG_FILE, __VA_ARGS__)
 
 // The module names of the log lines, one per source module.

@@ -142,13 +142,12 @@ constexpr NumberSetter kSetters[] = {
 // Sums of a transmit and a receive counter.
 struct SumRow {
   std::string_view function;
-  const char* enter;
   const char* shown;
   const char* tx;
   const char* rx;
 };
 #define KVD_SUM_ROW(fn, tx, rx) \
-  { #fn, #fn " enter\n", #fn ": pBuf=", tx, rx }
+  { #fn, #fn ": pBuf=", tx, rx }
 constexpr SumRow kSums[] = {
     KVD_SUM_ROW(KVD_GetMonthlyUsedBytes, "monthly_tx_bytes", "monthly_rx_bytes"),
     KVD_SUM_ROW(KVD_GetRealTimeTotalBytes, "realtime_tx_bytes", "realtime_rx_bytes"),
@@ -162,7 +161,7 @@ uint64_t ReadCounter(const char* item) {
 }
 
 int GetSum(const SumRow& row, char* buffer, int size) {
-  KVD_LOG(kvd::log::kSdk, "%s", row.enter);
+  kvd::LogEnter(row.function);
   if (buffer == nullptr || size < 1) return 1;
   uint64_t tx = ReadCounter(row.tx);
   uint64_t rx = ReadCounter(row.rx);
@@ -255,7 +254,7 @@ KVD_NUMBER_SETTER(kSetters, KVD_SetDatausageRoamAlertLCD)
 KVD_NUMBER_SETTER(kSetters, KVD_SetAllowMobileDataStatus)
 
 int KVD_SetDatausageAlertUnits(const char* units) {
-  KVD_LOG(kvd::log::kSdk, "KVD_SetDatausageAlertUnits enter\n");
+  kvd::LogEnter("KVD_SetDatausageAlertUnits");
   if (units == nullptr) return 1;
   if (!kvd::WriteItem("datausage_alertthreshold", units)) {
     KVD_LOG(kvd::log::kSdk,
@@ -268,7 +267,7 @@ int KVD_SetDatausageAlertUnits(const char* units) {
 
 int KVD_GetMaxTraffPerMonth(char* buffer, int size) {
   if (buffer == nullptr || size < 1) return 1;
-  KVD_LOG(kvd::log::kSdk, "KVD_GetMaxTraffPerMonth enter\n");
+  kvd::LogEnter("KVD_GetMaxTraffPerMonth");
   LimitTexts limit;
   switch (ReadLimit(limit)) {
     case Limit::kNoLimit:
@@ -290,7 +289,7 @@ int KVD_GetMaxTraffPerMonth(char* buffer, int size) {
 
 int KVD_GetMaxLimitTraffPerMonth(uint32_t* amount, uint32_t* unit) {
   if (amount == nullptr || unit == nullptr) return 1;
-  KVD_LOG(kvd::log::kSdk, "KVD_GetMaxLimitTraffPerMonth enter\n");
+  kvd::LogEnter("KVD_GetMaxLimitTraffPerMonth");
   LimitTexts limit;
   switch (ReadLimit(limit)) {
     case Limit::kNoLimit:
@@ -311,7 +310,7 @@ int KVD_GetMaxLimitTraffPerMonth(uint32_t* amount, uint32_t* unit) {
 
 int KVD_GetMaxLimitTraffPercent(uint32_t* percent) {
   if (percent == nullptr) return 1;
-  KVD_LOG(kvd::log::kSdk, "KVD_GetMaxLimitTraffPercent enter\n");
+  kvd::LogEnter("KVD_GetMaxLimitTraffPercent");
   char text[64];
   kvd::ReadItemLessOne("data_volume_alert_percent", text);
   KVD_LOG(kvd::log::kSdk, "data_volume_alert_percent=%s \n", text);

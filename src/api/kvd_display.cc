@@ -132,7 +132,7 @@ int KVD_SetLockPinValue(const char* pin) {
 int KVD_GetLockEnableState(int type, int* state) {
   static const char kName[] = "KVD_GetLockEnableState";
   if (state == nullptr) return 1;
-  KVD_LOG(kvd::log::kSdk, "%s enter...\n", kName);
+  kvd::LogEnter(kName, kvd::log::kSdk, "...\n");
   if (type < KVD_LOCK_SCREEN_PIN || type > KVD_LOCK_MORVANTA_WIFI) {
     KVD_LOG(kvd::log::kSdk, "%s: invalid type\n", kName);
     return 1;

@@ -77,7 +77,7 @@ int KVD_GetInfoFota(int* first, int* second) {
 KVD_NUMBER_GETTER(kWords, KVD_GetPostponeInstallStatus)
 
 int KVD_RestoreFactorySettings(void) {
-  KVD_LOG(kModule, "KVD_RestoreFactorySettings enter \n");
+  kvd::LogEnter("KVD_RestoreFactorySettings", kModule, " \n");
   int result = kiv_mc_relay_mdm_restore_modem_msg(kRestoreRequest);
   if (result != 0) {
     KVD_LOG(kModule, "KVD_RestoreFactorySettings failed, return value =%d\n", result);
@@ -88,7 +88,7 @@ int KVD_RestoreFactorySettings(void) {
 }
 
 int KVD_ResetNTPToRefreshSysTime(void) {
-  KVD_LOG(kModule, "KVD_ResetNTPToRefreshSysTime enter\n");
+  kvd::LogEnter("KVD_ResetNTPToRefreshSysTime", kModule);
   restart_ntp();
   return 0;
 }

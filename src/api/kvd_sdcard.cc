@@ -35,26 +35,26 @@ void CopyField(char (&to)[N], const char (&from)[N]) {
 // ---- Getters over the card information -------------------------------------
 
 struct InfoGetter {
-  const char* enter;   // written as it is, no line end
-  const char* failed;  // written after a failed read, or null
-  const char* label;   // "<label>=%d\n" with the value
+  const char* function;  // its enter line has no line end
+  const char* failed;    // written after a failed read, or null
+  const char* label;     // "<label>=%d\n" with the value
   int32_t sd_card_info::*field;
 };
 
-constexpr InfoGetter kShareSwitch{"KVD_GetTcardSharedEnable enter",
+constexpr InfoGetter kShareSwitch{"KVD_GetTcardSharedEnable",
                                   "KVD_GetTcardSharedEnable return failed", "HTTP_SHARE_STATUS",
                                   &sd_card_info::http_share_status};
-constexpr InfoGetter kShareAuthority{"KVD_GetTcardSharedAuthority enter",
+constexpr InfoGetter kShareAuthority{"KVD_GetTcardSharedAuthority",
                                      "sd card share authrity return failed \n",
                                      "sd card share authrity", &sd_card_info::http_share_wr_auth};
-constexpr InfoGetter kUsedMode{
-    "KVD_GetTcardUsedMode enter", "KVD_GetTcardUsedMode return failed! \n",
-    "KVD_GetTcardUsedMode sd card mode", &sd_card_info::sdcard_mode_option};
-constexpr InfoGetter kCardState{"KVD_GetSDCardStates enter", nullptr, "sd card state",
+constexpr InfoGetter kUsedMode{"KVD_GetTcardUsedMode", "KVD_GetTcardUsedMode return failed! \n",
+                               "KVD_GetTcardUsedMode sd card mode",
+                               &sd_card_info::sdcard_mode_option};
+constexpr InfoGetter kCardState{"KVD_GetSDCardStates", nullptr, "sd card state",
                                 &sd_card_info::sd_card_state};
 
 int RunInfoGetter(const InfoGetter& g, int* out) {
-  KVD_LOG(kModule, "%s", g.enter);
+  kvd::LogEnter(g.function, kModule, "");
   if (out == nullptr) return 1;
   sd_card_info info{};
   if (ja_rr_get_SD_info(&info) != 0) {
@@ -139,7 +139,7 @@ int KVD_GetTcardUsedMode(int* mode) { return RunInfoGetter(kUsedMode, mode); }
 int KVD_GetSDCardStates(int* state) { return RunInfoGetter(kCardState, state); }
 
 int KVD_SetTcardSharedEnable(int share_switch) {
-  KVD_LOG(kModule, "KVD_SetTcardSharedEnable enter  status=%d\n", share_switch);
+  kvd::LogEnter("KVD_SetTcardSharedEnable", kModule, "status", share_switch);
   if (!IsFlag(share_switch)) return 1;
   sd_card_info info{};
   int err = ja_rr_get_SD_info(&info);
@@ -162,7 +162,7 @@ int KVD_SetTcardSharedEnable(int share_switch) {
 }
 
 int KVD_SetTcardUsedMode(int mode) {
-  KVD_LOG(kModule, "KVD_SetTcardUsedMode enter  mode=%d\n", mode);
+  kvd::LogEnter("KVD_SetTcardUsedMode", kModule, "mode", mode);
   if (!IsFlag(mode)) return 1;
   int err = ja_rr_set_SD_mode(mode);
   KVD_LOG(kModule, "KVD_SetTcardUsedMode return code =%d\n", err);

@@ -236,7 +236,7 @@ int KVD_GetSMSCount(int* device_used, int* device_total, int* sim_used, int* sim
 
 int KVD_GetSMSCapacityInfo(sms_capacity_record* record) {
   if (record == nullptr) return 1;
-  KVD_LOG(kModule, "KVD_GetSMSCapacityInfo enter\n");
+  kvd::LogEnter("KVD_GetSMSCapacityInfo", kModule);
   sms_capacity_record got = {};
   if (ja_sms_rr_get_sms_capacity_info(&got) != 1) {
     KVD_LOG(kModule, "KVD_GetSMSCapacityInfo failed\n");

@@ -7,6 +7,7 @@
 #include "Device_UI_SDK.h"
 #include "api/kvd_wifi_util.h"
 #include "common/access_points.h"
+#include "common/api.h"
 #include "common/json_text.h"
 #include "common/store_rows.h"
 #include "ja_wifi.h"
@@ -136,7 +137,7 @@ int StartWps(bool guest) {
 // store read failed for want of memory (the list must not be handed out).
 bool CorrectSsids(wifi_station_list* list) {
   if (list == nullptr) return true;
-  KVD_LOG(kSdk, "correct_wifi_station_list_ssid enter\n");
+  kvd::LogEnter("correct_wifi_station_list_ssid");
   char main_ssid[128] = {}, guest_ssid[128] = {};
   kvd::ItemRead read = kvd::CheckedReadLessOne(kvd::kMainAccessPoint.ssid, main_ssid);
   if (read != kvd::ItemRead::kFound) return read != kvd::ItemRead::kFault;
@@ -163,7 +164,7 @@ extern "C" {
 
 int KVD_GetConnectedWifiStation(char* buffer, int size) {
   if (buffer == nullptr) return 1;
-  KVD_LOG(kSdk, "KVD_GetConnectedWifiStation enter\n");
+  kvd::LogEnter("KVD_GetConnectedWifiStation");
   char macs[JA_WIFI_STATION_MAC_SIZE] = {0};
   int err = ja_rr_get_connected_wifi_station(macs);
   kvd::CopyText(buffer, size, macs);
@@ -189,7 +190,7 @@ void print_wifi_station_list(const wifi_station_list* list) {
 
 int KVD_GetConnectedWifiStationList(wifi_station_list** list) {
   if (list == nullptr) return 1;
-  KVD_LOG(kSdk, "KVD_GetConnectedWifiStationList enter\n");
+  kvd::LogEnter("KVD_GetConnectedWifiStationList");
   wifi_station_list* got = nullptr;
   int err = ja_wifi_rr_get_station_list(&got);
   if (err == 0 && !CorrectSsids(got)) {
@@ -206,7 +207,7 @@ int KVD_GetConnectedWifiStationList(wifi_station_list** list) {
 
 int KVD_GetCurrentWifiConnectNum(int* count) {
   if (count == nullptr) return 1;
-  KVD_LOG(kSdk, "KVD_GetCurrentWifiConnectNum enter\n");
+  kvd::LogEnter("KVD_GetCurrentWifiConnectNum");
   wifi_station_list* got = nullptr;
   int err = ja_wifi_rr_get_station_list(&got);
   if (err == 0) {
@@ -225,12 +226,12 @@ KVD_NUMBER_GETTER(kStoreGetters, KVD_GetMainSSIDMaxConnectDevice)
 KVD_NUMBER_GETTER(kStoreGetters, KVD_GetGuestSSIDMaxConnectDevice)
 
 int KVD_SetMainSSIDMaxConnectDevice(int limit) {
-  KVD_LOG(kSdk, "KVD_SetMainSSIDMaxConnectDevice enter\n");
+  kvd::LogEnter("KVD_SetMainSSIDMaxConnectDevice");
   return SetLimit(false, limit);
 }
 
 int KVD_SetGuestSSIDMaxConnectDevice(int limit) {
-  KVD_LOG(kSdk, "KVD_SetGuestSSIDMaxConnectDevice enter\n");
+  kvd::LogEnter("KVD_SetGuestSSIDMaxConnectDevice");
   return SetLimit(true, limit);
 }
 
@@ -248,7 +249,7 @@ int KVD_SetWifiMaxConnectDeviceNum(int total_limit) {
 // ---- Black list ------------------------------------------------------------------------
 
 int KVD_SetWifiBlackList(const char* black_list) {
-  KVD_LOG(kSdk, "KVD_SetWifiBlackList enter\n");
+  kvd::LogEnter("KVD_SetWifiBlackList");
   if (black_list == nullptr) return 1;
   int err = ja_wifi_rr_set_block_black_list(black_list);
   KVD_LOG(kSdk, "ja_wifi_rr_set_block_black_list black_list=%s,err=%d\n", black_list, err);
@@ -256,7 +257,7 @@ int KVD_SetWifiBlackList(const char* black_list) {
 }
 
 int KVD_GetWifiBlackList(char** black_list) {
-  KVD_LOG(kSdk, "KVD_GetWifiBlackList enter\n");
+  kvd::LogEnter("KVD_GetWifiBlackList");
   if (black_list == nullptr) return 1;
   wifi_mac_filter_info info{};
   int err = ja_wifi_rr_get_block_black_list(&info);
@@ -283,7 +284,7 @@ void print_wifi_black_list(const wifi_black_list* list) {
 
 int KVD_GetWifiBlackListAddHostname(wifi_black_list** list) {
   if (list == nullptr) return 1;
-  KVD_LOG(kSdk, "KVD_GetWifiBlackListAddHostname enter\n");
+  kvd::LogEnter("KVD_GetWifiBlackListAddHostname");
   wifi_black_list* got = nullptr;
   int err = ja_wifi_rr_get_black_list_add_hostname(&got);
   if (err == 0) {
@@ -297,12 +298,12 @@ int KVD_GetWifiBlackListAddHostname(wifi_black_list** list) {
 // ---- WPS ---------------------------------------------------------------------------------
 
 int KVD_SetWPSEnble(void) {
-  KVD_LOG(kSdk, "KVD_SetWPSEnble enter\n");
+  kvd::LogEnter("KVD_SetWPSEnble");
   return StartWps(false);
 }
 
 int KVD_SetGuestSSIDWPSEnble(void) {
-  KVD_LOG(kSdk, "KVD_SetGuestSSIDWPSEnble enter\n");
+  kvd::LogEnter("KVD_SetGuestSSIDWPSEnble");
   return StartWps(true);
 }
 

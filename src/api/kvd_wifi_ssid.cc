@@ -5,6 +5,7 @@
 #include "Device_UI_SDK.h"
 #include "api/kvd_wifi_util.h"
 #include "common/access_points.h"
+#include "common/api.h"
 #include "common/store_rows.h"
 #include "ja_wifi.h"
 
@@ -53,7 +54,7 @@ int ReadKey(const SsidItems& s, const char* item, char* buffer, int size) {
 }
 
 int GetKey(const SsidItems& s, char* buffer, int size) {
-  KVD_LOG(kSdk, "%s enter\n", s.function);
+  kvd::LogEnter(s.function);
   if (buffer == nullptr || size <= 0) return 1;
   char encryption[32] = {}, auth[32] = {}, enable[8] = {};
   int res1 = kvd::ReadItemLessOne(s.items.encryption, encryption) ? 1 : 0;
@@ -118,7 +119,7 @@ constexpr DisplayFlag kShowKey{"KVD_IfDisplaySSIDKey", "KVD_SetDisplaySSIDKey",
 
 int GetFlag(const DisplayFlag& f, char* buffer, int size) {
   if (buffer == nullptr) return 1;
-  KVD_LOG(kSdk, "%s enter\n", f.getter);
+  kvd::LogEnter(f.getter);
   char text[8] = {};
   if (!kvd::ReadItemLessOne(f.item, text)) return 1;
   KVD_LOG(kSdk, "%s: nv %s=%s\n", f.getter, f.item, text);
@@ -129,7 +130,7 @@ int GetFlag(const DisplayFlag& f, char* buffer, int size) {
 }
 
 int SetFlag(const DisplayFlag& f, const char* flag) {
-  KVD_LOG(kSdk, "%s enter\n", f.setter);
+  kvd::LogEnter(f.setter);
   if (flag == nullptr) return 1;
   if (std::strcmp(flag, "0") != 0 && std::strcmp(flag, "1") != 0) {
     KVD_LOG(kSdk, "%s inparam error,pBuf=%s\n", f.setter, flag);
@@ -180,7 +181,7 @@ KVD_TEXT_GETTER(kTexts, KVD_GetSSID)
 
 int KVD_GetGuestSSID(char* buffer, int size) {
   if (buffer == nullptr || size <= 0) return 1;
-  KVD_LOG(kSdk, "KVD_GetGuestSSID enter\n");
+  kvd::LogEnter("KVD_GetGuestSSID");
   char ssid[128] = {}, enable[8] = {};
   int res1 = kvd::ReadItemLessOne(kvd::kGuestAccessPoint.ssid, ssid) ? 1 : 0;
   int res2 = kvd::ReadItemLessOne("m_ssid_enable", enable) ? 1 : 0;
@@ -201,7 +202,7 @@ int KVD_GetGuestSSIDKey(char* buffer, int size) { return GetKey(kGuest, buffer, 
 KVD_NUMBER_GETTER(kNumbers, KVD_GetGuestSSIDEnableState)
 
 int KVD_SetGuestSSIDEnableState(int state) {
-  KVD_LOG(kSdk, "KVD_SetGuestSSIDEnableState enter\n");
+  kvd::LogEnter("KVD_SetGuestSSIDEnableState");
   if (state != 0 && state != 1) {
     KVD_LOG(kSdk, "KVD_SetGuestSSIDEnableState enableState=%d, error\n", state);
     return 1;

@@ -64,7 +64,7 @@ const Field kPollFields[] = {
     NUMBER(Poll, sms_received_flag),
     NUMBER(Poll, sts_received_flag),
     {KVD_FIELD(Poll, simcard_roam), FieldKind::kPositionIfFound, 16, roamStatus},
-    {KVD_FIELD(Poll, cbm_received_flag), FieldKind::kNumber, 0, {}, nullptr, /*counts=*/false},
+    {KVD_FIELD(Poll, cbm_received_flag), FieldKind::kNumber, 0, {}, /*counts=*/false},
 };
 
 using Basic = ja_network_basic_info;
@@ -91,7 +91,6 @@ const Field kRssiFields[] = {
      FieldKind::kNumber,
      0,
      {},
-     nullptr,
      true,
      /*listed=*/false},
 };

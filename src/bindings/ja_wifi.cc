@@ -448,11 +448,10 @@ int check_json_array_name_equal(const char* text, const char* name) {
 // The Wi-Fi write commands' parsers read the answer's return code: aliases
 // of one definition, not copies of it.
 // Hidden, with C linkage: the name an alias can point at with either compiler.
-__attribute__((visibility("hidden"))) int kvd_wifi_write_code(const char* text) {
+__attribute__((visibility("hidden"))) int WifiWriteCode(const char* text) {
   return ja_get_return_code(text);
 }
-#define KVD_RETURN_CODE_ALIAS(name) \
-  int name(const char*) __attribute__((alias("kvd_wifi_write_code")));
+#define KVD_RETURN_CODE_ALIAS(name) int name(const char*) __attribute__((alias("WifiWriteCode")));
 KVD_RETURN_CODE_ALIAS(ja_wifi_response_duration)
 KVD_RETURN_CODE_ALIAS(ja_wifi_response_coverage)
 KVD_RETURN_CODE_ALIAS(ja_wifi_response_set_wifi_state)

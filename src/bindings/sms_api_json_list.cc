@@ -40,8 +40,12 @@ bool FillMessage(json_object* element, sms_list_node* node) {
 
   char date[28] = {0};
   if (MemberText(element, "date", date, sizeof date)) {
-    int got = std::sscanf(date, "%d,%d,%d,%d,%d,%d,%d", &node->year, &node->month, &node->day,
-                          &node->hour, &node->minutes, &node->seconds, &node->timezone);
+    const kvd::ScanField fields[] = {
+        {0, 0, &node->year},       {',', 0, &node->month},   {',', 0, &node->day},
+        {',', 0, &node->hour},     {',', 0, &node->minutes}, {',', 0, &node->seconds},
+        {',', 0, &node->timezone},
+    };
+    int got = kvd::ScanFields(date, fields);
     // Held at the 32-bit limit: a year this large is bad input, not a date.
     if (got >= 1) node->year = node->year > INT32_MAX - 2000 ? INT32_MAX : node->year + 2000;
   }

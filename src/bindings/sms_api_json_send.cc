@@ -3,10 +3,12 @@
 // percent-encoded, the encoding word from the GSM 7-bit fit test, the body
 // as hexadecimal UCS-2, the date scanned into the record. A message that
 // does not fit its record or its request buffer is refused whole, never cut.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
 
+#include "base/numbers.h"
 #include "bindings/sms_api_json_internal.h"
 #include "common/body.h"
 #include "common/text.h"
@@ -89,9 +91,13 @@ bool MessageBody(const wchar_t* text, char (&body)[SMS_BODY_SIZE], int32_t* enco
 // the scan does not reach stay 0 (the year value then is -2000).
 template <class Record>
 void ScanDate(const char* date, Record* r) {
-  int year = 0;
-  std::sscanf(date != nullptr ? date : "", "%02d.%02d.%4d %02d:%02d:%02d %d", &r->month, &r->day,
-              &year, &r->hour, &r->minute, &r->second, &r->timezone);
+  int32_t year = 0;
+  // "%02d.%02d.%4d %02d:%02d:%02d %d"
+  const kvd::ScanField fields[] = {
+      {0, 2, &r->month},    {'.', 2, &r->day},    {'.', 4, &year},        {' ', 2, &r->hour},
+      {':', 2, &r->minute}, {':', 2, &r->second}, {' ', 0, &r->timezone},
+  };
+  kvd::ScanFields(date, fields);
   r->year = year - 2000;
 }
 

@@ -283,7 +283,7 @@ constexpr uint64_t SqueezeSeptets(uint64_t s) {
 class SeptetPacker {
  public:
   explicit SeptetPacker(char* out) : o_(out) {}
-  void put(uint8_t septet) {
+  void Put(uint8_t septet) {
     bits_ |= static_cast<uint64_t>(septet) << pending_;
     pending_ += 7;
     if (pending_ >= 8) {
@@ -302,7 +302,7 @@ class SeptetPacker {
     count_ += 8;
   }
   // Writes the last part octet; returns the end of the digits.
-  char* finish() {
+  char* Finish() {
     if (pending_ > 0) Octet(bits_);
     return o_;
   }
@@ -330,8 +330,8 @@ size_t PackText(const wchar_t* text, int len, int lang, char* hex, char** end) {
   SeptetPacker packer(hex);
   auto one = [&](uint32_t cp) {
     const Septets code = cp <= 0xFF ? latin1.septets[cp] : WideSeptets(cp, shift);
-    packer.put(code.code[0]);
-    if (code.count == 2) packer.put(code.code[1]);
+    packer.Put(code.code[0]);
+    if (code.count == 2) packer.Put(code.code[1]);
   };
   int i = 0;
   for (; i + 8 <= len && packer.count() + 16 <= KIV_SMS_GSM7_MAX_SEPTETS; i += 8) {
@@ -350,7 +350,7 @@ size_t PackText(const wchar_t* text, int len, int lang, char* hex, char** end) {
     for (int j = 0; j < 8; ++j) one(CodePoint(text[i + j]));
   }
   for (; i < len && packer.count() <= KIV_SMS_GSM7_MAX_SEPTETS; ++i) one(CodePoint(text[i]));
-  *end = packer.finish();
+  *end = packer.Finish();
   return packer.count();
 }
 

@@ -5,8 +5,21 @@
 
 namespace kvd {
 
+void LogEnter(std::string_view function, const char* module, const char* tail, CallLine where) {
+  KVD_LOG_AT(module, where.line,
+             "%.*s enter%s",  // lint: allow enter-line: the helper itself
+             static_cast<int>(function.size()), function.data(), tail);
+}
+
+void LogEnter(std::string_view function, const char* module, const char* what, int value,
+              CallLine where) {
+  KVD_LOG_AT(module, where.line,
+             "%.*s enter  %s=%d\n",  // lint: allow enter-line: the helper itself
+             static_cast<int>(function.size()), function.data(), what, value);
+}
+
 ApiCall::ApiCall(const char* function, const char* module) : function_(function), module_(module) {
-  KVD_LOG(module_, "%s enter\n", function_);
+  LogEnter(function_, module_);
 }
 
 int ApiCall::Done(int code) const {

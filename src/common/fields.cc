@@ -28,29 +28,14 @@ bool ReadField(json_object* object, char* at, const Field& f) {
       std::memcpy(at, &value, sizeof value);
       return found;
     }
-    case FieldKind::kInt64: {
-      char text[50] = {0};
-      if (!MemberText(object, f.member, text, sizeof text)) return false;
-      if (text[0] != '\0') {
-        int64_t value = LeadingInt64(text).value_or(0);
-        std::memcpy(at, &value, sizeof value);
-      }
-      return true;
-    }
     case FieldKind::kText:
       return MemberText(object, f.member, at, f.size);
     case FieldKind::kPosition:
-    case FieldKind::kPositionIfFound:
-    case FieldKind::kWord: {
+    case FieldKind::kPositionIfFound: {
       char word[kWordAreaMax] = {0};
       if (!ReadWord(object, f, word)) return false;
-      std::optional<int32_t> value;
-      if (f.kind == FieldKind::kWord)
-        value = f.table != nullptr ? f.table->Number(word) : 0;
-      else if (f.kind == FieldKind::kPosition)
-        value = PositionOf(f.words, word);
-      else
-        value = FindPosition(f.words, word);
+      std::optional<int32_t> value =
+          f.kind == FieldKind::kPosition ? PositionOf(f.words, word) : FindPosition(f.words, word);
       if (value) std::memcpy(at, &*value, sizeof *value);
       return true;
     }

@@ -9,15 +9,12 @@
 //   the field or of the area the word is read into (at most kWordAreaMax).
 //   Members are read with the rule of ja_get_value_by_key_from_object (a
 //   string without its quotes, cut to size - 1 characters).
-// - kNumber / kInt64: the member's leading decimal number into an int32 /
-//   int64 field (no digits give 0); a member whose text is empty leaves
-//   the field as it was.
+// - kNumber: the member's leading decimal number into an int32 field (no
+//   digits give 0); a member whose text is empty leaves the field as it was.
 // - kText: the member's text into a char[size] field.
 // - kPosition: the word's position in `words` into an int32 field, 0 when
 //   the word is not there (the rule of _get_mode_index);
 //   kPositionIfFound leaves the field as it was in that case.
-// - kWord: table->Number(word) into an int32 field (the table's default
-//   when no row matches).
 // - kListed: named in the member list, not read.
 // - A missing member leaves its field as it was; it makes ReadFields false
 //   unless the field has counts = false. A field with listed = false is not
@@ -44,7 +41,7 @@ namespace kvd {
 
 class JsonAnswer;
 
-enum class FieldKind { kNumber, kInt64, kText, kPosition, kPositionIfFound, kWord, kListed };
+enum class FieldKind { kNumber, kText, kPosition, kPositionIfFound, kListed };
 
 inline constexpr int kWordAreaMax = 256;
 
@@ -54,7 +51,6 @@ struct Field {
   FieldKind kind;
   int size = 0;                             // text field, or word area
   std::span<const char* const> words = {};  // kPosition, kPositionIfFound
-  const WordTable* table = nullptr;         // kWord
   bool counts = true;                       // a missing member makes the read false
   bool listed = true;                       // named in the member list
   bool secret = false;                      // masked in the HTTP log

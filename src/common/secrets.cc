@@ -69,7 +69,7 @@ struct Registry {
   }
 };
 
-Registry& registry() {
+Registry& TheRegistry() {
   static Registry r;  // built on first use: registrations run at load time
   return r;
 }
@@ -352,7 +352,7 @@ void MaskJson(std::string_view v, std::string& out, const Registry& r) {
 
 void RegisterSecretName(const char* name) {
   if (name == nullptr || *name == '\0') return;
-  Registry& r = registry();
+  Registry& r = TheRegistry();
   std::lock_guard<std::mutex> lock(r.mu);
   if (r.Has(name)) return;
   r.Add(name);
@@ -364,7 +364,7 @@ void RegisterSecretNames(std::initializer_list<const char*> names) {
 
 std::string MaskSecrets(std::string_view text) {
   std::string out(text);
-  Registry& r = registry();
+  Registry& r = TheRegistry();
   std::lock_guard<std::mutex> lock(r.mu);
   MaskForm(text, out, r);
   MaskJson(text, out, r);
@@ -372,7 +372,7 @@ std::string MaskSecrets(std::string_view text) {
 }
 
 std::vector<std::string> RegisteredSecretNames() {
-  Registry& r = registry();
+  Registry& r = TheRegistry();
   std::lock_guard<std::mutex> lock(r.mu);
   return r.names;
 }

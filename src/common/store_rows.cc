@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/numbers.h"
+#include "common/api.h"
 #include "common/boundary.h"
 #include "kvd_log.h"
 
@@ -53,6 +54,10 @@ void WriteLine(const Getter& row, const char* line, const char* text, int value)
 // memory (the call's result stands).
 void Line(const Getter& row, const char* line, const char* text = "", int value = 0) {
   if (line == nullptr) return;
+  if (line == kEnterLine) {
+    LogEnter(LogName(row));
+    return;
+  }
   Guard([&] { WriteLine(row, line, text, value); });
 }
 

@@ -12,7 +12,9 @@
 // parts filled in: {fn} the row's log name (the function's name unless
 // `name` says otherwise), {item} the item, {text} the text read (one "*"
 // per character for a secret row), {value} the output's value at that
-// point. A null template writes no line.
+// point. A null template writes no line. The enter line is the function's
+// usual one (kEnterLine: "{fn} enter\n", written by kvd::LogEnter), a
+// template of the row's own or none.
 //
 // Number getter (output): enter line before or after the null check of
 // the output; the item is read with `read_size` into a zeroed local area.
@@ -57,7 +59,8 @@ enum class Convert { kNumber, kWord, kPosition };
 // A text without a leading number: the output kept, set to 0, or a failure.
 enum class NoNumber { kKeep, kZero, kFails };
 
-inline constexpr const char* kEnterLine = "{fn} enter\n";
+// Not a template: the mark of the usual enter line.
+inline constexpr char kEnterLine[] = "";
 // The usual lines with the text read.
 inline constexpr const char* kShownBuf = "{fn}: pBuf={text}\n";
 inline constexpr const char* kShownNv = "NV: {item}={text}\n";

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "Device_UI_SDK.h"
+#include "common/api.h"
 #include "events/event_util.h"
 #include "mmi_main.h"
 
@@ -121,7 +122,7 @@ void kiv_mmi_wait_daemon(void) {
 }
 
 int init_sock_msg(void) {
-  KVD_LOG(kMain, "init_sock_msg enter");
+  kvd::LogEnter("init_sock_msg", kMain, "");
   pthread_attr_t attr;
   if (pthread_attr_init(&attr) != 0) {
     LogAndPrint("error: Create the socket thread fail");

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "Device_UI_SDK.h"
+#include "common/api.h"
 #include "events/event_util.h"
 #include "mmi_main.h"
 #include "mmi_message.h"
@@ -299,7 +300,7 @@ void UICallback(int event, const char* value) {
 }
 
 void kiv_lcd_parse_msg(const lcd_lib_msg* msg) {
-  KVD_LOG(kMessage, "kiv_lcd_parse_msg enter");
+  kvd::LogEnter("kiv_lcd_parse_msg", kMessage, "");
   for (const DispatchRow& row : kDispatch) {
     if (row.type != msg->type) continue;
     int word;
@@ -317,7 +318,7 @@ void* kiv_lcd_socket_server_thread(void*) {
   int handle = -1;
   if (kiv_init_msg("KIV_PROC_LCD", &handle) == -1) {
     LogAndPrint("error: kiv_init_msg failed!");
-    std::exit(1);
+    std::exit(1);  // lint: allow exit: the process ends without its endpoint
   }
   LogAndPrint("lcd init msg success!");
   send_kernel_mmi_proc_status_ok();

@@ -20,57 +20,45 @@ namespace {
 
 struct Record {
   int32_t bars;
-  int64_t bytes;
   char name[8];
   int32_t state;
   int32_t roam;
-  int32_t mode;
   int32_t spare;
 };
 
 const char* const kStates[] = {"idle", "busy", "done"};
-constexpr kvd::WordRow kModeRows[] = {{"auto", 1}, {"manual", 2}};
-const kvd::WordTable kModes{kModeRows, 7};
 
 const kvd::Field kFields[] = {
     KVD_NUMBER_FIELD(Record, bars),
-    {KVD_FIELD(Record, bytes), kvd::FieldKind::kInt64},
     KVD_TEXT_FIELD(Record, name),
     {KVD_FIELD(Record, state), kvd::FieldKind::kPosition, 8, kStates},
     {KVD_FIELD(Record, roam), kvd::FieldKind::kPositionIfFound, 8, kStates},
-    {KVD_FIELD(Record, mode), kvd::FieldKind::kWord, 16, {}, &kModes},
     {"extra", 0, kvd::FieldKind::kListed},
-    {"bars", offsetof(Record, spare), kvd::FieldKind::kNumber, 0, {}, nullptr, false, false},
+    {"bars", offsetof(Record, spare), kvd::FieldKind::kNumber, 0, {}, false, false},
 };
 
-Record Untouched() { return Record{-1, -1, "old", -1, -1, -1, -1}; }
+Record Untouched() { return Record{-1, "old", -1, -1, -1}; }
 
 TEST(Fields, FillARecordByKind) {
   kvd::JsonAnswer answer(
-      R"({"bars":"3","bytes":"8589934592","name":"abcdefghij","state":"done","roam":"done",)"
-      R"("mode":"manual","extra":1})");
+      R"({"bars":"3","name":"abcdefghij","state":"done","roam":"done","extra":1})");
   Record r = Untouched();
   EXPECT_TRUE(kvd::ReadFields(answer, &r, kFields));
   EXPECT_EQ(r.bars, 3);
-  EXPECT_EQ(r.bytes, 8589934592LL);
   EXPECT_STREQ(r.name, "\"abcdef") << "cut to the field, with the opening quote";
   EXPECT_EQ(r.state, 2);
   EXPECT_EQ(r.roam, 2);
-  EXPECT_EQ(r.mode, 2);
   EXPECT_EQ(r.spare, 3) << "a member read into two fields";
 }
 
 TEST(Fields, UnknownWordsEmptyNumbersAndMissingMembers) {
-  kvd::JsonAnswer odd(
-      R"({"bars":"","bytes":"","name":"","state":"gone","roam":"gone","mode":"x"})");
+  kvd::JsonAnswer odd(R"({"bars":"","name":"","state":"gone","roam":"gone"})");
   Record r = Untouched();
   EXPECT_TRUE(kvd::ReadFields(odd, &r, kFields));
   EXPECT_EQ(r.bars, -1) << "an empty number keeps the field";
-  EXPECT_EQ(r.bytes, -1);
   EXPECT_STREQ(r.name, "");
   EXPECT_EQ(r.state, 0) << "a word not in the table is position 0";
   EXPECT_EQ(r.roam, -1) << "kept when the word is not there";
-  EXPECT_EQ(r.mode, 7) << "the table's default";
 
   kvd::JsonAnswer partial(R"({"name":"x"})");
   r = Untouched();
@@ -79,8 +67,7 @@ TEST(Fields, UnknownWordsEmptyNumbersAndMissingMembers) {
   EXPECT_EQ(r.bars, -1);
   EXPECT_EQ(r.state, -1);
 
-  const kvd::Field optional[] = {
-      {KVD_FIELD(Record, bars), kvd::FieldKind::kNumber, 0, {}, nullptr, false}};
+  const kvd::Field optional[] = {{KVD_FIELD(Record, bars), kvd::FieldKind::kNumber, 0, {}, false}};
   EXPECT_TRUE(kvd::ReadFields(partial, &r, optional)) << "a member that does not count";
   EXPECT_FALSE(kvd::ReadFields(kvd::JsonAnswer("not json"), &r, kFields));
 }
@@ -89,7 +76,7 @@ TEST(Fields, MemberListComesFromTheTable) {
   char buffer[100];
   kvd::Body body(buffer, sizeof buffer);
   kvd::GetFields(body, kFields).Raw("multi_data", "1");
-  EXPECT_STREQ(buffer, "cmd=bars,bytes,name,state,roam,mode,extra&multi_data=1");
+  EXPECT_STREQ(buffer, "cmd=bars,name,state,roam,extra&multi_data=1");
 }
 
 TEST(Fields, SecretMembersAreMaskedInAnswers) {
@@ -98,15 +85,8 @@ TEST(Fields, SecretMembersAreMaskedInAnswers) {
   struct Key {
     char key[16];
   };
-  const kvd::Field fields[] = {{"FieldsTestKey",
-                                offsetof(Key, key),
-                                kvd::FieldKind::kText,
-                                16,
-                                {},
-                                nullptr,
-                                true,
-                                true,
-                                true}};
+  const kvd::Field fields[] = {
+      {"FieldsTestKey", offsetof(Key, key), kvd::FieldKind::kText, 16, {}, true, true, true}};
   char buffer[100];
   kvd::Body body(buffer, sizeof buffer);
   kvd::GetFields(body, fields);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // Caller-buffer copies, hexadecimal digits, decimal conversions and word
 // tables of the shared module.
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -128,6 +130,67 @@ TEST(Numbers, LeadingOrHoldsAtTheTypesLimitsAndGivesTheDefaultWithoutDigits) {
   EXPECT_EQ(kvd::LeadingOr<uint32_t>("4294967296", 0), UINT32_MAX);
   EXPECT_EQ(kvd::LeadingOr<uint32_t>("-1", 9), 9u) << "no sign for an unsigned number";
   EXPECT_EQ(kvd::LeadingOr<uint64_t>("+18446744073709551616", 0), UINT64_MAX);
+}
+
+// The date texts of the message records, scanned field by field, against
+// the C library's own scan of the same format for every text whose values
+// are in range (its result is undefined out of range).
+TEST(Numbers, ScanFieldsReadsAsTheFormattedScan) {
+  const char* const texts[] = {"",
+                               "21,3,9,14,5,0,32",
+                               "22,12",
+                               " 7, 8",
+                               "+7,-8,x",
+                               "1 ,2",
+                               "1,,2",
+                               "-,3",
+                               "12abc,4",
+                               "1,2,3,4,5,6,7,8,9",
+                               "\t\n\v\f\r5",
+                               "+",
+                               "2147483647,-2147483648",
+                               "00012,0",
+                               "12.25.2026 14:05:09 -8",
+                               "1.2.3",
+                               "123.4.5",
+                               "1. 2.3",
+                               "-1.-2.-3 4:5:6",
+                               "12.25.20261 1:2:3 4",
+                               "12.25.2026\t 14:05:09\n32",
+                               "12.25.2026 14:5",
+                               "1.2.+345 +1:-2:3   x"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    std::array<int32_t, 7> got{}, want{};
+    const kvd::ScanField commas[] = {{0, 0, &got[0]},   {',', 0, &got[1]}, {',', 0, &got[2]},
+                                     {',', 0, &got[3]}, {',', 0, &got[4]}, {',', 0, &got[5]},
+                                     {',', 0, &got[6]}};
+    int n = std::sscanf(text, "%d,%d,%d,%d,%d,%d,%d", &want[0], &want[1], &want[2], &want[3],
+                        &want[4], &want[5], &want[6]);
+    EXPECT_EQ(kvd::ScanFields(text, commas), n < 0 ? 0 : n);
+    EXPECT_EQ(got, want);
+
+    got = {};
+    want = {};
+    const kvd::ScanField dated[] = {{0, 2, &got[0]},   {'.', 2, &got[1]}, {'.', 4, &got[2]},
+                                    {' ', 2, &got[3]}, {':', 2, &got[4]}, {':', 2, &got[5]},
+                                    {' ', 0, &got[6]}};
+    n = std::sscanf(text, "%02d.%02d.%4d %02d:%02d:%02d %d", &want[0], &want[1], &want[2], &want[3],
+                    &want[4], &want[5], &want[6]);
+    EXPECT_EQ(kvd::ScanFields(text, dated), n < 0 ? 0 : n);
+    EXPECT_EQ(got, want);
+  }
+
+  // Out of range: held at the limits (the same on every processor).
+  int32_t a = 0, b = 0;
+  const kvd::ScanField two[] = {{0, 0, &a}, {',', 0, &b}};
+  EXPECT_EQ(kvd::ScanFields("99999999999,-99999999999", two), 2);
+  EXPECT_EQ(a, INT32_MAX);
+  EXPECT_EQ(b, INT32_MIN);
+  EXPECT_EQ(kvd::ScanFields(nullptr, two), 0);
+  const char* p = "-12345";
+  EXPECT_EQ(kvd::ScanInt32(p, 3), -12) << "the sign counts in the width";
+  EXPECT_STREQ(p, "345");
 }
 
 constexpr kvd::WordRow kRows[] = {

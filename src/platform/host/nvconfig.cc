@@ -36,7 +36,7 @@ bool Busy(int rc) {
 }
 
 // Runs one statement without results; used for the schema set-up.
-int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
 // "file:" URI of a path, for opening with URI parameters.
 std::string FileUri(const std::string& path) {
@@ -54,7 +54,7 @@ std::string FileUri(const std::string& path) {
   return uri;
 }
 
-bool exists(const std::string& path) {
+bool Exists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;
 }
@@ -75,21 +75,21 @@ class Connection {
   // Starts a call: sets its deadline and makes sure the connection belongs
   // to this process, this root and the database file now at its path.
   // False when the store cannot be opened.
-  bool begin() {
+  bool Begin() {
     deadline_ = Clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
     if (pid_ != getpid()) LeaveToParent();
     std::string root = kivhost::Root();
     if (db_ && (root != root_ || !SameFile() || (read_only_ && Writable(root)))) Close();
-    if (!db_) open(root);
+    if (!db_) Open(root);
     return db_ != nullptr;
   }
 
   // Drops the connection after a statement failed for a reason other than
   // another connection's lock (the table is gone, the file is damaged), so
-  // that the next begin() opens and sets up the store again.
+  // that the next Begin() opens and sets up the store again.
   void ResetAfterError() { Close(); }
 
-  // Why the last begin() failed: SQLITE_NOMEM when memory ran out.
+  // Why the last Begin() failed: SQLITE_NOMEM when memory ran out.
   int OpenFailure() const { return open_rc_ == SQLITE_NOMEM ? SQLITE_NOMEM : SQLITE_CANTOPEN; }
 
   bool Expired() const { return Clock::now() >= deadline_; }
@@ -114,7 +114,7 @@ class Connection {
     return 1;
   }
 
-  void open(const std::string& root) {
+  void Open(const std::string& root) {
     root_ = root;
     path_ = root + "/nvconfig.db";
     // A root that cannot be written (a read-only mount, a folder without
@@ -124,10 +124,10 @@ class Connection {
     // writer can make them either.
     int rc;
     open_rc_ = SQLITE_CANTOPEN;
-    if (exists(root) && !Writable(root)) {
+    if (Exists(root) && !Writable(root)) {
       read_only_ = true;
       std::string uri = FileUri(path_);
-      if (!exists(path_ + "-wal") || !exists(path_ + "-shm")) uri += "?immutable=1";
+      if (!Exists(path_ + "-wal") || !Exists(path_ + "-shm")) uri += "?immutable=1";
       rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     } else {
       read_only_ = false;
@@ -152,7 +152,7 @@ class Connection {
   // creator and report busy without calling the busy handler, so they are
   // retried until the call's deadline.
   bool PrepareSchema() {
-    if (exec(db_, "PRAGMA synchronous=FULL") != SQLITE_OK) return false;
+    if (Exec(db_, "PRAGMA synchronous=FULL") != SQLITE_OK) return false;
     for (;;) {
       bool wal = false;
       sqlite3_stmt* st = nullptr;
@@ -165,9 +165,9 @@ class Connection {
         }
       }
       rc = sqlite3_finalize(st);
-      if (rc == SQLITE_OK && !wal) rc = exec(db_, "PRAGMA journal_mode=WAL");
+      if (rc == SQLITE_OK && !wal) rc = Exec(db_, "PRAGMA journal_mode=WAL");
       if (rc == SQLITE_OK)
-        rc = exec(db_,
+        rc = Exec(db_,
                   "CREATE TABLE IF NOT EXISTS nvconfig ("
                   "name TEXT PRIMARY KEY, value TEXT NOT NULL)");
       if (rc == SQLITE_OK) return true;
@@ -247,7 +247,7 @@ template <typename Bind, typename Row>
 int RunOn(Connection& c, sqlite3_stmt* (Connection::*which)() const, Bind bind, Row row) {
   int rc = SQLITE_ERROR;
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (!c.begin()) return c.OpenFailure();
+    if (!c.Begin()) return c.OpenFailure();
     sqlite3_stmt* st = (c.*which)();
     bind(st);
     rc = sqlite3_step(st);
@@ -261,7 +261,7 @@ int RunOn(Connection& c, sqlite3_stmt* (Connection::*which)() const, Bind bind, 
 }
 
 template <typename Bind, typename Row>
-int run(sqlite3_stmt* (Connection::*which)() const, Bind bind, Row row) {
+int Run(sqlite3_stmt* (Connection::*which)() const, Bind bind, Row row) {
   if (Connection* own = kivhost::ThreadOwned<Connection>::Get())
     return RunOn(*own, which, bind, row);
   Connection once;
@@ -283,7 +283,7 @@ int Guarded(Call call) {
 extern "C" int kiv_nvconfig_read(const char* key, char* buf, int size) {
   if (!key || !buf) return 0;
   int rc = Guarded([&] {
-    return run(
+    return Run(
         &Connection::read_stmt,
         [&](sqlite3_stmt* st) { sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC); },
         [&](sqlite3_stmt* st) {
@@ -303,7 +303,7 @@ extern "C" int kiv_nvconfig_write(const char* key, const char* value, int length
   // The value ends at `length` bytes or at its first NUL, whichever is first.
   size_t n = strnlen(value, static_cast<size_t>(length));
   int rc = Guarded([&] {
-    return run(
+    return Run(
         &Connection::write_stmt,
         [&](sqlite3_stmt* st) {
           sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);

@@ -107,8 +107,8 @@ void WriteStderr(const char* rec, size_t size) {
 // message is longer.
 class Record {
  public:
-  void append(char ch) { append(&ch, 1); }
-  void append(const char* p, size_t n) {
+  void Append(char ch) { Append(&ch, 1); }
+  void Append(const char* p, size_t n) {
     if (!on_heap_ && size_ + n <= sizeof stack_) {
       std::memcpy(stack_ + size_, p, n);
       size_ += n;
@@ -121,11 +121,11 @@ class Record {
   void AppendInt(int v) {
     char digits[12];
     auto r = std::to_chars(digits, digits + sizeof digits, v);
-    append(digits, static_cast<size_t>(r.ptr - digits));
+    Append(digits, static_cast<size_t>(r.ptr - digits));
   }
   // Appends the formatted message; `again` is a copy of `args` for a second
   // pass when the first did not fit. False when it cannot be formatted.
-  bool vformat(const char* format, va_list args, va_list again) {
+  bool VFormat(const char* format, va_list args, va_list again) {
     int len;
     if (!on_heap_) {
       size_t room = sizeof stack_ - size_;
@@ -145,9 +145,9 @@ class Record {
     size_ = heap_.size();
     return true;
   }
-  const char* data() const { return on_heap_ ? heap_.data() : stack_; }
+  const char* Data() const { return on_heap_ ? heap_.data() : stack_; }
   size_t size() const { return size_; }
-  char back() const { return size_ ? data()[size_ - 1] : '\0'; }
+  char Back() const { return size_ ? Data()[size_ - 1] : '\0'; }
 
  private:
   void ToHeap() {
@@ -182,8 +182,8 @@ class RotationWatch {
   // An empty queue is seen without the lock: whoever takes events moves
   // the generation on before it reads them, so a thread that finds the
   // queue empty also finds the generation moved for every event taken.
-  uint64_t generation() {
-    const int fd = descriptor();
+  uint64_t Generation() {
+    const int fd = Descriptor();
     if (fd < 0) return kNone;
     // Asking for the count is cheaper than a read that finds nothing.
     int queued = 0;
@@ -200,7 +200,7 @@ class RotationWatch {
   }
 
   // The inotify descriptor (made at the first call); below 0 when there is none.
-  int descriptor() {
+  int Descriptor() {
     int fd = fd_.load(std::memory_order_acquire);
     if (fd != kUntried) return fd;
     std::lock_guard<std::mutex> lock(mu_);
@@ -209,7 +209,7 @@ class RotationWatch {
   }
 
   // Watches a folder (again); false when it cannot be watched.
-  bool add(const std::string& dir) {
+  bool Add(const std::string& dir) {
     std::lock_guard<std::mutex> lock(mu_);
     int fd = fd_.load();
     return fd >= 0 && inotify_add_watch(fd, dir.c_str(),
@@ -254,33 +254,33 @@ class LogFiles {
   // the thread's watch flag stays down since the file was last found in
   // place, nothing in the watched folders changed: the record is written
   // straight away.
-  void append(const char* name, const char* rec, size_t size) {
+  void Append(const char* name, const char* rec, size_t size) {
     FollowRoot();
-    File* f = find(name);
+    File* f = Find(name);
     if (!f) {
       files_.push_back(File{name, dir_ + "/" + name, -1, 0, 0, RotationWatch::kNone, 0});
       f = &files_.back();
     }
     RotationWatch& watch = RotationWatch::Get();
-    const int watch_fd = watch.descriptor();
-    if (f->fd >= 0 && f->lowered == lowered_ && lowered_ != 0 && !flag_.up(watch_fd)) {
+    const int watch_fd = watch.Descriptor();
+    if (f->fd >= 0 && f->lowered == lowered_ && lowered_ != 0 && !flag_.Up(watch_fd)) {
       if (!WriteAll(f->fd, rec, size)) CloseFile(*f);
       return;
     }
     // The flag is lowered before the watch's events are taken in and the
     // path checked: whatever changes afterwards raises it again.
-    const bool flagged = use_flag_ && flag_.lower(watch_fd);
+    const bool flagged = use_flag_ && flag_.Lower(watch_fd);
     if (flagged) ++lowered_;
-    uint64_t generation = watch.generation();
+    uint64_t generation = watch.Generation();
     if (f->fd < 0 || generation == RotationWatch::kNone || generation != f->checked) {
       // Something in a watched folder changed (or nothing is watched): the
       // path decides. The watch is set before the path is checked, so a
       // change after the check moves the generation on again.
-      bool watched = generation != RotationWatch::kNone && watch.add(dir_);
+      bool watched = generation != RotationWatch::kNone && watch.Add(dir_);
       if (f->fd >= 0 && !StillAt(*f)) CloseFile(*f);
       if (f->fd < 0) {
         if (!OpenFile(*f)) return;
-        if (!watched && generation != RotationWatch::kNone) watched = watch.add(dir_);
+        if (!watched && generation != RotationWatch::kNone) watched = watch.Add(dir_);
       }
       f->checked = watched ? generation : RotationWatch::kNone;
     }
@@ -320,7 +320,7 @@ class LogFiles {
     dir_.swap(new_dir);
   }
 
-  File* find(const char* name) {
+  File* Find(const char* name) {
     for (auto& f : files_)
       if (f.name == name) return &f;
     return nullptr;
@@ -374,28 +374,28 @@ void WriteRecord(int level, const char* module, int line, const char* log_file, 
   Record rec;
   char stamp[kStampLength];
   UtcStamp(stamp);
-  rec.append(stamp, kStampLength);
-  rec.append(' ');
+  rec.Append(stamp, kStampLength);
+  rec.Append(' ');
   rec.AppendInt(level);
-  rec.append(' ');
+  rec.Append(' ');
   const char* shown = module ? module : "-";
-  rec.append(shown, std::strlen(shown));
-  rec.append(':');
+  rec.Append(shown, std::strlen(shown));
+  rec.Append(':');
   rec.AppendInt(line);
-  rec.append(' ');
-  if (!rec.vformat(format, args, again)) {
+  rec.Append(' ');
+  if (!rec.VFormat(format, args, again)) {
     const char kFailed[] = "(unformattable message)";
-    rec.append(kFailed, sizeof kFailed - 1);
+    rec.Append(kFailed, sizeof kFailed - 1);
   }
-  if (rec.back() != '\n') rec.append('\n');
+  if (rec.Back() != '\n') rec.Append('\n');
 
   if (LogFiles* own = kivhost::ThreadOwned<LogFiles>::Get()) {
-    own->append(log_file, rec.data(), rec.size());
+    own->Append(log_file, rec.Data(), rec.size());
   } else {
     LogFiles once(false);  // opened and closed for this record
-    once.append(log_file, rec.data(), rec.size());
+    once.Append(log_file, rec.Data(), rec.size());
   }
-  if (StderrCopy()) WriteStderr(rec.data(), rec.size());
+  if (StderrCopy()) WriteStderr(rec.Data(), rec.size());
 }
 
 }  // namespace

@@ -30,15 +30,15 @@ T* At(void* base, uint32_t offset) {
 
 }  // namespace
 
-WatchFlag::~WatchFlag() { release(); }
+WatchFlag::~WatchFlag() { Release(); }
 
 void WatchFlag::Forked() { __atomic_add_fetch(&fork_epoch_, 1, __ATOMIC_RELAXED); }
 
-bool WatchFlag::lower(int fd) {
-  if (ring_fd_ >= 0 && (epoch_ != ForkEpoch() || watched_ != fd)) release();
+bool WatchFlag::Lower(int fd) {
+  if (ring_fd_ >= 0 && (epoch_ != ForkEpoch() || watched_ != fd)) Release();
   if (ring_fd_ < 0) {
     if (refused_ || fd < 0) return false;
-    if (!make(fd)) {
+    if (!Make(fd)) {
       refused_ = true;  // asking again would cost a system call every record
       return false;
     }
@@ -47,7 +47,7 @@ bool WatchFlag::lower(int fd) {
   // Runs the deferred completion work, which lowers the flag, then takes
   // the completions; a poll that ended (no more to come) is armed again.
   if (Enter(ring_fd_, 0, IORING_ENTER_GETEVENTS) < 0) {
-    release();
+    Release();
     return false;
   }
   bool ended = false;
@@ -58,14 +58,14 @@ bool WatchFlag::lower(int fd) {
     if ((cqe.flags & IORING_CQE_F_MORE) == 0) ended = true;
   }
   __atomic_store_n(cq_head_, head, __ATOMIC_RELEASE);
-  if (ended && !arm()) {
-    release();
+  if (ended && !Arm()) {
+    Release();
     return false;
   }
   return true;
 }
 
-bool WatchFlag::make(int fd) {
+bool WatchFlag::Make(int fd) {
   io_uring_params p;
   std::memset(&p, 0, sizeof p);
   p.flags = IORING_SETUP_SINGLE_ISSUER | IORING_SETUP_DEFER_TASKRUN | IORING_SETUP_TASKRUN_FLAG;
@@ -74,7 +74,7 @@ bool WatchFlag::make(int fd) {
   epoch_ = ForkEpoch();
   watched_ = fd;
   if ((p.features & IORING_FEAT_SINGLE_MMAP) == 0) {
-    release();
+    Release();
     return false;
   }
   const size_t sq_size = p.sq_off.array + p.sq_entries * sizeof(unsigned);
@@ -83,7 +83,7 @@ bool WatchFlag::make(int fd) {
   void* rings = mmap(nullptr, rings_size_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE,
                      ring_fd_, IORING_OFF_SQ_RING);
   if (rings == MAP_FAILED) {
-    release();
+    Release();
     return false;
   }
   rings_ = rings;
@@ -91,7 +91,7 @@ bool WatchFlag::make(int fd) {
   void* sqes = mmap(nullptr, sqes_size_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE,
                     ring_fd_, IORING_OFF_SQES);
   if (sqes == MAP_FAILED) {
-    release();
+    Release();
     return false;
   }
   sqes_ = sqes;
@@ -103,8 +103,8 @@ bool WatchFlag::make(int fd) {
   cq_tail_ = At<unsigned>(rings_, p.cq_off.tail);
   cq_mask_ = *At<unsigned>(rings_, p.cq_off.ring_mask);
   cqes_ = At<void>(rings_, p.cq_off.cqes);
-  if (!arm()) {
-    release();
+  if (!Arm()) {
+    Release();
     return false;
   }
   return true;
@@ -112,7 +112,7 @@ bool WatchFlag::make(int fd) {
 
 // One multishot poll of the watched descriptor. It is in place when the
 // submission returns: an event queued from then on raises the flag.
-bool WatchFlag::arm() {
+bool WatchFlag::Arm() {
   const unsigned tail = *sq_tail_;
   const unsigned index = tail & sq_mask_;
   auto& sqe = static_cast<io_uring_sqe*>(sqes_)[index];
@@ -128,7 +128,7 @@ bool WatchFlag::arm() {
 
 // In a forked child the ring is the parent thread's: only this process's
 // mapping and descriptor go.
-void WatchFlag::release() {
+void WatchFlag::Release() {
   if (sqes_) munmap(sqes_, sqes_size_);
   if (rings_) munmap(rings_, rings_size_);
   if (ring_fd_ >= 0) close(ring_fd_);

@@ -12,7 +12,7 @@
 // behalf otherwise: no signal, no interrupted system call.
 //
 // Where the kernel refuses such a ring (too old, io_uring disabled, an
-// emulator), up() is always true and the caller asks the descriptor itself.
+// emulator), Up() is always true and the caller asks the descriptor itself.
 #ifndef KIV_HOST_WATCH_FLAG_H
 #define KIV_HOST_WATCH_FLAG_H
 
@@ -28,10 +28,10 @@ class WatchFlag {
   WatchFlag(const WatchFlag&) = delete;
   WatchFlag& operator=(const WatchFlag&) = delete;
 
-  // True when an event may have arrived since the last lower(), or when
+  // True when an event may have arrived since the last Lower(), or when
   // there is no flag for fd (not yet made, refused, or made in the parent
   // of a forked child, or for another descriptor).
-  bool up(int fd) const {
+  bool Up(int fd) const {
     if (ring_fd_ < 0 || fd != watched_ || epoch_ != ForkEpoch()) return true;
     return (__atomic_load_n(sq_flags_, __ATOMIC_ACQUIRE) & kRaised) != 0;
   }
@@ -39,7 +39,7 @@ class WatchFlag {
   // Lowers the flag (making it first for fd, or again after a fork or for
   // another descriptor). Events that arrive afterwards raise it again; the
   // caller then looks at what changed. False when there is no flag.
-  bool lower(int fd);
+  bool Lower(int fd);
 
   // Moves on in every thread of a forked child: a flag made before the fork
   // belongs to the parent's thread.
@@ -51,9 +51,9 @@ class WatchFlag {
  private:
   static uint64_t ForkEpoch() { return __atomic_load_n(&fork_epoch_, __ATOMIC_RELAXED); }
 
-  bool make(int fd);
-  bool arm();
-  void release();
+  bool Make(int fd);
+  bool Arm();
+  void Release();
 
   int ring_fd_ = -1;
   int watched_ = -1;
