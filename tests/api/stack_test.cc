@@ -196,6 +196,12 @@ int OnStackOf(const Family& f, size_t size) {
 }
 
 TEST(CallerStack, OneCallOfEachFamilyRunsOnTheStatedStack) {
+#if defined(__SANITIZE_THREAD__)
+  // Each call runs in a forked child of this threaded process, and
+  // ThreadSanitizer starts no thread there; the plain, ASan and ARM suites
+  // run the test.
+  GTEST_SKIP() << "no threads in a forked child under ThreadSanitizer";
+#endif
   FakeWebServer server;
   server.OnAny(Answer);
   Seed();
