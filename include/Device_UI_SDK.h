@@ -1290,26 +1290,27 @@ extern unsigned char isOperatingSMS;
  * @param storage 1 the device's own store; 0 or 3 the SIM card; any other
  *        value gives 0 and a NULL list without a request.
  * @param list receives the chain (NULL when the page is empty); the caller
- *        releases it with sms_list_free().
+ *        releases it with sms_list_free(). NULL gives 1, nothing sent.
  * @param page the page, from 0.
  * @param count messages per page: the list holds at most this many,
- *        whatever the answer holds. At most 500 (SMS_LIST_MAX): a larger
- *        count gives 1 and sends nothing.
+ *        whatever the answer holds (0 or less: an empty list). At most 500
+ *        (SMS_LIST_MAX): a larger count gives 1 and sends nothing.
  * @return 0 success, 1 failure (*list untouched). */
 int KVD_GetSMSList(int storage, sms_list_node **list, int page, int count);
 /** One page of class-0 (flash) messages; the list's numbers are also logged.
  * @param list receives the chain (NULL when the page is empty); the caller
- *        releases it with sms_list_free.
+ *        releases it with sms_list_free. NULL gives 1, nothing sent.
  * @param page the page, from 0.
- * @param count messages per page: the list holds at most this many. At
- *        most 500 (SMS_LIST_MAX): a larger count gives 1 and sends nothing.
+ * @param count messages per page: the list holds at most this many (0 or
+ *        less: an empty list). At most 500 (SMS_LIST_MAX): a larger count
+ *        gives 1 and sends nothing.
  * @return 0 success, 1 failure (*list untouched). */
 int KVD_GetClass0SMSList(sms_list_node **list, int page, int count);
 /** The unread messages of the storage (at most 500).
  * @param storage the storage type; another type gives 0 and a NULL list
  *        without a request.
  * @param list receives the chain (NULL when there is none); the caller
- *        releases it with sms_list_free.
+ *        releases it with sms_list_free. NULL gives 1, nothing sent.
  * @return 0 success, 1 failure (*list untouched). */
 int KVD_GetUreadSMSList(int storage, sms_list_node **list);
 /** The number of unread messages. One exchange (the web server's counts),

@@ -423,7 +423,7 @@ def short(name, brief):
     text = re.sub(r"\([^()]*\)", "", brief)
     text = re.sub(r"\([^()]*\)", "", text)
     text = re.split(r"[:;]\s| \u2014 |\. ", text)[0]
-    text = re.sub(r"\s+", " ", text).strip().rstrip(".,")
+    text = re.sub(r"\s+([,.;:])", r"\1", re.sub(r"\s+", " ", text)).strip().rstrip(".,")
     body_text = re.match(r'(builds|builds the read body) "([^"&,]*)', text, re.I)
     if body_text:
         text = 'builds the body "%s..."' % body_text.group(2)
