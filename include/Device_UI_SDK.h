@@ -465,7 +465,9 @@ int _Get_Domain_Type(const char *text);
  * @param type receives the network type (as _Get_NetworkType).
  * @param domain receives the domain type (as _Get_Domain_Type).
  * @param roam receives the roaming type (as _Get_RoamType).
- * @return 0 success, 1 failure (outputs untouched). */
+ * @return 0 success; 1 failure: no answer, or an answer without one of the
+ *         six basic-information members (ja_get_network_basic_info(),
+ *         outputs untouched). */
 int KVD_GetNetworkStatus(int *type, int *domain, int *roam);
 /** The network type word as the web server gives it, e.g. "LTE".
  * @param buffer receives the word (its JSON text form).
@@ -485,8 +487,11 @@ int KVD_GetNetworkOriginalStatus(char *buffer, int size, int *roam);
  * @return 0 success, 1 failure (buffer untouched). */
 int KVD_GetWanProvider(char *buffer, int size);
 /** The signal bars.
- * @param bars receives the number of bars.
- * @return 0 success, 1 failure (bars untouched). */
+ * @param bars receives the number of bars ("signalbar"; an empty member
+ *        gives 0).
+ * @return 0 success; 1 failure: no answer, or an answer without one of the
+ *         six basic-information members (ja_get_network_basic_info(), bars
+ *         untouched). */
 int KVD_GetWanSignal(int *bars);
 /** The signal strength: the rssi, or the LTE rssi on LTE.
  * @param rssi receives the strength the web server displays.

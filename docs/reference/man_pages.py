@@ -46,7 +46,8 @@ def read_table():
             row = {"kind": value, "members": []}
             rows.append(row)
         elif key == "members":
-            row["members"] += value.split()
+            # A bracketed member section may hold spaces: it is one selector.
+            row["members"] += re.findall(r"\[[^\]]*\]|\S+", value)
         else:
             row[key] = value
     return rows
