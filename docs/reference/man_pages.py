@@ -622,6 +622,8 @@ for x in sorted(list(functions.values()) + list(variables.values()), key=lambda 
                       if row["thread"].startswith("the caller") else
                       "Runs on %s." % cell(row["thread"]),
                       ".PP", "Worst case (%s): %s." % (cell(prev_kind(row)), cell(row["worst"]))]
+            if row.get("stack"):
+                lines += [".PP", "Stack: %s." % cell(row["stack"])]
     if ex is not None:
         lines += [".SH EXAMPLE", "The family's example, \\fI%s\\fR of the SDK's examples:" %
                   esc(ex.get("filename")), ".PP", ".nf", ".RS 4"] + code_lines(ex) + [".RE", ".fi"]
