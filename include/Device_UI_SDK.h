@@ -1195,7 +1195,10 @@ int KVD_SetWifiMaxConnectDeviceNum(int total_limit);
 int KVD_SetWifiBlackList(const char *black_list);
 /** The MAC black list as one text (one exchange), the form
  * KVD_SetWifiBlackList takes: the MAC addresses separated by ";", the
- * empty text for an empty list; at most 2,047 characters.
+ * empty text for an empty list. A list of at most 2,045 characters (113
+ * addresses) comes back whole; a longer one comes back cut to 2,047
+ * characters with its opening double quote kept (the JSON text rule,
+ * ja_json.h).
  * @param black_list receives a heap copy the caller releases with free();
  *        set only on success (an empty list: a one-byte empty text). NULL
  *        gives 1, nothing sent.
