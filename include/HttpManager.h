@@ -66,7 +66,9 @@ void easy_cleanup(void *handle);
 /** Posts @p body to @p url on @p handle and collects the answer. Blocks for
  * the whole transfer, at most @p timeout seconds. The HTTP status is not
  * examined: an error page that arrives in full counts as an answer.
- * @param handle a handle of easy_init() (NULL fails).
+ * @param handle a handle of easy_init(), released by the caller with
+ *        easy_cleanup() (NULL fails); HttpPost() and HttpPostEx() make and
+ *        release one for each post.
  * @param url the full address; NULL or empty fails before anything is sent
  *        or logged.
  * @param body the URL-encoded form data, sent unchanged as a POST; NULL or
