@@ -465,7 +465,9 @@ int _Get_Domain_Type(const char *text);
  * @param type receives the network type (as _Get_NetworkType).
  * @param domain receives the domain type (as _Get_Domain_Type).
  * @param roam receives the roaming type (as _Get_RoamType).
- * @return 0 success, 1 failure (outputs untouched). */
+ * @return 0 success; 1 failure: no answer, or an answer without one of the
+ *         six basic-information members (ja_get_network_basic_info(),
+ *         outputs untouched). */
 int KVD_GetNetworkStatus(int *type, int *domain, int *roam);
 /** The network type word as the web server gives it, e.g. "LTE".
  * @param buffer receives the word (its JSON text form).
@@ -485,8 +487,11 @@ int KVD_GetNetworkOriginalStatus(char *buffer, int size, int *roam);
  * @return 0 success, 1 failure (buffer untouched). */
 int KVD_GetWanProvider(char *buffer, int size);
 /** The signal bars.
- * @param bars receives the number of bars.
- * @return 0 success, 1 failure (bars untouched). */
+ * @param bars receives the number of bars ("signalbar"; an empty member
+ *        gives 0).
+ * @return 0 success; 1 failure: no answer, or an answer without one of the
+ *         six basic-information members (ja_get_network_basic_info(), bars
+ *         untouched). */
 int KVD_GetWanSignal(int *bars);
 /** The signal strength: the rssi, or the LTE rssi on LTE.
  * @param rssi receives the strength the web server displays.
@@ -1190,7 +1195,10 @@ int KVD_SetWifiMaxConnectDeviceNum(int total_limit);
 int KVD_SetWifiBlackList(const char *black_list);
 /** The MAC black list as one text (one exchange), the form
  * KVD_SetWifiBlackList takes: the MAC addresses separated by ";", the
- * empty text for an empty list; at most 2,047 characters.
+ * empty text for an empty list. A list of at most 2,045 characters (113
+ * addresses) comes back whole; a longer one comes back cut to 2,047
+ * characters with its opening double quote kept (the JSON text rule,
+ * ja_json.h).
  * @param black_list receives a heap copy the caller releases with free();
  *        set only on success (an empty list: a one-byte empty text). NULL
  *        gives 1, nothing sent.
@@ -1290,26 +1298,27 @@ extern unsigned char isOperatingSMS;
  * @param storage 1 the device's own store; 0 or 3 the SIM card; any other
  *        value gives 0 and a NULL list without a request.
  * @param list receives the chain (NULL when the page is empty); the caller
- *        releases it with sms_list_free().
+ *        releases it with sms_list_free(). NULL gives 1, nothing sent.
  * @param page the page, from 0.
  * @param count messages per page: the list holds at most this many,
- *        whatever the answer holds. At most 500 (SMS_LIST_MAX): a larger
- *        count gives 1 and sends nothing.
+ *        whatever the answer holds (0 or less: an empty list). At most 500
+ *        (SMS_LIST_MAX): a larger count gives 1 and sends nothing.
  * @return 0 success, 1 failure (*list untouched). */
 int KVD_GetSMSList(int storage, sms_list_node **list, int page, int count);
 /** One page of class-0 (flash) messages; the list's numbers are also logged.
  * @param list receives the chain (NULL when the page is empty); the caller
- *        releases it with sms_list_free.
+ *        releases it with sms_list_free. NULL gives 1, nothing sent.
  * @param page the page, from 0.
- * @param count messages per page: the list holds at most this many. At
- *        most 500 (SMS_LIST_MAX): a larger count gives 1 and sends nothing.
+ * @param count messages per page: the list holds at most this many (0 or
+ *        less: an empty list). At most 500 (SMS_LIST_MAX): a larger count
+ *        gives 1 and sends nothing.
  * @return 0 success, 1 failure (*list untouched). */
 int KVD_GetClass0SMSList(sms_list_node **list, int page, int count);
 /** The unread messages of the storage (at most 500).
  * @param storage the storage type; another type gives 0 and a NULL list
  *        without a request.
  * @param list receives the chain (NULL when there is none); the caller
- *        releases it with sms_list_free.
+ *        releases it with sms_list_free. NULL gives 1, nothing sent.
  * @return 0 success, 1 failure (*list untouched). */
 int KVD_GetUreadSMSList(int storage, sms_list_node **list);
 /** The number of unread messages. One exchange (the web server's counts),

@@ -3,9 +3,10 @@
  * HTTP form client: posts one URL-encoded form body to the device's web
  * server on the loopback address and collects the answer.
  *
- * Every post uses a fresh transfer handle (one loopback connection, no reuse,
- * no retry) and blocks the calling thread until the answer is complete or the
- * time limit is reached. Any thread may post, several at once; the client
+ * HttpPost() and the calls built on it use a fresh transfer handle for every
+ * post (one loopback connection, no reuse, no retry); Post() uses the
+ * caller's. Every post blocks the calling thread until the answer is complete
+ * or the time limit is reached. Any thread may post, several at once; the client
  * keeps no state between posts except the once-only global initialisation.
  * Each post writes its address, body and answer to the log "kiv_mmi.log"
  * (module "HttpManager"), with the values of PINs, PUKs, passwords and keys
@@ -65,7 +66,9 @@ void easy_cleanup(void *handle);
 /** Posts @p body to @p url on @p handle and collects the answer. Blocks for
  * the whole transfer, at most @p timeout seconds. The HTTP status is not
  * examined: an error page that arrives in full counts as an answer.
- * @param handle a handle of easy_init() (NULL fails).
+ * @param handle a handle of easy_init(), released by the caller with
+ *        easy_cleanup() (NULL fails); HttpPost() and HttpPostEx() make and
+ *        release one for each post.
  * @param url the full address; NULL or empty fails before anything is sent
  *        or logged.
  * @param body the URL-encoded form data, sent unchanged as a POST; NULL or

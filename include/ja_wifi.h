@@ -82,8 +82,8 @@ typedef struct wifi_advance_info {
  * and the server's two list texts, unchanged. */
 typedef struct wifi_mac_filter_info {
   int32_t ACL_mode;               /**< the MAC filtering mode */
-  char wifi_mac_white_list[2048]; /**< the server's white list text (at most 2,047) */
-  char wifi_mac_black_list[2048]; /**< the server's black list text (at most 2,047) */
+  char wifi_mac_white_list[2048]; /**< the server's white list text (whole up to 2,045) */
+  char wifi_mac_black_list[2048]; /**< the server's black list text (whole up to 2,045) */
 } wifi_mac_filter_info;
 
 /* ---- Lists handed to the caller -------------------------------------------

@@ -39,13 +39,16 @@ extern "C" {
 
 /**
  * 1 when the first `len` characters of `text` can all be sent in GSM 7-bit
- * for language `lang`, else 0; 1 for a length below 1; -1 for a null text.
+ * for language `lang`, else 0; 1 for a length below 1; -1 for a null text,
+ * whatever the length.
  */
 /**
- * @param text the wide text to test
+ * @param text the wide text to test (NULL gives -1, also with a length
+ *             below 1)
  * @param len  how many characters of `text` to test
- * @param lang a KIV_SMS_LANG_ code
- * @return 1 fits GSM 7-bit, 0 does not, -1 null text.
+ * @param lang a KIV_SMS_LANG_ code (any other behaves as
+ *             KIV_SMS_LANG_DEFAULT)
+ * @return 1 fits GSM 7-bit (or a length below 1), 0 does not, -1 null text.
  */
 int ifUcs2IsSMS7(const wchar_t *text, int len, int lang);
 

@@ -502,12 +502,16 @@ int ja_sms_rr_draftbox_sms_at_device(sms_list_node **list);
 int ja_sms_rr_draftbox_sms_at_sim(sms_list_node **list);
 /** Reads up to SMS_LIST_MAX unread messages of the device's store.
  * @param list receives the chain (released with sms_list_free()).
- * @param count receives the number of messages of the answer.
+ * @param count receives the number of nodes kept, at most SMS_LIST_MAX
+ *        (as ja_sms_response_read_sms_count()); untouched when the post
+ *        fails.
  * @return 1 or 0. */
 int ja_sms_rr_unread_sms_at_device(sms_list_node **list, int *count);
 /** Reads up to SMS_LIST_MAX unread messages of the SIM card.
  * @param list receives the chain (released with sms_list_free()).
- * @param count receives the number of messages of the answer.
+ * @param count receives the number of nodes kept, at most SMS_LIST_MAX
+ *        (as ja_sms_response_read_sms_count()); untouched when the post
+ *        fails.
  * @return 1 or 0. */
 int ja_sms_rr_unread_sms_at_sim(sms_list_node **list, int *count);
 /** Reads the status reports (20 at most), as a message list.

@@ -46,7 +46,8 @@ def read_table():
             row = {"kind": value, "members": []}
             rows.append(row)
         elif key == "members":
-            row["members"] += value.split()
+            # A bracketed member section may hold spaces: it is one selector.
+            row["members"] += re.findall(r"\[[^\]]*\]|\S+", value)
         else:
             row[key] = value
     return rows
@@ -423,7 +424,7 @@ def short(name, brief):
     text = re.sub(r"\([^()]*\)", "", brief)
     text = re.sub(r"\([^()]*\)", "", text)
     text = re.split(r"[:;]\s| \u2014 |\. ", text)[0]
-    text = re.sub(r"\s+", " ", text).strip().rstrip(".,")
+    text = re.sub(r"\s+([,.;:])", r"\1", re.sub(r"\s+", " ", text)).strip().rstrip(".,")
     body_text = re.match(r'(builds|builds the read body) "([^"&,]*)', text, re.I)
     if body_text:
         text = 'builds the body "%s..."' % body_text.group(2)
@@ -621,6 +622,8 @@ for x in sorted(list(functions.values()) + list(variables.values()), key=lambda 
                       if row["thread"].startswith("the caller") else
                       "Runs on %s." % cell(row["thread"]),
                       ".PP", "Worst case (%s): %s." % (cell(prev_kind(row)), cell(row["worst"]))]
+            if row.get("stack"):
+                lines += [".PP", "Stack: %s." % cell(row["stack"])]
     if ex is not None:
         lines += [".SH EXAMPLE", "The family's example, \\fI%s\\fR of the SDK's examples:" %
                   esc(ex.get("filename")), ".PP", ".nf", ".RS 4"] + code_lines(ex) + [".RE", ".fi"]

@@ -135,6 +135,9 @@ TEST(KvdNetwork, WanSignalAndSignalStrength) {
   ASSERT_EQ(KVD_GetWanSignal(&bars), 0);
   EXPECT_EQ(bars, 3);
   EXPECT_TRUE(LogHas("signalbar = 3"));
+  server.On(kBasicCmd, Json(Basic("LTE", "CS_PS", "Home", "Carrier One", "")));
+  ASSERT_EQ(KVD_GetWanSignal(&bars), 0);
+  EXPECT_EQ(bars, 0);  // an empty member: the zeroed record's 0
 
   const std::string rssi_tail =
       R"(","rssi":"-70","rscp":"-50","ecio":"-6","lte_rssi":"-90","lte_rsrq":"-10",)"

@@ -68,6 +68,17 @@ TEST(KvdSms, ListsGoToTheBoxOfTheirStorage) {
   EXPECT_TRUE(LogHas("KVD_GetUreadSMSList storageType=2"));
 }
 
+// A page of no messages (or fewer) keeps none of what the answer holds.
+TEST(KvdSms, PageOfNoMessagesIsEmpty) {
+  FakeWebServer server;
+  server.OnAny([](const kvdtest::WebRequest&) { return Json(kOneMessage); });
+  for (int count : {0, -3}) {
+    sms_list_node* list = reinterpret_cast<sms_list_node*>(&server);
+    EXPECT_EQ(KVD_GetSMSList(1, &list, 0, count), 0) << count;
+    EXPECT_EQ(list, nullptr) << count;
+  }
+}
+
 TEST(KvdSms, FailedListsLeaveTheCallersPointer) {
   sms_list_node keep{};
   sms_list_node* list = &keep;

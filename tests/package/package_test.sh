@@ -116,12 +116,17 @@ done
 
 # lintian: no error, and only the warnings docs/packaging.md explains. Its
 # findings are kept beside the packages (lintian.txt).
-allowed_warnings=(groff-message)
+# None is explained now: every warning fails. A tag added here needs its
+# paragraph in docs/packaging.md.
+allowed_warnings=()
 lintian_opts=(-I --pedantic)
 [ "${KVD_LINTIAN_MANUAL:-1}" != 0 ] || lintian_opts+=(-X documentation/manual)
 findings=$(lintian "${lintian_opts[@]}" "$runtime" "$dev" "$tools" 2>&1 | grep -v '^running with root' || true)
 echo "$findings" >"$debs/lintian.txt"
-unexplained=$(grep -E '^[EW]: ' <<<"$findings" | grep -v -E "^W: [^ ]+ ($(IFS='|'; echo "${allowed_warnings[*]}")) " || true)
+unexplained=$(grep -E '^[EW]: ' <<<"$findings" || true)
+if [ ${#allowed_warnings[@]} -gt 0 ]; then
+  unexplained=$(grep -v -E "^W: [^ ]+ ($(IFS='|'; echo "${allowed_warnings[*]}")) " <<<"$unexplained" || true)
+fi
 [ -z "$unexplained" ] || fail "lintian:
 $unexplained"
 echo "lintian ($arch): $(grep -c '^E: ' <<<"$findings" || true) errors," \
