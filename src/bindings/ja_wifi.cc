@@ -10,8 +10,8 @@
 #include <span>
 
 #include "bindings/exchange.h"
+#include "bindings/rows.h"
 #include "common/body.h"
-#include "common/boundary.h"
 #include "common/fields.h"
 #include "common/json_answer.h"
 #include "common/lists.h"
@@ -84,46 +84,28 @@ const kvd::Field kBlackHostFields[] = {
 
 // ---- Reads that differ only in data: each is a row ---------------------------
 
-// A record read: the field table names the members asked for and fills the
-// record. 0 when the answer parses and every member is found, else 1001.
-struct RecordRow {
-  std::span<const kvd::Field> fields;
-};
-const RecordRow kBasic{kBasicFields};
-const RecordRow kFilter{kFilterFields};
-const RecordRow kAdvance{kAdvanceFields};
+const kvd::RecordRow kBasic{kBasicFields};
+const kvd::RecordRow kFilter{kFilterFields};
+const kvd::RecordRow kAdvance{kAdvanceFields};
 
-// A single-number read: the member asked for and read back; 0 found, else
-// 1001 (the output is untouched when missing).
-struct NumberRow {
-  const char* member;
-};
-constexpr NumberRow kRadioOff{"RadioOff"};
-constexpr NumberRow kSleepDuration{"sysIdleTimeToSleep"};
-constexpr NumberRow kWpsState{"WscModeOption"};
-constexpr NumberRow kTotalLimit{"WiFi_MAX_Access_Num"};
+constexpr kvd::NumberRow kRadioOff{{"RadioOff"}};
+constexpr kvd::NumberRow kSleepDuration{{"sysIdleTimeToSleep"}};
+constexpr kvd::NumberRow kWpsState{{"WscModeOption"}};
+constexpr kvd::NumberRow kTotalLimit{{"WiFi_MAX_Access_Num"}};
+constexpr kvd::MemberRow kCoverage{"wifi_coverage"};
+constexpr kvd::MemberRow kStationMac{"station_mac"};
 
-int Build(const RecordRow& row, char* buffer, int size) {
-  kvd::Body body(buffer, size);
-  return kvd::GetFields(body, row.fields).Raw("multi_data", "1").length();
+// The coverage's position, stored also when the member is missing (0).
+int Coverage(int* coverage, const kvd::JsonAnswer& answer) {
+  if (coverage == nullptr) return JA_REFUSED;
+  char word[50] = {0};
+  const bool found = answer.Text("wifi_coverage", word, sizeof word);
+  *coverage = kvd::PositionOf(wifi_coverage_type, word);  // also when missing: 0
+  return found ? JA_OK : JA_REFUSED;
 }
 
-int Parse(const RecordRow& row, void* record, const char* text) {
-  if (record == nullptr) return JA_REFUSED;
-  kvd::JsonAnswer answer(text);
-  return answer.ok() && kvd::ReadFields(answer, record, row.fields) ? JA_OK : JA_REFUSED;
-}
-
-int BuildSingleRead(char* buffer, int size, const char* member) {
-  return kvd::Body(buffer, size).Get(member).Raw("multi_data", "1").length();
-}
-
-int Build(const NumberRow& row, char* buffer, int size) {
-  return BuildSingleRead(buffer, size, row.member);
-}
-
-int Parse(const NumberRow& row, int* out, const char* text) {
-  return kvd::JsonAnswer(text).Number(row.member, out) ? JA_OK : JA_REFUSED;
+int StationMac(char* out, const kvd::JsonAnswer& answer) {
+  return answer.Text("station_mac", out, JA_WIFI_STATION_MAC_SIZE) ? JA_OK : JA_REFUSED;
 }
 
 // Connected clients and black-listed hosts: no request sends a count, so a
@@ -146,6 +128,22 @@ int ParseList(List** out, const kvd::JsonAnswer& answer, const char* member,
   if (list == nullptr) return JA_REFUSED;
   *out = list;
   return JA_OK;
+}
+
+int BlackListHosts(wifi_black_list** list, const kvd::JsonAnswer& answer) {
+  if (list == nullptr || !answer.ok()) return JA_REFUSED;
+  return ParseList(list, answer, "BlackList", kBlackHostFields,
+                   "ja_wifi_response_get_wifi_black_list_add_hostname");
+}
+
+int Stations(wifi_station_list** list, const kvd::JsonAnswer& answer) {
+  if (list == nullptr || !answer.ok()) return JA_REFUSED;
+  // The array is the answer's first member, under either name.
+  const char* member = nullptr;
+  for (const char* name : {"station_list_add_ssid", "station_list"})
+    if (check_json_array_name_equal(answer.text(), name) == 0) member = name;
+  if (member == nullptr) return JA_REFUSED;
+  return ParseList(list, answer, member, kStationFields, "ja_wifi_response_get_station_list");
 }
 
 }  // namespace
@@ -297,56 +295,45 @@ int ja_wifi_request_get_wifi_state(char* buffer, int size) {
   return Build(kRadioOff, buffer, size);
 }
 int ja_wifi_response_get_wifi_state(int* state, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kRadioOff, state, text); });
+  return kvd::ParseText(kRadioOff, JA_REFUSED, text, state);
 }
 int ja_wifi_rr_get_wifi_state(int* state) { return kRead.Read(kRadioOff, state); }
 
-int ja_wifi_request_read_coverage(char* buffer, int size) {
-  return BuildSingleRead(buffer, size, "wifi_coverage");
-}
+int ja_wifi_request_read_coverage(char* buffer, int size) { return Build(kCoverage, buffer, size); }
 
 int ja_wifi_response_read_coverage(int* coverage, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] {
-    if (coverage == nullptr) return JA_REFUSED;
-    char word[50] = {0};
-    int found = kvd::JsonAnswer(text).Text("wifi_coverage", word, sizeof word);
-    *coverage = kvd::PositionOf(wifi_coverage_type, word);  // also when missing: 0
-    return found ? JA_OK : JA_REFUSED;
-  });
+  return kvd::ParseAnswer(JA_REFUSED, text, [&](const auto& a) { return Coverage(coverage, a); });
 }
 
 int ja_wifi_rr_read_coverage(int* coverage) {
   return kRead.Run(ja_wifi_request_read_coverage,
-                   [=](const char* t) { return ja_wifi_response_read_coverage(coverage, t); });
+                   [=](const kvd::JsonAnswer& a) { return Coverage(coverage, a); });
 }
 
 int ja_wifi_request_read_sleep_duration(char* buffer, int size) {
   return Build(kSleepDuration, buffer, size);
 }
 int ja_wifi_response_read_sleep_duration(int* duration, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kSleepDuration, duration, text); });
+  return kvd::ParseText(kSleepDuration, JA_REFUSED, text, duration);
 }
 int ja_wifi_rr_read_sleep_duration(int* duration) { return kRead.Read(kSleepDuration, duration); }
 
 int ja_request_get_connected_wifi_station(char* buffer, int size) {
-  return BuildSingleRead(buffer, size, "station_mac");
+  return Build(kStationMac, buffer, size);
 }
 
 int ja_response_get_connected_wifi_station(char* out, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] {
-    return kvd::JsonAnswer(text).Text("station_mac", out, JA_WIFI_STATION_MAC_SIZE) ? JA_OK
-                                                                                    : JA_REFUSED;
-  });
+  return kvd::ParseAnswer(JA_REFUSED, text, [&](const auto& a) { return StationMac(out, a); });
 }
 
 int ja_rr_get_connected_wifi_station(char* out) {
   return kRead.Run(ja_request_get_connected_wifi_station,
-                   [=](const char* t) { return ja_response_get_connected_wifi_station(out, t); });
+                   [=](const kvd::JsonAnswer& a) { return StationMac(out, a); });
 }
 
 int ja_request_get_wifi_wps_state(char* buffer, int size) { return Build(kWpsState, buffer, size); }
 int ja_wifi_response_wifi_wps_state(int* state, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kWpsState, state, text); });
+  return kvd::ParseText(kWpsState, JA_REFUSED, text, state);
 }
 int ja_wifi_rr_get_wps_enable_state(int* state) { return kRead.Read(kWpsState, state); }
 
@@ -354,7 +341,7 @@ int ja_request_get_wifi_total_access_dev_num(char* buffer, int size) {
   return Build(kTotalLimit, buffer, size);
 }
 int ja_wifi_response_get_wifi_total_access_dev_num(int* limit, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kTotalLimit, limit, text); });
+  return kvd::ParseText(kTotalLimit, JA_REFUSED, text, limit);
 }
 int ja_wifi_rr_get_total_access_device_num(int* limit) { return kRead.Read(kTotalLimit, limit); }
 
@@ -362,13 +349,13 @@ int ja_wifi_rr_get_total_access_device_num(int* limit) { return kRead.Read(kTota
 
 int ja_request_get_wifi_basic_params(char* buffer, int size) { return Build(kBasic, buffer, size); }
 int ja_response_get_wifi_basic_info(wifi_basic_info* info, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kBasic, info, text); });
+  return kvd::ParseText(kBasic, JA_REFUSED, text, info);
 }
 int ja_rr_get_wifi_basic_info(wifi_basic_info* info) { return kRead.Read(kBasic, info); }
 
 int ja_request_get_wifi_black_list(char* buffer, int size) { return Build(kFilter, buffer, size); }
 int ja_wifi_response_get_wifi_black_list(wifi_mac_filter_info* info, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kFilter, info, text); });
+  return kvd::ParseText(kFilter, JA_REFUSED, text, info);
 }
 int ja_wifi_rr_get_block_black_list(wifi_mac_filter_info* info) {
   return kRead.Read(kFilter, info);
@@ -378,7 +365,7 @@ int ja_request_get_wifi_advance_info(char* buffer, int size) {
   return Build(kAdvance, buffer, size);
 }
 int ja_response_get_wifi_advance_info(wifi_advance_info* info, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kAdvance, info, text); });
+  return kvd::ParseText(kAdvance, JA_REFUSED, text, info);
 }
 int ja_rr_get_wifi_advance_info(wifi_advance_info* info) { return kRead.Read(kAdvance, info); }
 
@@ -391,19 +378,12 @@ int ja_request_get_wifi_black_list_add_hostname(char* buffer, int size) {
 }
 
 int ja_wifi_response_get_wifi_black_list_add_hostname(wifi_black_list** list, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] {
-    if (list == nullptr) return JA_REFUSED;
-    kvd::JsonAnswer answer(text);
-    if (!answer.ok()) return JA_REFUSED;
-    return ParseList(list, answer, "BlackList", kBlackHostFields,
-                     "ja_wifi_response_get_wifi_black_list_add_hostname");
-  });
+  return kvd::ParseAnswer(JA_REFUSED, text, [&](const auto& a) { return BlackListHosts(list, a); });
 }
 
 int ja_wifi_rr_get_black_list_add_hostname(wifi_black_list** list) {
-  return kRead.Run(ja_request_get_wifi_black_list_add_hostname, [=](const char* t) {
-    return ja_wifi_response_get_wifi_black_list_add_hostname(list, t);
-  });
+  return kRead.Run(ja_request_get_wifi_black_list_add_hostname,
+                   [=](const kvd::JsonAnswer& a) { return BlackListHosts(list, a); });
 }
 
 int ja_request_get_wifi_station_list(char* buffer, int size) {
@@ -413,22 +393,12 @@ int ja_request_get_wifi_station_list(char* buffer, int size) {
 }
 
 int ja_wifi_response_get_station_list(wifi_station_list** list, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] {
-    if (list == nullptr) return JA_REFUSED;
-    kvd::JsonAnswer answer(text);
-    if (!answer.ok()) return JA_REFUSED;
-    // The array is the answer's first member, under either name.
-    const char* member = nullptr;
-    for (const char* name : {"station_list_add_ssid", "station_list"})
-      if (check_json_array_name_equal(text, name) == 0) member = name;
-    if (member == nullptr) return JA_REFUSED;
-    return ParseList(list, answer, member, kStationFields, "ja_wifi_response_get_station_list");
-  });
+  return kvd::ParseAnswer(JA_REFUSED, text, [&](const auto& a) { return Stations(list, a); });
 }
 
 int ja_wifi_rr_get_station_list(wifi_station_list** list) {
   return kRead.Run(ja_request_get_wifi_station_list,
-                   [=](const char* t) { return ja_wifi_response_get_station_list(list, t); });
+                   [=](const kvd::JsonAnswer& a) { return Stations(list, a); });
 }
 
 // ---- Helpers ------------------------------------------------------------------------
