@@ -199,7 +199,7 @@ int ja_rr_set_language(const char* language) {
 
 int ja_request_get_language(char* buffer, int size) { return Build(kLanguage, buffer, size); }
 int ja_response_get_language(char* out, int size, const char* text) {
-  return kvd::ParseText(kLanguage, JA_REFUSED, text, out, size);
+  return kvd::ParseText(kLanguage, text, out, size);
 }
 int ja_rr_get_language(char* out, int size) { return kRead.Read(kLanguage, out, size); }
 
@@ -227,7 +227,7 @@ int ja_request_get_roam_setting_option(char* buffer, int size) {
   return Build(kRoamOption, buffer, size);
 }
 int ja_response_get_roam_setting_option(char* out, int size, const char* text) {
-  return kvd::ParseText(kRoamOption, JA_REFUSED, text, out, size);
+  return kvd::ParseText(kRoamOption, text, out, size);
 }
 int ja_rr_get_roam_setting_option(char* out, int size) {
   return kRead.Read(kRoamOption, out, size);

@@ -177,7 +177,7 @@ int ja_network_request_net_select_status(char* buffer, int size) {
   return Build(kSelectStatus, buffer, size);
 }
 int ja_network_response_net_select_status(int* status, const char* text) {
-  return kvd::ParseText(kSelectStatus, JA_REFUSED, text, status);
+  return kvd::ParseText(kSelectStatus, text, status);
 }
 int ja_net_rr_get_scan_network_status(int* status) { return kRead.Read(kSelectStatus, status); }
 
@@ -223,7 +223,7 @@ int ja_network_request_net_select_result(char* buffer, int size) {
   return Build(kSelectResult, buffer, size);
 }
 int ja_network_response_net_select_result(int* result, const char* text) {
-  return kvd::ParseText(kSelectResult, JA_REFUSED, text, result);
+  return kvd::ParseText(kSelectResult, text, result);
 }
 int ja_net_rr_set_network_result(int* result) { return kRead.Read(kSelectResult, result); }
 
@@ -247,7 +247,7 @@ int ja_network_request_get_network_mode(char* buffer, int size) {
   return Build(kPreference, buffer, size);
 }
 int ja_network_response_get_network_mode(int* preference, const char* text) {
-  return kvd::ParseText(kPreference, JA_REFUSED, text, preference);
+  return kvd::ParseText(kPreference, text, preference);
 }
 int ja_net_rr_get_network_mode(int* preference) { return kRead.Read(kPreference, preference); }
 

@@ -152,7 +152,7 @@ int ja_get_polling(ja_polling_info* info) {
 
 int ja_request_network_basic_info(char* buffer, int size) { return Build(kBasic, buffer, size); }
 int ja_response_network_basic_info(ja_network_basic_info* info, const char* text) {
-  return kvd::ParseText(kBasic, JA_REFUSED, text, info);
+  return kvd::ParseText(kBasic, text, info);
 }
 int ja_get_network_basic_info(ja_network_basic_info* info) { return kRead.Read(kBasic, info); }
 

@@ -251,7 +251,7 @@ int ja_rr_set_SD_mode(int mode) {
 
 int ja_request_get_SD_info(char* buffer, int size) { return Build(kInfo, buffer, size); }
 int ja_response_SD_card_info(sd_card_info* info, const char* text) {
-  return kvd::ParseText(kInfo, JA_REFUSED, text, info);
+  return kvd::ParseText(kInfo, text, info);
 }
 int ja_rr_get_SD_info(sd_card_info* info) { return kRead.Read(kInfo, info); }
 

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "bindings/exchange.h"
+#include "bindings/row_table.h"
 #include "bindings/rows.h"
 #include "common/body.h"
 #include "common/fields.h"
@@ -88,10 +89,10 @@ const kvd::RecordRow kBasic{kBasicFields};
 const kvd::RecordRow kFilter{kFilterFields};
 const kvd::RecordRow kAdvance{kAdvanceFields};
 
-constexpr kvd::NumberRow kRadioOff{{"RadioOff"}};
-constexpr kvd::NumberRow kSleepDuration{{"sysIdleTimeToSleep"}};
-constexpr kvd::NumberRow kWpsState{{"WscModeOption"}};
-constexpr kvd::NumberRow kTotalLimit{{"WiFi_MAX_Access_Num"}};
+#include "bindings/row_table_rows.h"
+// The rows of the table.
+#include "bindings/ja_wifi_rows.def"
+
 constexpr kvd::MemberRow kCoverage{"wifi_coverage"};
 constexpr kvd::MemberRow kStationMac{"station_mac"};
 
@@ -289,15 +290,7 @@ int ja_wifi_rr_set_wifi_band(const char* band) {
   return kWrite.Write([=](char* b, int n) { return ja_wifi_request_set_wifi_band(b, n, band); });
 }
 
-// ---- Single-member reads -----------------------------------------------------
-
-int ja_wifi_request_get_wifi_state(char* buffer, int size) {
-  return Build(kRadioOff, buffer, size);
-}
-int ja_wifi_response_get_wifi_state(int* state, const char* text) {
-  return kvd::ParseText(kRadioOff, JA_REFUSED, text, state);
-}
-int ja_wifi_rr_get_wifi_state(int* state) { return kRead.Read(kRadioOff, state); }
+// ---- Coverage and the connected station ----------------------------------------
 
 int ja_wifi_request_read_coverage(char* buffer, int size) { return Build(kCoverage, buffer, size); }
 
@@ -309,14 +302,6 @@ int ja_wifi_rr_read_coverage(int* coverage) {
   return kRead.Run(ja_wifi_request_read_coverage,
                    [=](const kvd::JsonAnswer& a) { return Coverage(coverage, a); });
 }
-
-int ja_wifi_request_read_sleep_duration(char* buffer, int size) {
-  return Build(kSleepDuration, buffer, size);
-}
-int ja_wifi_response_read_sleep_duration(int* duration, const char* text) {
-  return kvd::ParseText(kSleepDuration, JA_REFUSED, text, duration);
-}
-int ja_wifi_rr_read_sleep_duration(int* duration) { return kRead.Read(kSleepDuration, duration); }
 
 int ja_request_get_connected_wifi_station(char* buffer, int size) {
   return Build(kStationMac, buffer, size);
@@ -331,43 +316,11 @@ int ja_rr_get_connected_wifi_station(char* out) {
                    [=](const kvd::JsonAnswer& a) { return StationMac(out, a); });
 }
 
-int ja_request_get_wifi_wps_state(char* buffer, int size) { return Build(kWpsState, buffer, size); }
-int ja_wifi_response_wifi_wps_state(int* state, const char* text) {
-  return kvd::ParseText(kWpsState, JA_REFUSED, text, state);
-}
-int ja_wifi_rr_get_wps_enable_state(int* state) { return kRead.Read(kWpsState, state); }
+// ---- Number and record reads ---------------------------------------------------
 
-int ja_request_get_wifi_total_access_dev_num(char* buffer, int size) {
-  return Build(kTotalLimit, buffer, size);
-}
-int ja_wifi_response_get_wifi_total_access_dev_num(int* limit, const char* text) {
-  return kvd::ParseText(kTotalLimit, JA_REFUSED, text, limit);
-}
-int ja_wifi_rr_get_total_access_device_num(int* limit) { return kRead.Read(kTotalLimit, limit); }
-
-// ---- Record reads --------------------------------------------------------------
-
-int ja_request_get_wifi_basic_params(char* buffer, int size) { return Build(kBasic, buffer, size); }
-int ja_response_get_wifi_basic_info(wifi_basic_info* info, const char* text) {
-  return kvd::ParseText(kBasic, JA_REFUSED, text, info);
-}
-int ja_rr_get_wifi_basic_info(wifi_basic_info* info) { return kRead.Read(kBasic, info); }
-
-int ja_request_get_wifi_black_list(char* buffer, int size) { return Build(kFilter, buffer, size); }
-int ja_wifi_response_get_wifi_black_list(wifi_mac_filter_info* info, const char* text) {
-  return kvd::ParseText(kFilter, JA_REFUSED, text, info);
-}
-int ja_wifi_rr_get_block_black_list(wifi_mac_filter_info* info) {
-  return kRead.Read(kFilter, info);
-}
-
-int ja_request_get_wifi_advance_info(char* buffer, int size) {
-  return Build(kAdvance, buffer, size);
-}
-int ja_response_get_wifi_advance_info(wifi_advance_info* info, const char* text) {
-  return kvd::ParseText(kAdvance, JA_REFUSED, text, info);
-}
-int ja_rr_get_wifi_advance_info(wifi_advance_info* info) { return kRead.Read(kAdvance, info); }
+#include "bindings/row_table_exports.h"
+// The exported functions of the table's rows.
+#include "bindings/ja_wifi_rows.def"
 
 // ---- Lists ------------------------------------------------------------------------
 

@@ -24,8 +24,9 @@
 //
 // A row's read is run by Exchange::Read(row, outs...) (the ReadRow contract
 // below), and the family's exported parser of the same row is
-// ParseText(row, failure, text, outs...): the text parsed with the same
-// bound and handed to the same Parse, any throw giving `failure`.
+// ParseText(row, text, outs...): the text parsed with the same bound and
+// handed to the same Parse, any throw giving the row's refused code
+// (Refused(row)).
 #ifndef KVD_BINDINGS_ROWS_H
 #define KVD_BINDINGS_ROWS_H
 
@@ -65,9 +66,9 @@ struct PositionRow : MemberRow {
 
 struct RecordRow {
   std::span<const Field> fields;
-  const char* members = nullptr;      // the request's member list, when not the table's
-  bool multi_data = true;             // "&multi_data=1" follows the members
-  std::span<const size_t> zeroed{};   // int fields written 0 before the read
+  const char* members = nullptr;     // the request's member list, when not the table's
+  bool multi_data = true;            // "&multi_data=1" follows the members
+  std::span<const size_t> zeroed{};  // int fields written 0 before the read
   AnswerCodes codes{};
 };
 
@@ -89,12 +90,18 @@ int Parse(const CommandRow& row, const JsonAnswer& answer);
 // be read (no memory included).
 int CommandCode(const JsonAnswer& answer) noexcept;
 
+// The result of a row's refused answer.
+constexpr int Refused(const MemberRow&) { return kAnswerRefused; }
+constexpr int Refused(const RecordRow& row) { return row.codes.refused; }
+constexpr int Refused(const CommandRow&) { return kAnswerRefused; }
+
 // The exported parser of a row: the text parsed once (the bound of any
-// answer) and read by the row's Parse; `failure` when anything throws.
+// answer) and read by the row's Parse; the row's refused code when anything
+// throws.
 template <class Row, class... Outs>
-  requires ReadRow<Row, Outs...>
-int ParseText(const Row& row, int failure, const char* text, Outs... outs) noexcept {
-  return Guard(failure, [&] { return Parse(row, outs..., JsonAnswer(text)); });
+requires ReadRow<Row, Outs...>
+int ParseText(const Row& row, const char* text, Outs... outs) noexcept {
+  return Guard(Refused(row), [&] { return Parse(row, outs..., JsonAnswer(text)); });
 }
 
 // The exported parser of a read that is not a row: `parse(answer)` on the

@@ -311,15 +311,15 @@ int _ja_link_sms_id(char* area, int size, const int32_t* ids, int count) {
 // ---- Parsers ---------------------------------------------------------------------
 
 int ja_sms_response_unread_sms_num(sms_unread_record* record, const char* text) {
-  return kvd::ParseText(kUnread, 0, text, record);
+  return kvd::ParseText(kUnread, text, record);
 }
 
 int ja_sms_response_sms_info(sms_parameter_record* record, const char* text) {
-  return kvd::ParseText(kParameters, 0, text, record);
+  return kvd::ParseText(kParameters, text, record);
 }
 
 int ja_sms_response_sms_capacity_info(sms_capacity_record* record, const char* text) {
-  return kvd::ParseText(kCapacity, 0, text, record);
+  return kvd::ParseText(kCapacity, text, record);
 }
 
 int ja_sms_response_sms_operate_status(int* status, const char* text) {
