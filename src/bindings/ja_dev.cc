@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "bindings/exchange.h"
+#include "bindings/row_table.h"
 #include "bindings/rows.h"
 #include "common/body.h"
 #include "common/json_answer.h"
@@ -31,11 +32,11 @@ const kvd::Exchange kEnterPin{.kind = HTTP_REQUEST_SET, .timeout = 20, .check_js
 const kvd::Exchange kDataCall{.kind = HTTP_REQUEST_SET, .body_size = 2000};
 
 // Reads that differ only in data.
-constexpr kvd::TextRow kLanguage{{"Language"}};
-constexpr kvd::TextRow kRoamOption{{"roam_setting_option"}};
+#include "bindings/row_table_rows.h"
+// The rows of the table.
+#include "bindings/ja_dev_rows.def"
+
 constexpr kvd::MemberRow kModemState{"modem_main_state"};
-constexpr kvd::CommandRow kFactoryReset{"RESTORE_FACTORY_SETTINGS"};
-constexpr kvd::CommandRow kConnect{"CONNECT_NETWORK"};
 
 // Prefix comparison, in table order, counted from 1; no match is 6.
 int ModemState(int* state, const kvd::JsonAnswer& answer) {
@@ -197,12 +198,6 @@ int ja_rr_set_language(const char* language) {
       [language](char* b, int n) { return ja_request_set_language(b, n, language); });
 }
 
-int ja_request_get_language(char* buffer, int size) { return Build(kLanguage, buffer, size); }
-int ja_response_get_language(char* out, int size, const char* text) {
-  return kvd::ParseText(kLanguage, text, out, size);
-}
-int ja_rr_get_language(char* out, int size) { return kRead.Read(kLanguage, out, size); }
-
 // ---- Roaming option ---------------------------------------------------------
 
 int ja_request_set_roam_setting_option(char* buffer, int size, const char* option,
@@ -223,37 +218,7 @@ int ja_rr_set_roam_setting_option(const char* option, const char* connection_mod
   });
 }
 
-int ja_request_get_roam_setting_option(char* buffer, int size) {
-  return Build(kRoamOption, buffer, size);
-}
-int ja_response_get_roam_setting_option(char* out, int size, const char* text) {
-  return kvd::ParseText(kRoamOption, text, out, size);
-}
-int ja_rr_get_roam_setting_option(char* out, int size) {
-  return kRead.Read(kRoamOption, out, size);
-}
-
-// ---- Factory reset ----------------------------------------------------------
-
-int ja_request_restore_factory_settings(char* buffer, int size) {
-  return Build(kFactoryReset, buffer, size);
-}
-
-int ja_response_restore_factory_settings(const char* text) { return ja_get_return_code(text); }
-
-int ja_rr_restore_factory_settings(void) {
-  return kWrite.Write(ja_request_restore_factory_settings);
-}
-
-// ---- Data call --------------------------------------------------------------
-
-int ja_network_request_connect_network(char* buffer, int size) {
-  return Build(kConnect, buffer, size);
-}
-
-int ja_network_response_connect_network(const char* text) { return ja_get_return_code(text); }
-
-int ja_net_rr_connect_network(void) { return kDataCall.Write(ja_network_request_connect_network); }
+// ---- Disconnect -------------------------------------------------------------
 
 int ja_network_request_disconnect_network(char* buffer, int size, int which) {
   return kvd::Body(buffer, size)
@@ -267,5 +232,11 @@ int ja_net_rr_disconnect_network(int which) {
   return kDataCall.Write(
       [which](char* b, int n) { return ja_network_request_disconnect_network(b, n, which); });
 }
+
+// ---- Reads and commands of the row table ----------------------------------
+
+#include "bindings/row_table_exports.h"
+// The exported functions of the table's rows.
+#include "bindings/ja_dev_rows.def"
 
 }  // extern "C"

@@ -10,6 +10,7 @@
 
 #include "base/numbers.h"
 #include "bindings/exchange.h"
+#include "bindings/row_table.h"
 #include "bindings/rows.h"
 #include "common/body.h"
 #include "common/json_answer.h"
@@ -39,12 +40,12 @@ const kvd::Exchange kWrite{.kind = HTTP_REQUEST_SET};
 // The position reads: the member's word (through a 24-byte area) found in
 // its table; the position is always stored, 0 when the member is missing
 // (an empty word still finds the table's first empty entry).
-const kvd::PositionRow kSelectStatus{{"m_netselect_status"}, net_select_status};
-const kvd::PositionRow kSelectResult{{"m_netselect_result"}, net_select_result};
-const kvd::PositionRow kPreference{{"net_select"}, network_mode};
+#include "bindings/row_table_rows.h"
+// The rows of the table.
+#include "bindings/ja_network_select_rows.def"
+
 constexpr kvd::MemberRow kContents{"m_netselect_contents"};
 constexpr kvd::MemberRow kSelectionMode{"net_select_mode"};
-constexpr kvd::CommandRow kScan{"SCAN_NETWORK"};
 
 // ---- The scan list ------------------------------------------------------------
 
@@ -167,20 +168,6 @@ extern "C" {
 
 // ---- Scan ---------------------------------------------------------------------
 
-int ja_network_request_scan_network(char* buffer, int size) { return Build(kScan, buffer, size); }
-
-int ja_network_response_scan_network(const char* text) { return ja_get_return_code(text); }
-
-int ja_net_rr_scan_network(void) { return kWrite.Write(ja_network_request_scan_network); }
-
-int ja_network_request_net_select_status(char* buffer, int size) {
-  return Build(kSelectStatus, buffer, size);
-}
-int ja_network_response_net_select_status(int* status, const char* text) {
-  return kvd::ParseText(kSelectStatus, text, status);
-}
-int ja_net_rr_get_scan_network_status(int* status) { return kRead.Read(kSelectStatus, status); }
-
 // ---- Scan list ----------------------------------------------------------------
 
 int ja_network_request_net_select_contents(char* buffer, int size) {
@@ -219,14 +206,6 @@ int ja_net_rr_set_network(const net_register_request* request) {
       [request](char* b, int n) { return ja_network_request_set_network(b, n, request); });
 }
 
-int ja_network_request_net_select_result(char* buffer, int size) {
-  return Build(kSelectResult, buffer, size);
-}
-int ja_network_response_net_select_result(int* result, const char* text) {
-  return kvd::ParseText(kSelectResult, text, result);
-}
-int ja_net_rr_set_network_result(int* result) { return kRead.Read(kSelectResult, result); }
-
 // ---- Technology preference ----------------------------------------------------
 
 int ja_network_request_set_network_mode(char* buffer, int size, int position) {
@@ -243,14 +222,6 @@ int ja_net_rr_set_network_mode(int position) {
       [position](char* b, int n) { return ja_network_request_set_network_mode(b, n, position); });
 }
 
-int ja_network_request_get_network_mode(char* buffer, int size) {
-  return Build(kPreference, buffer, size);
-}
-int ja_network_response_get_network_mode(int* preference, const char* text) {
-  return kvd::ParseText(kPreference, text, preference);
-}
-int ja_net_rr_get_network_mode(int* preference) { return kRead.Read(kPreference, preference); }
-
 // ---- Selection mode -----------------------------------------------------------
 
 int ja_network_request_get_selection_mode(char* buffer, int size) {
@@ -265,5 +236,11 @@ int ja_net_rr_get_network_selection_mode(int* mode) {
   return kRead.Run(ja_network_request_get_selection_mode,
                    [mode](const kvd::JsonAnswer& a) { return SelectionMode(mode, a); });
 }
+
+// ---- Reads and commands of the row table -------------------------------------
+
+#include "bindings/row_table_exports.h"
+// The exported functions of the table's rows.
+#include "bindings/ja_network_select_rows.def"
 
 }  // extern "C"

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "bindings/exchange.h"
+#include "bindings/row_table.h"
 #include "bindings/rows.h"
 #include "common/body.h"
 #include "common/fields.h"
@@ -150,12 +151,6 @@ int ja_get_polling(ja_polling_info* info) {
                    [info](const kvd::JsonAnswer& a) { return Polling(info, a); });
 }
 
-int ja_request_network_basic_info(char* buffer, int size) { return Build(kBasic, buffer, size); }
-int ja_response_network_basic_info(ja_network_basic_info* info, const char* text) {
-  return kvd::ParseText(kBasic, text, info);
-}
-int ja_get_network_basic_info(ja_network_basic_info* info) { return kRead.Read(kBasic, info); }
-
 int ja_request_network_rssi_info(char* buffer, int size) { return Build(kRssi, buffer, size); }
 
 int ja_response_network_rssi_info(ja_network_rssi_info* info, const char* text) {
@@ -166,5 +161,11 @@ int ja_get_network_rssi_info(ja_network_rssi_info* info) {
   return kRead.Run(ja_request_network_rssi_info,
                    [info](const kvd::JsonAnswer& a) { return RssiInfo(info, a); });
 }
+
+// ---- Reads of the row table --------------------------------------------------
+
+#include "bindings/row_table_exports.h"
+// The exported functions of the table's rows.
+#include "bindings/ja_polling_rows.def"
 
 }  // extern "C"

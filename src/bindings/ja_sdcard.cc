@@ -10,6 +10,7 @@
 
 #include "base/numbers.h"
 #include "bindings/exchange.h"
+#include "bindings/row_table.h"
 #include "bindings/rows.h"
 #include "common/body.h"
 #include "common/fields.h"
@@ -247,12 +248,10 @@ int ja_rr_set_SD_mode(int mode) {
   return kWrite.Write([mode](char* b, int n) { return ja_request_set_SD_mode(b, n, mode); });
 }
 
-// ---- Card information ----------------------------------------------------------
+// ---- Card information --------------------------------------------------------
 
-int ja_request_get_SD_info(char* buffer, int size) { return Build(kInfo, buffer, size); }
-int ja_response_SD_card_info(sd_card_info* info, const char* text) {
-  return kvd::ParseText(kInfo, text, info);
-}
-int ja_rr_get_SD_info(sd_card_info* info) { return kRead.Read(kInfo, info); }
+#include "bindings/row_table_exports.h"
+// The exported functions of the table's rows.
+#include "bindings/ja_sdcard_rows.def"
 
 }  // extern "C"

@@ -29,11 +29,11 @@
 
 // The three exported functions of a read row whose outputs are `params`
 // (passed on as `args`).
-#define KVD_READ_EXPORTS(exchange, row, request, response, wrapper, params, args)   \
-  int request(char* buffer, int size) { return Build(row, buffer, size); }          \
-  int response(KVD_ROW_UNPAREN params, const char* text) {                          \
-    return ::kvd::ParseText(row, text, KVD_ROW_UNPAREN args);                       \
-  }                                                                                 \
+#define KVD_READ_EXPORTS(exchange, row, request, response, wrapper, params, args) \
+  int request(char* buffer, int size) { return Build(row, buffer, size); }        \
+  int response(KVD_ROW_UNPAREN params, const char* text) {                        \
+    return ::kvd::ParseText(row, text, KVD_ROW_UNPAREN args);                     \
+  }                                                                               \
   int wrapper(KVD_ROW_UNPAREN params) { return exchange.Read(row, KVD_ROW_UNPAREN args); }
 
 #endif  // KVD_BINDINGS_ROW_TABLE_H

@@ -15,7 +15,7 @@
   KVD_READ_EXPORTS(exchange, row, request, response, wrapper, (int* out), (out))
 #define KVD_RECORD_READ(exchange, row, type, request, response, wrapper) \
   KVD_READ_EXPORTS(exchange, row, request, response, wrapper, (type * out), (out))
-#define KVD_COMMAND(exchange, row, command, request, response, wrapper)              \
-  int request(char* buffer, int size) { return Build(row, buffer, size); }           \
-  int response(const char* text) { return ::kvd::ParseText(row, text); }             \
+#define KVD_COMMAND(exchange, row, command, request, response, wrapper)    \
+  int request(char* buffer, int size) { return Build(row, buffer, size); } \
+  int response(const char* text) { return ::kvd::ParseText(row, text); }   \
   int wrapper(void) { return exchange.Read(row); }

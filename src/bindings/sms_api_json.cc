@@ -11,6 +11,7 @@
 
 #include "base/numbers.h"
 #include "bindings/exchange.h"
+#include "bindings/row_table.h"
 #include "bindings/rows.h"
 #include "bindings/sms_api_json_internal.h"
 #include "common/body.h"
@@ -242,14 +243,6 @@ int ja_sms_request_unread_sms_at_sim(char* buffer, int size) {
   return BoxBody(buffer, size, "1", SMS_MEM_STORE_SIM);
 }
 
-int ja_sms_request_unread_sms_num(char* buffer, int size) { return Build(kUnread, buffer, size); }
-
-int ja_sms_request_sms_info(char* buffer, int size) { return Build(kParameters, buffer, size); }
-
-int ja_sms_request_sms_capacity_info(char* buffer, int size) {
-  return Build(kCapacity, buffer, size);
-}
-
 int ja_sms_request_sms_operate_status(char* buffer, int size, int command) {
   return kvd::Body(buffer, size).Get("sms_cmd_status_info").Int("sms_cmd", command).length();
 }
@@ -309,18 +302,6 @@ int _ja_link_sms_id(char* area, int size, const int32_t* ids, int count) {
 }
 
 // ---- Parsers ---------------------------------------------------------------------
-
-int ja_sms_response_unread_sms_num(sms_unread_record* record, const char* text) {
-  return kvd::ParseText(kUnread, text, record);
-}
-
-int ja_sms_response_sms_info(sms_parameter_record* record, const char* text) {
-  return kvd::ParseText(kParameters, text, record);
-}
-
-int ja_sms_response_sms_capacity_info(sms_capacity_record* record, const char* text) {
-  return kvd::ParseText(kCapacity, text, record);
-}
 
 int ja_sms_response_sms_operate_status(int* status, const char* text) {
   return kvd::ParseAnswer(0, text, [&](const auto& a) { return OperateStatus(status, a); });
@@ -385,14 +366,6 @@ int ja_sms_rr_unread_sms_at_sim(sms_list_node** list, int* count) {
   });
 }
 
-int ja_sms_rr_unread_sms_num(sms_unread_record* record) { return kRead.Read(kUnread, record); }
-
-int ja_sms_rr_sms_details(sms_parameter_record* record) { return kRead.Read(kParameters, record); }
-
-int ja_sms_rr_get_sms_capacity_info(sms_capacity_record* record) {
-  return kRead.Read(kCapacity, record);
-}
-
 int ja_sms_rr_sms_count(int* device_used, int* device_total, int* sim_used, int* sim_total) {
   sms_capacity_record c = {};
   if (!ja_sms_rr_get_sms_capacity_info(&c)) return 0;
@@ -446,5 +419,11 @@ int ja_sms_rr_sms_set_config(sms_parameter_record record) {
   return kWrite.Write(
       [&record](char* b, int n) { return ja_sms_request_set_sms_config(b, n, record); });
 }
+
+// ---- Record reads of the row table -------------------------------------------
+
+#include "bindings/row_table_exports.h"
+// The exported functions of the table's rows.
+#include "bindings/sms_api_json_rows.def"
 
 }  // extern "C"
