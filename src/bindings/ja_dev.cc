@@ -130,24 +130,12 @@ int ja_dev_request_enter_pin(char* buffer, int size, const char* pin) {
   return kvd::Body(buffer, size).Set("ENTER_PIN").Secret(kPinNumber, pin).length();
 }
 
-int ja_dev_response_enter_pin(const char* text) { return ja_get_return_code(text); }
-
-int ja_dev_rr_enter_pin(const char* pin) {
-  return kEnterPin.Write([pin](char* b, int n) { return ja_dev_request_enter_pin(b, n, pin); });
-}
-
 int ja_dev_request_enter_puk(char* buffer, int size, const char* puk, const char* new_pin) {
   return kvd::Body(buffer, size)
       .Set("ENTER_PUK")
       .Secret(kPukNumber, puk)
       .Secret(kPinNumber, new_pin)
       .length();
-}
-
-int ja_dev_response_enter_puk(const char* text) { return ja_get_return_code(text); }
-
-int ja_dev_rr_enter_puk(const char* puk, const char* new_pin) {
-  return kWrite.Write([=](char* b, int n) { return ja_dev_request_enter_puk(b, n, puk, new_pin); });
 }
 
 int ja_dev_request_change_pin(char* buffer, int size, const char* old_pin, const char* new_pin) {
@@ -158,44 +146,18 @@ int ja_dev_request_change_pin(char* buffer, int size, const char* old_pin, const
       .length();
 }
 
-int ja_dev_response_change_pin(const char* text) { return ja_get_return_code(text); }
-
-int ja_dev_rr_change_pin(const char* old_pin, const char* new_pin) {
-  return kWrite.Write(
-      [=](char* b, int n) { return ja_dev_request_change_pin(b, n, old_pin, new_pin); });
-}
-
 int ja_dev_request_enable_pin(char* buffer, int size, const char* pin) {
   return kvd::Body(buffer, size).Set("ENABLE_PIN").Secret(kOldPinNumber, pin).length();
-}
-
-int ja_dev_response_enable_pin(const char* text) { return ja_get_return_code(text); }
-
-int ja_dev_rr_enable_pin(const char* pin) {
-  return kWrite.Write([pin](char* b, int n) { return ja_dev_request_enable_pin(b, n, pin); });
 }
 
 int ja_dev_request_disable_pin(char* buffer, int size, const char* pin) {
   return kvd::Body(buffer, size).Set("DISABLE_PIN").Secret(kOldPinNumber, pin).length();
 }
 
-int ja_dev_response_disable_pin(const char* text) { return ja_get_return_code(text); }
-
-int ja_dev_rr_disable_pin(const char* pin) {
-  return kWrite.Write([pin](char* b, int n) { return ja_dev_request_disable_pin(b, n, pin); });
-}
-
 // ---- Language ---------------------------------------------------------------
 
 int ja_request_set_language(char* buffer, int size, const char* language) {
   return kvd::Body(buffer, size).Set("SET_WEB_LANGUAGE").Param("Language", language).length();
-}
-
-int ja_response_set_language(const char* text) { return ja_get_return_code(text); }
-
-int ja_rr_set_language(const char* language) {
-  return kWrite.Write(
-      [language](char* b, int n) { return ja_request_set_language(b, n, language); });
 }
 
 // ---- Roaming option ---------------------------------------------------------
@@ -210,14 +172,6 @@ int ja_request_set_roam_setting_option(char* buffer, int size, const char* optio
   return body.length();
 }
 
-int ja_response_set_roam_setting_option(const char* text) { return ja_get_return_code(text); }
-
-int ja_rr_set_roam_setting_option(const char* option, const char* connection_mode) {
-  return kWrite.Write([=](char* b, int n) {
-    return ja_request_set_roam_setting_option(b, n, option, connection_mode);
-  });
-}
-
 // ---- Disconnect -------------------------------------------------------------
 
 int ja_network_request_disconnect_network(char* buffer, int size, int which) {
@@ -226,14 +180,7 @@ int ja_network_request_disconnect_network(char* buffer, int size, int which) {
       .length();
 }
 
-int ja_network_response_disconnect_network(const char* text) { return ja_get_return_code(text); }
-
-int ja_net_rr_disconnect_network(int which) {
-  return kDataCall.Write(
-      [which](char* b, int n) { return ja_network_request_disconnect_network(b, n, which); });
-}
-
-// ---- Reads and commands of the row table ----------------------------------
+// ---- The row table's reads and writes --------------------------------------
 
 #include "bindings/row_table_exports.h"
 // The exported functions of the table's rows.

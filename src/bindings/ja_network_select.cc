@@ -166,8 +166,6 @@ int NetList(net_list_node** head, const kvd::JsonAnswer& answer) {
 
 extern "C" {
 
-// ---- Scan ---------------------------------------------------------------------
-
 // ---- Scan list ----------------------------------------------------------------
 
 int ja_network_request_net_select_contents(char* buffer, int size) {
@@ -199,13 +197,6 @@ int ja_network_request_set_network(char* buffer, int size, const net_register_re
   return body.length();
 }
 
-int ja_network_response_set_network(const char* text) { return ja_get_return_code(text); }
-
-int ja_net_rr_set_network(const net_register_request* request) {
-  return kWrite.Write(
-      [request](char* b, int n) { return ja_network_request_set_network(b, n, request); });
-}
-
 // ---- Technology preference ----------------------------------------------------
 
 int ja_network_request_set_network_mode(char* buffer, int size, int position) {
@@ -213,13 +204,6 @@ int ja_network_request_set_network_mode(char* buffer, int size, int position) {
   if (word == nullptr) return kvd::Body(buffer, size).Refuse().length();
   kvd::Body body(buffer, size);
   return body.Set("SET_BEARER_PREFERENCE").Raw("BearerPreference", word).length();
-}
-
-int ja_network_response_set_network_mode(const char* text) { return ja_get_return_code(text); }
-
-int ja_net_rr_set_network_mode(int position) {
-  return kWrite.Write(
-      [position](char* b, int n) { return ja_network_request_set_network_mode(b, n, position); });
 }
 
 // ---- Selection mode -----------------------------------------------------------
@@ -237,7 +221,7 @@ int ja_net_rr_get_network_selection_mode(int* mode) {
                    [mode](const kvd::JsonAnswer& a) { return SelectionMode(mode, a); });
 }
 
-// ---- Reads and commands of the row table -------------------------------------
+// ---- The row table's reads and writes ----------------------------------------
 
 #include "bindings/row_table_exports.h"
 // The exported functions of the table's rows.

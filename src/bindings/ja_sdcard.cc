@@ -185,12 +185,6 @@ int ja_request_delete_document(char* buffer, int size, const char* path, const c
   return body.Set("HTTPSHARE_DEL").Param("path_SD_CARD", path).Param("name_SD_CARD", name).length();
 }
 
-int ja_response_delete_document(const char* text) { return ja_get_return_code(text); }
-
-int ja_rr_delete_document(const char* path, const char* name) {
-  return kWrite.Write([=](char* b, int n) { return ja_request_delete_document(b, n, path, name); });
-}
-
 // ---- Share switch, authority and folder ---------------------------------------
 
 int ja_request_set_http_share_status(char* buffer, int size, int share_switch, int authority,
@@ -205,14 +199,6 @@ int ja_request_set_http_share_status(char* buffer, int size, int share_switch, i
       .Raw("HTTP_SHARE_WR_AUTH", rw)
       .Param("HTTP_SHARE_FILE", folder);
   return body.length();
-}
-
-int ja_response_set_http_share_status(const char* text) { return ja_get_return_code(text); }
-
-int ja_rr_set_http_share_status(int share_switch, int authority, const char* folder) {
-  return kWrite.Write([=](char* b, int n) {
-    return ja_request_set_http_share_status(b, n, share_switch, authority, folder);
-  });
 }
 
 // ---- Path check ----------------------------------------------------------------
@@ -242,13 +228,7 @@ int ja_request_set_SD_mode(char* buffer, int size, int mode) {
   return body.Set("HTTPSHARE_MODE_SET").Raw("mode_set", word).length();
 }
 
-int ja_response_set_SD_mode(const char* text) { return ja_get_return_code(text); }
-
-int ja_rr_set_SD_mode(int mode) {
-  return kWrite.Write([mode](char* b, int n) { return ja_request_set_SD_mode(b, n, mode); });
-}
-
-// ---- Card information --------------------------------------------------------
+// ---- The row table: card information and writes -------------------------------
 
 #include "bindings/row_table_exports.h"
 // The exported functions of the table's rows.

@@ -159,11 +159,6 @@ int ja_wifi_request_set_sleep_duration(char* buffer, int size, int duration) {
   return body.length();
 }
 
-int ja_wifi_rr_set_sleep_duration(int duration) {
-  return kWrite.Write(
-      [=](char* b, int n) { return ja_wifi_request_set_sleep_duration(b, n, duration); });
-}
-
 int ja_wifi_request_set_coverage(char* buffer, int size, int coverage) {
   const char* word = kvd::WordAt(wifi_coverage_type, coverage);
   if (word == nullptr) return kvd::Body(buffer, size).Refuse().length();
@@ -172,29 +167,16 @@ int ja_wifi_request_set_coverage(char* buffer, int size, int coverage) {
   return body.length();
 }
 
-int ja_wifi_rr_set_coverage(int coverage) {
-  return kWrite.Write([=](char* b, int n) { return ja_wifi_request_set_coverage(b, n, coverage); });
-}
-
 int ja_wifi_request_set_wifi_state(char* buffer, int size, int state) {
   kvd::Body body(buffer, size);
   body.Set("SET_WIFI_INFO").Raw("isTest", "false").Int("wifiEnabled", state);
   return body.length();
 }
 
-int ja_wifi_rr_set_wifi_state(int state) {
-  return kWrite.Write([=](char* b, int n) { return ja_wifi_request_set_wifi_state(b, n, state); });
-}
-
 int ja_request_set_wifi_multi_ssid_state(char* buffer, int size, int state) {
   kvd::Body body(buffer, size);
   body.Set("SET_WIFI_INFO").Raw("isTest", "false").Int("m_ssid_enable", state);
   return body.length();
-}
-
-int ja_wifi_rr_set_multi_ssid_enable_state(int state) {
-  return kWrite.Write(
-      [=](char* b, int n) { return ja_request_set_wifi_multi_ssid_state(b, n, state); });
 }
 
 int ja_wifi_request_set_SSID1_Max_Device(char* buffer, int size, const char* ssid, int limit) {
@@ -232,11 +214,6 @@ int ja_wifi_request_set_wps_pbc_enable(char* buffer, int size, const char* encod
   return body.length();
 }
 
-int ja_wifi_rr_set_wps_pbc_enable(const char* encoded_ssid) {
-  return kWrite.Write(
-      [=](char* b, int n) { return ja_wifi_request_set_wps_pbc_enable(b, n, encoded_ssid); });
-}
-
 int ja_wifi_request_set_black_list(char* buffer, int size, const char* black_list) {
   kvd::Body body(buffer, size);
   body.Set("WIFI_MAC_FILTER")
@@ -261,22 +238,10 @@ int ja_wifi_request_set_main_guest_ssid_access_device_num(char* buffer, int size
   return body.length();
 }
 
-int ja_wifi_rr_set_main_guest_ssid_connect_device_num(int main_limit, int guest_limit) {
-  return kWrite.Write([=](char* b, int n) {
-    return ja_wifi_request_set_main_guest_ssid_access_device_num(b, n, main_limit, guest_limit);
-  });
-}
-
 int ja_wifi_request_set_wifi_max_access_device_num(char* buffer, int size, int total_limit) {
   kvd::Body body(buffer, size);
   body.Set("SET_WIFI_MAXACCESS_MAIN_GUEST").Int("WiFi_MAX_Access_Num", total_limit);
   return body.length();
-}
-
-int ja_wifi_rr_set_max_connect_device_num(int total_limit) {
-  return kWrite.Write([=](char* b, int n) {
-    return ja_wifi_request_set_wifi_max_access_device_num(b, n, total_limit);
-  });
 }
 
 int ja_wifi_request_set_wifi_band(char* buffer, int size, const char* band) {
@@ -316,7 +281,7 @@ int ja_rr_get_connected_wifi_station(char* out) {
                    [=](const kvd::JsonAnswer& a) { return StationMac(out, a); });
 }
 
-// ---- Number and record reads ---------------------------------------------------
+// ---- The row table's reads and writes ---------------------------------------
 
 #include "bindings/row_table_exports.h"
 // The exported functions of the table's rows.

@@ -19,6 +19,13 @@
 //       int response(type*, const char*); int wrapper(type*)
 //   KVD_COMMAND(exchange, row, command, request, response, wrapper)
 //       int response(const char*); int wrapper(void)
+//   KVD_WRITE(exchange, request, response, wrapper, params, args)
+//       a write whose body the family's hand-written request builder
+//       writes from the arguments: int response(const char*) (the answer
+//       code) and int wrapper(params), which runs request(buffer, size,
+//       args) through the exchange's Write
+//   KVD_WRITE_WRAPPER(exchange, request, wrapper, params, args)
+//       the same without a parser of its own
 #ifndef KVD_BINDINGS_ROW_TABLE_H
 #define KVD_BINDINGS_ROW_TABLE_H
 
@@ -35,5 +42,11 @@
     return ::kvd::ParseText(row, text, KVD_ROW_UNPAREN args);                     \
   }                                                                               \
   int wrapper(KVD_ROW_UNPAREN params) { return exchange.Read(row, KVD_ROW_UNPAREN args); }
+
+// The wrapper of a write whose body `request` writes from `args`.
+#define KVD_WRITE_WRAPPER_EXPORT(exchange, request, wrapper, params, args)                      \
+  int wrapper(KVD_ROW_UNPAREN params) {                                                         \
+    return exchange.Write([&](char* b, int n) { return request(b, n, KVD_ROW_UNPAREN args); }); \
+  }
 
 #endif  // KVD_BINDINGS_ROW_TABLE_H

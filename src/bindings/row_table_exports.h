@@ -7,6 +7,8 @@
 #undef KVD_POSITION_READ
 #undef KVD_RECORD_READ
 #undef KVD_COMMAND
+#undef KVD_WRITE
+#undef KVD_WRITE_WRAPPER
 #define KVD_NUMBER_READ(exchange, row, member, request, response, wrapper) \
   KVD_READ_EXPORTS(exchange, row, request, response, wrapper, (int* out), (out))
 #define KVD_TEXT_READ(exchange, row, member, request, response, wrapper) \
@@ -19,3 +21,8 @@
   int request(char* buffer, int size) { return Build(row, buffer, size); } \
   int response(const char* text) { return ::kvd::ParseText(row, text); }   \
   int wrapper(void) { return exchange.Read(row); }
+#define KVD_WRITE(exchange, request, response, wrapper, params, args) \
+  int response(const char* text) { return ::kvd::CommandText(text); } \
+  KVD_WRITE_WRAPPER_EXPORT(exchange, request, wrapper, params, args)
+#define KVD_WRITE_WRAPPER(exchange, request, wrapper, params, args) \
+  KVD_WRITE_WRAPPER_EXPORT(exchange, request, wrapper, params, args)

@@ -7,6 +7,8 @@
 #undef KVD_POSITION_READ
 #undef KVD_RECORD_READ
 #undef KVD_COMMAND
+#undef KVD_WRITE
+#undef KVD_WRITE_WRAPPER
 #define KVD_NUMBER_READ(exchange, row, member, request, response, wrapper) \
   constexpr ::kvd::NumberRow row{{member}};
 #define KVD_TEXT_READ(exchange, row, member, request, response, wrapper) \
@@ -16,3 +18,5 @@
 #define KVD_RECORD_READ(exchange, row, type, request, response, wrapper)
 #define KVD_COMMAND(exchange, row, command, request, response, wrapper) \
   constexpr ::kvd::CommandRow row{command};
+#define KVD_WRITE(exchange, request, response, wrapper, params, args)
+#define KVD_WRITE_WRAPPER(exchange, request, wrapper, params, args)

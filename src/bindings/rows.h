@@ -90,6 +90,12 @@ int Parse(const CommandRow& row, const JsonAnswer& answer);
 // be read (no memory included).
 int CommandCode(const JsonAnswer& answer) noexcept;
 
+// The exported parser of a write's answer: CommandCode of the text parsed
+// once (1001 when anything throws).
+inline int CommandText(const char* text) noexcept {
+  return Guard(kAnswerRefused, [&] { return CommandCode(JsonAnswer(text)); });
+}
+
 // The result of a row's refused answer.
 constexpr int Refused(const MemberRow&) { return kAnswerRefused; }
 constexpr int Refused(const RecordRow& row) { return row.codes.refused; }

@@ -311,13 +311,6 @@ int ja_sms_response_current_db_id(int32_t* ids, int* count, const char* text) {
   return kvd::ParseAnswer(0, text, [&](const auto& a) { return CurrentDbIds(ids, count, a); });
 }
 
-int ja_sms_response_delete_sms(const char* text) { return ja_get_return_code(text); }
-int ja_sms_response_set_sms_readed(const char* text) { return ja_get_return_code(text); }
-int ja_sms_response_delete_cell_broadcast_info(const char* text) {
-  return ja_get_return_code(text);
-}
-int ja_sms_response_set_sms_config(const char* text) { return ja_get_return_code(text); }
-
 // ---- Read wrappers ----------------------------------------------------------------
 
 // Every message list keeps at most the messages its request asked for.
@@ -398,29 +391,7 @@ int ja_sms_rr_sms_get_cell_broadcast_info(cb_list_node** list) {
   });
 }
 
-// ---- Write wrappers ----------------------------------------------------------------
-
-int ja_sms_rr_delete_sms(const int32_t* ids, int count) {
-  return kWrite.Write([=](char* b, int n) { return ja_sms_request_delete_sms(b, n, ids, count); });
-}
-
-int ja_sms_rr_mark_sms_as_read(const int32_t* ids, int count) {
-  return kWrite.Write(
-      [=](char* b, int n) { return ja_sms_request_set_sms_readed(b, n, ids, count); });
-}
-
-int ja_sms_rr_sms_delete_cell_broadcast_info(const int32_t* ids, int count) {
-  return kWrite.Write([=](char* b, int n) {
-    return ja_sms_request_sms_delete_cell_broadcast_info(b, n, ids, count);
-  });
-}
-
-int ja_sms_rr_sms_set_config(sms_parameter_record record) {
-  return kWrite.Write(
-      [&record](char* b, int n) { return ja_sms_request_set_sms_config(b, n, record); });
-}
-
-// ---- Record reads of the row table -------------------------------------------
+// ---- The row table's reads and writes ----------------------------------------
 
 #include "bindings/row_table_exports.h"
 // The exported functions of the table's rows.
