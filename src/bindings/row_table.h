@@ -41,12 +41,12 @@
   int response(KVD_ROW_UNPAREN params, const char* text) {                        \
     return ::kvd::ParseText(row, text, KVD_ROW_UNPAREN args);                     \
   }                                                                               \
-  int wrapper(KVD_ROW_UNPAREN params) { return exchange.Read(row, KVD_ROW_UNPAREN args); }
+  int wrapper(KVD_ROW_UNPAREN params) { return (exchange).Read(row, KVD_ROW_UNPAREN args); }
 
 // The wrapper of a write whose body `request` writes from `args`.
-#define KVD_WRITE_WRAPPER_EXPORT(exchange, request, wrapper, params, args)                      \
-  int wrapper(KVD_ROW_UNPAREN params) {                                                         \
-    return exchange.Write([&](char* b, int n) { return request(b, n, KVD_ROW_UNPAREN args); }); \
+#define KVD_WRITE_WRAPPER_EXPORT(exchange, request, wrapper, params, args)                        \
+  int wrapper(KVD_ROW_UNPAREN params) {                                                           \
+    return (exchange).Write([&](char* b, int n) { return request(b, n, KVD_ROW_UNPAREN args); }); \
   }
 
 #endif  // KVD_BINDINGS_ROW_TABLE_H
