@@ -37,6 +37,8 @@ const kvd::Exchange kDataCall{.kind = HTTP_REQUEST_SET, .body_size = 2000};
 #include "bindings/ja_dev_rows.def"
 
 constexpr kvd::MemberRow kModemState{"modem_main_state"};
+// The PIN and PUK counters and the PIN state, asked for in one read.
+constexpr kvd::MemberRow kPinPukMembers{"pinnumber,pin_status,puknumber"};
 
 // Prefix comparison, in table order, counted from 1; no match is 6.
 int ModemState(int* state, const kvd::JsonAnswer& answer) {
@@ -103,10 +105,7 @@ int ja_dev_rr_get_sim_state(int* state) {
 // ---- PIN and PUK information ------------------------------------------------
 
 int ja_dev_request_pin_puk_status(char* buffer, int size) {
-  return kvd::Body(buffer, size)
-      .Get("pinnumber,pin_status,puknumber")
-      .Raw("multi_data", "1")
-      .length();
+  return Build(kPinPukMembers, buffer, size);
 }
 
 int ja_dev_response_pin_puk_status(int* pin_left, int* pin_state, int* puk_left, const char* text) {

@@ -333,9 +333,14 @@ int check_json_array_name_equal(const char* text, const char* name) {
 }
 
 // The Wi-Fi write commands' parsers read the answer's return code: aliases
-// of one definition, not copies of it.
-static int WifiWriteCode(const char* text) { return ja_get_return_code(text); }
-#define KVD_RETURN_CODE_ALIAS(name) int name(const char*) __attribute__((alias("WifiWriteCode")));
+// of one definition, not copies of it. The definition has external C
+// linkage (hidden from the library's users), so that its symbol is its name
+// with every compiler: an internal-linkage function's symbol may be mangled.
+__attribute__((visibility("hidden"))) int KvdWifiWriteCode(const char* text) {
+  return ja_get_return_code(text);
+}
+#define KVD_RETURN_CODE_ALIAS(name) \
+  int name(const char*) __attribute__((alias("KvdWifiWriteCode")));
 KVD_RETURN_CODE_ALIAS(ja_wifi_response_duration)
 KVD_RETURN_CODE_ALIAS(ja_wifi_response_coverage)
 KVD_RETURN_CODE_ALIAS(ja_wifi_response_set_wifi_state)
