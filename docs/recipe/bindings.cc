@@ -5,6 +5,7 @@
 #include <json-c/json.h>
 
 #include "bindings/exchange.h"
+#include "bindings/rows.h"
 #include "common/body.h"
 #include "common/fields.h"
 #include "common/json_answer.h"
@@ -40,16 +41,7 @@ const kvd::Field kBasicFields[] = {
     KVD_TEXT_FIELD(Basic, domain_stat),  KVD_TEXT_FIELD(Basic, simcard_roam),
 };
 
-int ja_request_network_basic_info(char* buffer, int size) {
-  kvd::Body body(buffer, size);
-  kvd::GetFields(body, kBasicFields).Raw("multi_data", "1");
-  return body.length();
-}
-
-int ja_response_network_basic_info(ja_network_basic_info* info, const char* text) {
-  if (info == nullptr) return JA_REFUSED;
-  return kvd::ReadFields(kvd::JsonAnswer(text), info, kBasicFields) ? JA_OK : JA_REFUSED;
-}
+const kvd::RecordRow kBasic{kBasicFields};
 
 // Lists: what the snippets take from the family around them.
 constexpr int kListLimit = 128;

@@ -10,45 +10,68 @@
 namespace kvd {
 namespace {
 
-int RunExchange(const Exchange& e, FunctionRef<int(char*, int)> build,
-                FunctionRef<int(const char*)> parse) {
+// The body built, measured and posted into `response`: false when it was
+// refused (*result is e.refused) or the post failed (*result is
+// e.post_failed).
+bool Post(const Exchange& e, FunctionRef<int(char*, int)> build, HttpResponse* response,
+          int* result) {
   char body[kMaxBodySize];
   const int size = e.body_size.value;
   std::memset(body, 0, static_cast<size_t>(size));
   // Measured before anything is sent: a refused or cut body never leaves.
   const int length = build(body, size);
-  if (length < 0 || length >= size) return e.refused;
-  // The response record lives on the caller's stack for the exchange.
-  HttpResponse response;
-  response.length = 0;
-  response.text[0] = '\0';
+  if (length < 0 || length >= size) {
+    *result = e.refused;
+    return false;
+  }
+  response->length = 0;
+  response->text[0] = '\0';
   int posted;
   if (e.timeout_ms > 0)
-    posted = PostJsonWithin(body, &response, e.kind, e.timeout_ms);
+    posted = PostJsonWithin(body, response, e.kind, e.timeout_ms);
   else if (e.timeout > 0)
-    posted = PostJsonEx(body, &response, e.kind, e.timeout);
+    posted = PostJsonEx(body, response, e.kind, e.timeout);
   else
-    posted = PostJson(body, &response, e.kind);
-  if (!posted) return e.post_failed;
-  if (!e.check_json) return parse(response.text);
-  // One parse serves the check and the parser.
-  JsonAnswer answer(response.text);
-  if (!answer.ok()) return e.post_failed;
-  SharedAnswer shared(answer, response.text);
+    posted = PostJson(body, response, e.kind);
+  *result = e.post_failed;
+  return posted != 0;
+}
+
+int RunText(const Exchange& e, FunctionRef<int(char*, int)> build,
+            FunctionRef<int(const char*)> parse) {
+  // The response record lives on the caller's stack for the exchange.
+  HttpResponse response;
+  int result;
+  if (!Post(e, build, &response, &result)) return result;
+  if (e.check_json && !JsonAnswer(response.text).ok()) return e.post_failed;
   return parse(response.text);
 }
 
-int ReturnCode(const char* text) { return ja_get_return_code(text); }
+int RunAnswer(const Exchange& e, FunctionRef<int(char*, int)> build,
+              FunctionRef<int(const JsonAnswer&)> parse) {
+  HttpResponse response;
+  int result;
+  if (!Post(e, build, &response, &result)) return result;
+  // One parse serves the check and the parser.
+  const JsonAnswer answer(response.text);
+  if (e.check_json && !answer.ok()) return e.post_failed;
+  return parse(answer);
+}
 
 }  // namespace
 
 int Exchange::Run(FunctionRef<int(char*, int)> build,
                   FunctionRef<int(const char*)> parse) const noexcept {
-  return Guard(post_failed, [&] { return RunExchange(*this, build, parse); });
+  return Guard(post_failed, [&] { return RunText(*this, build, parse); });
+}
+
+int Exchange::Run(FunctionRef<int(char*, int)> build,
+                  FunctionRef<int(const JsonAnswer&)> parse) const noexcept {
+  return Guard(post_failed, [&] { return RunAnswer(*this, build, parse); });
 }
 
 int Exchange::Write(FunctionRef<int(char*, int)> build) const noexcept {
-  return Run(build, ReturnCode);
+  return Run(build, FunctionRef<int(const JsonAnswer&)>(CommandCode));
 }
 
 }  // namespace kvd

@@ -10,15 +10,18 @@
 //   refuses its arguments). A refused body, or one the buffer would cut
 //   (length >= body_size), is never sent: Run gives `refused` at once.
 // - A failed post or JSON check gives `post_failed`; otherwise Run gives
-//   the parser's result.
+//   the parser's result. A parser of the answer's text is handed the text
+//   as it came (it parses it itself, with its own bound); a parser of the
+//   parsed answer is handed the exchange's one parse (the bound of any
+//   answer), which served the JSON check, or, with no check, an answer
+//   that may not be ok().
 // - Run lets no exception out: one thrown on the way (a log line's or a
 //   list's allocation) gives `post_failed`, with everything built so far
 //   released.
 // - Write(build) is Run with the write commands' parser: the answer's
-//   "result" judged by ja_get_return_code (0, 1001).
-// - Read(row, outs...) runs the read of a row of a family's read table:
-//   Build(row, buffer, size) and Parse(row, outs..., text), the family's
-//   functions declared beside the row's type.
+//   "result" judged (0, 1001; CommandCode in bindings/rows.h).
+// - Read(row, outs...) runs the read of a row (bindings/rows.h):
+//   Build(row, buffer, size) and Parse(row, outs..., answer).
 #ifndef KVD_BINDINGS_EXCHANGE_H
 #define KVD_BINDINGS_EXCHANGE_H
 
@@ -26,7 +29,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "bindings/rows.h"
 #include "common/body.h"
+#include "common/json_answer.h"
 #include "ja_json.h"
 
 namespace kvd {
@@ -48,7 +53,8 @@ class FunctionRef<R(Args...)> {
   }
   // Any other callable (a lambda, most often).
   template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, FunctionRef> &&
-                                              !std::is_function_v<std::remove_reference_t<F>>>>
+                                              !std::is_function_v<std::remove_reference_t<F>> &&
+                                              std::is_invocable_r_v<R, F&, Args...>>>
   FunctionRef(F&& f) noexcept  // NOLINT: implicit, like std::function
       : call_([](Target t, Args... args) -> R {
           return (*static_cast<std::remove_reference_t<F>*>(t.object))(std::forward<Args>(args)...);
@@ -77,11 +83,14 @@ struct Exchange {
 
   // build(buffer, size) writes the body; parse(answer) gives the result.
   int Run(FunctionRef<int(char*, int)> build, FunctionRef<int(const char*)> parse) const noexcept;
+  int Run(FunctionRef<int(char*, int)> build,
+          FunctionRef<int(const JsonAnswer&)> parse) const noexcept;
   int Write(FunctionRef<int(char*, int)> build) const noexcept;
   template <class Row, class... Outs>
+  requires ReadRow<Row, Outs...>
   int Read(const Row& row, Outs... outs) const noexcept {
     return Run([&row](char* b, int n) { return Build(row, b, n); },
-               [&](const char* t) { return Parse(row, outs..., t); });
+               [&](const JsonAnswer& a) { return Parse(row, outs..., a); });
   }
 };
 

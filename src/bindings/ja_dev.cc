@@ -6,8 +6,9 @@
 #include <optional>
 
 #include "bindings/exchange.h"
+#include "bindings/row_table.h"
+#include "bindings/rows.h"
 #include "common/body.h"
-#include "common/boundary.h"
 #include "common/json_answer.h"
 #include "common/words.h"
 #include "ja_json.h"
@@ -31,20 +32,43 @@ const kvd::Exchange kEnterPin{.kind = HTTP_REQUEST_SET, .timeout = 20, .check_js
 // Connect and disconnect use larger request buffers.
 const kvd::Exchange kDataCall{.kind = HTTP_REQUEST_SET, .body_size = 2000};
 
-// A text read, one row each: the member asked for and read back as text
-// into the caller's (out, size); 0 found, else 1001.
-struct TextRow {
-  const char* member;
-};
-constexpr TextRow kLanguage{"Language"};
-constexpr TextRow kRoamOption{"roam_setting_option"};
+// Reads that differ only in data.
+#include "bindings/row_table_rows.h"
+// The rows of the table.
+#include "bindings/ja_dev_rows.def"
 
-int Build(const TextRow& row, char* buffer, int size) {
-  return kvd::Body(buffer, size).Get(row.member).Raw("multi_data", "1").length();
+constexpr kvd::MemberRow kModemState{"modem_main_state"};
+// The PIN and PUK counters and the PIN state, asked for in one read.
+constexpr kvd::MemberRow kPinPukMembers{"pinnumber,pin_status,puknumber"};
+
+// Prefix comparison, in table order, counted from 1; no match is 6.
+int ModemState(int* state, const kvd::JsonAnswer& answer) {
+  char word[50] = {0};
+  if (!answer.Text("modem_main_state", word, sizeof word)) return JA_REFUSED;
+  std::optional<int> position =
+      kvd::FindPosition(polling_modem_main_state, word, kvd::Match::kPrefix);
+  if (state != nullptr) *state = position ? *position + 1 : POLLING_MODEM_MAIN_STATE_COUNT + 1;
+  return JA_OK;
 }
 
-int Parse(const TextRow& row, char* out, int size, const char* text) {
-  return kvd::JsonAnswer(text).Text(row.member, out, size) ? JA_OK : JA_REFUSED;
+int SimState(int* state, const kvd::JsonAnswer& answer) {
+  return answer.Number("devui_get_sim_info", state) ? JA_OK : JA_REFUSED;
+}
+
+int PinPukStatus(int* pin_left, int* pin_state, int* puk_left, const kvd::JsonAnswer& answer) {
+  // Read into copies and handed out together, so that a read that fails
+  // for want of memory (it throws) leaves every output as it was.
+  int left = pin_left != nullptr ? *pin_left : 0;
+  int puk = puk_left != nullptr ? *puk_left : 0;
+  bool all = answer.Number("pinnumber", pin_left != nullptr ? &left : nullptr);
+  // The PIN state is always stored: a missing or empty member gives 0.
+  int state = 0;
+  all = answer.Number("pin_status", &state) && all;
+  all = answer.Number("puknumber", puk_left != nullptr ? &puk : nullptr) && all;
+  if (pin_left != nullptr) *pin_left = left;
+  if (pin_state != nullptr) *pin_state = state;
+  if (puk_left != nullptr) *puk_left = puk;
+  return all ? JA_OK : JA_REFUSED;
 }
 
 }  // namespace
@@ -53,25 +77,15 @@ extern "C" {
 
 // ---- Modem main state -------------------------------------------------------
 
-int ja_dev_request_modem_state(char* buffer, int size) {
-  return kvd::Body(buffer, size).Get("modem_main_state").Raw("multi_data", "1").length();
-}
+int ja_dev_request_modem_state(char* buffer, int size) { return Build(kModemState, buffer, size); }
 
 int ja_dev_response_modem_state(int* state, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] {
-    char word[50] = {0};
-    if (!kvd::JsonAnswer(text).Text("modem_main_state", word, sizeof word)) return JA_REFUSED;
-    // Prefix comparison, in table order, counted from 1; no match is 6.
-    std::optional<int> position =
-        kvd::FindPosition(polling_modem_main_state, word, kvd::Match::kPrefix);
-    if (state != nullptr) *state = position ? *position + 1 : POLLING_MODEM_MAIN_STATE_COUNT + 1;
-    return JA_OK;
-  });
+  return kvd::ParseAnswer(JA_REFUSED, text, [&](const auto& a) { return ModemState(state, a); });
 }
 
 int ja_dev_rr_get_modem_main_state(int* state) {
-  return kRead.Run([](char* b, int n) { return ja_dev_request_modem_state(b, n); },
-                   [state](const char* t) { return ja_dev_response_modem_state(state, t); });
+  return kRead.Run(ja_dev_request_modem_state,
+                   [state](const kvd::JsonAnswer& a) { return ModemState(state, a); });
 }
 
 // ---- SIM state --------------------------------------------------------------
@@ -81,41 +95,23 @@ int ja_dev_request_sim_state(char* buffer, int size) {
 }
 
 int ja_dev_response_sim_state(int* state, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] {
-    return kvd::JsonAnswer(text).Number("devui_get_sim_info", state) ? JA_OK : JA_REFUSED;
-  });
+  return kvd::ParseAnswer(JA_REFUSED, text, [&](const auto& a) { return SimState(state, a); });
 }
 
 int ja_dev_rr_get_sim_state(int* state) {
-  return kRead.Run([](char* b, int n) { return ja_dev_request_sim_state(b, n); },
-                   [state](const char* t) { return ja_dev_response_sim_state(state, t); });
+  return kRead.Run(ja_dev_request_sim_state,
+                   [state](const kvd::JsonAnswer& a) { return SimState(state, a); });
 }
 
 // ---- PIN and PUK information ------------------------------------------------
 
 int ja_dev_request_pin_puk_status(char* buffer, int size) {
-  return kvd::Body(buffer, size)
-      .Get("pinnumber,pin_status,puknumber")
-      .Raw("multi_data", "1")
-      .length();
+  return Build(kPinPukMembers, buffer, size);
 }
 
 int ja_dev_response_pin_puk_status(int* pin_left, int* pin_state, int* puk_left, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] {
-    kvd::JsonAnswer answer(text);
-    // Read into copies and handed out together, so that a read that fails
-    // for want of memory (it throws) leaves every output as it was.
-    int left = pin_left != nullptr ? *pin_left : 0;
-    int puk = puk_left != nullptr ? *puk_left : 0;
-    bool all = answer.Number("pinnumber", pin_left != nullptr ? &left : nullptr);
-    // The PIN state is always stored: a missing or empty member gives 0.
-    int state = 0;
-    all = answer.Number("pin_status", &state) && all;
-    all = answer.Number("puknumber", puk_left != nullptr ? &puk : nullptr) && all;
-    if (pin_left != nullptr) *pin_left = left;
-    if (pin_state != nullptr) *pin_state = state;
-    if (puk_left != nullptr) *puk_left = puk;
-    return all ? JA_OK : JA_REFUSED;
+  return kvd::ParseAnswer(JA_REFUSED, text, [&](const auto& a) {
+    return PinPukStatus(pin_left, pin_state, puk_left, a);
   });
 }
 
@@ -123,22 +119,15 @@ int ja_dev_rr_get_pin_puk_info(int* pin_left, int* pin_state, int* puk_left) {
   // One pointer captured: the parser fits the exchange's callable without
   // an allocation.
   int* const outs[3] = {pin_left, pin_state, puk_left};
-  return kRead.Run([](char* b, int n) { return ja_dev_request_pin_puk_status(b, n); },
-                   [o = &outs](const char* t) {
-                     return ja_dev_response_pin_puk_status((*o)[0], (*o)[1], (*o)[2], t);
-                   });
+  return kRead.Run(ja_dev_request_pin_puk_status, [o = &outs](const kvd::JsonAnswer& a) {
+    return PinPukStatus((*o)[0], (*o)[1], (*o)[2], a);
+  });
 }
 
 // ---- PIN operations ---------------------------------------------------------
 
 int ja_dev_request_enter_pin(char* buffer, int size, const char* pin) {
   return kvd::Body(buffer, size).Set("ENTER_PIN").Secret(kPinNumber, pin).length();
-}
-
-int ja_dev_response_enter_pin(const char* text) { return ja_get_return_code(text); }
-
-int ja_dev_rr_enter_pin(const char* pin) {
-  return kEnterPin.Write([pin](char* b, int n) { return ja_dev_request_enter_pin(b, n, pin); });
 }
 
 int ja_dev_request_enter_puk(char* buffer, int size, const char* puk, const char* new_pin) {
@@ -149,12 +138,6 @@ int ja_dev_request_enter_puk(char* buffer, int size, const char* puk, const char
       .length();
 }
 
-int ja_dev_response_enter_puk(const char* text) { return ja_get_return_code(text); }
-
-int ja_dev_rr_enter_puk(const char* puk, const char* new_pin) {
-  return kWrite.Write([=](char* b, int n) { return ja_dev_request_enter_puk(b, n, puk, new_pin); });
-}
-
 int ja_dev_request_change_pin(char* buffer, int size, const char* old_pin, const char* new_pin) {
   return kvd::Body(buffer, size)
       .Set("ENABLE_PIN")
@@ -163,31 +146,12 @@ int ja_dev_request_change_pin(char* buffer, int size, const char* old_pin, const
       .length();
 }
 
-int ja_dev_response_change_pin(const char* text) { return ja_get_return_code(text); }
-
-int ja_dev_rr_change_pin(const char* old_pin, const char* new_pin) {
-  return kWrite.Write(
-      [=](char* b, int n) { return ja_dev_request_change_pin(b, n, old_pin, new_pin); });
-}
-
 int ja_dev_request_enable_pin(char* buffer, int size, const char* pin) {
   return kvd::Body(buffer, size).Set("ENABLE_PIN").Secret(kOldPinNumber, pin).length();
 }
 
-int ja_dev_response_enable_pin(const char* text) { return ja_get_return_code(text); }
-
-int ja_dev_rr_enable_pin(const char* pin) {
-  return kWrite.Write([pin](char* b, int n) { return ja_dev_request_enable_pin(b, n, pin); });
-}
-
 int ja_dev_request_disable_pin(char* buffer, int size, const char* pin) {
   return kvd::Body(buffer, size).Set("DISABLE_PIN").Secret(kOldPinNumber, pin).length();
-}
-
-int ja_dev_response_disable_pin(const char* text) { return ja_get_return_code(text); }
-
-int ja_dev_rr_disable_pin(const char* pin) {
-  return kWrite.Write([pin](char* b, int n) { return ja_dev_request_disable_pin(b, n, pin); });
 }
 
 // ---- Language ---------------------------------------------------------------
@@ -195,19 +159,6 @@ int ja_dev_rr_disable_pin(const char* pin) {
 int ja_request_set_language(char* buffer, int size, const char* language) {
   return kvd::Body(buffer, size).Set("SET_WEB_LANGUAGE").Param("Language", language).length();
 }
-
-int ja_response_set_language(const char* text) { return ja_get_return_code(text); }
-
-int ja_rr_set_language(const char* language) {
-  return kWrite.Write(
-      [language](char* b, int n) { return ja_request_set_language(b, n, language); });
-}
-
-int ja_request_get_language(char* buffer, int size) { return Build(kLanguage, buffer, size); }
-int ja_response_get_language(char* out, int size, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kLanguage, out, size, text); });
-}
-int ja_rr_get_language(char* out, int size) { return kRead.Read(kLanguage, out, size); }
 
 // ---- Roaming option ---------------------------------------------------------
 
@@ -221,47 +172,7 @@ int ja_request_set_roam_setting_option(char* buffer, int size, const char* optio
   return body.length();
 }
 
-int ja_response_set_roam_setting_option(const char* text) { return ja_get_return_code(text); }
-
-int ja_rr_set_roam_setting_option(const char* option, const char* connection_mode) {
-  return kWrite.Write([=](char* b, int n) {
-    return ja_request_set_roam_setting_option(b, n, option, connection_mode);
-  });
-}
-
-int ja_request_get_roam_setting_option(char* buffer, int size) {
-  return Build(kRoamOption, buffer, size);
-}
-int ja_response_get_roam_setting_option(char* out, int size, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kRoamOption, out, size, text); });
-}
-int ja_rr_get_roam_setting_option(char* out, int size) {
-  return kRead.Read(kRoamOption, out, size);
-}
-
-// ---- Factory reset ----------------------------------------------------------
-
-int ja_request_restore_factory_settings(char* buffer, int size) {
-  return kvd::Body(buffer, size).Set("RESTORE_FACTORY_SETTINGS").length();
-}
-
-int ja_response_restore_factory_settings(const char* text) { return ja_get_return_code(text); }
-
-int ja_rr_restore_factory_settings(void) {
-  return kWrite.Write([](char* b, int n) { return ja_request_restore_factory_settings(b, n); });
-}
-
-// ---- Data call --------------------------------------------------------------
-
-int ja_network_request_connect_network(char* buffer, int size) {
-  return kvd::Body(buffer, size).Set("CONNECT_NETWORK").length();
-}
-
-int ja_network_response_connect_network(const char* text) { return ja_get_return_code(text); }
-
-int ja_net_rr_connect_network(void) {
-  return kDataCall.Write([](char* b, int n) { return ja_network_request_connect_network(b, n); });
-}
+// ---- Disconnect -------------------------------------------------------------
 
 int ja_network_request_disconnect_network(char* buffer, int size, int which) {
   return kvd::Body(buffer, size)
@@ -269,11 +180,10 @@ int ja_network_request_disconnect_network(char* buffer, int size, int which) {
       .length();
 }
 
-int ja_network_response_disconnect_network(const char* text) { return ja_get_return_code(text); }
+// ---- The row table's reads and writes --------------------------------------
 
-int ja_net_rr_disconnect_network(int which) {
-  return kDataCall.Write(
-      [which](char* b, int n) { return ja_network_request_disconnect_network(b, n, which); });
-}
+#include "bindings/row_table_exports.h"
+// The exported functions of the table's rows.
+#include "bindings/ja_dev_rows.def"
 
 }  // extern "C"

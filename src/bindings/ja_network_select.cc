@@ -11,8 +11,9 @@
 
 #include "base/numbers.h"
 #include "bindings/exchange.h"
+#include "bindings/row_table.h"
+#include "bindings/rows.h"
 #include "common/body.h"
-#include "common/boundary.h"
 #include "common/json_answer.h"
 #include "common/lists.h"
 #include "common/text.h"
@@ -37,40 +38,15 @@ namespace {
 const kvd::Exchange kRead{};
 const kvd::Exchange kWrite{.kind = HTTP_REQUEST_SET};
 
-// A read body: "cmd=" member "&multi_data=1".
-int ReadBody(char* buffer, int size, const char* member) {
-  kvd::Body body(buffer, size);
-  return body.Get(member).Raw("multi_data", "1").length();
-}
+// The position reads: the member's word (through a 24-byte area) found in
+// its table; the position is always stored, 0 when the member is missing
+// (an empty word still finds the table's first empty entry).
+#include "bindings/row_table_rows.h"
+// The rows of the table.
+#include "bindings/ja_network_select_rows.def"
 
-// A write body of one command and nothing else.
-int CommandBody(char* buffer, int size, const char* command) {
-  kvd::Body body(buffer, size);
-  return body.Set(command).length();
-}
-
-// A position read, one row each: the member asked for and read back
-// through a 24-byte area, and the table its word is found in. The position
-// is always stored: 0 when the member is missing (an empty word still finds
-// the table's first empty entry). 0 found, else 1001.
-struct PositionRow {
-  const char* member;
-  std::span<const char* const> table;
-};
-const PositionRow kSelectStatus{"m_netselect_status", net_select_status};
-const PositionRow kSelectResult{"m_netselect_result", net_select_result};
-const PositionRow kPreference{"net_select", network_mode};
-
-int Build(const PositionRow& row, char* buffer, int size) {
-  return ReadBody(buffer, size, row.member);
-}
-
-int Parse(const PositionRow& row, int* out, const char* text) {
-  char word[24] = {0};
-  bool found = kvd::JsonAnswer(text).Text(row.member, word, sizeof word) != 0;
-  if (out != nullptr) *out = found ? kvd::PositionOf(row.table, word) : 0;
-  return found ? JA_OK : JA_REFUSED;
-}
+constexpr kvd::MemberRow kContents{"m_netselect_contents"};
+constexpr kvd::MemberRow kSelectionMode{"net_select_mode"};
 
 // ---- The scan list ------------------------------------------------------------
 
@@ -121,9 +97,8 @@ void FillNode(net_list_node* node, const char* entry) {
 
 // The member's string as sent (escapes resolved) into a zeroed area of
 // kContentsArea bytes; a member that is not a string gives its JSON text.
-bool ContentsMember(const char* text, char (&area)[kContentsArea]) {
+bool ContentsMember(const kvd::JsonAnswer& answer, char (&area)[kContentsArea]) {
   std::memset(area, 0, sizeof area);
-  kvd::JsonAnswer answer(text);
   json_object* member = nullptr;
   if (!answer.ok() || !json_object_object_get_ex(answer.root(), "m_netselect_contents", &member) ||
       member == nullptr)
@@ -132,6 +107,16 @@ bool ContentsMember(const char* text, char (&area)[kContentsArea]) {
     return answer.Text("m_netselect_contents", area, sizeof area) != 0;
   kvd::CopyText(area, json_object_get_string(member));
   return true;
+}
+
+int SelectionMode(int* mode, const kvd::JsonAnswer& answer) {
+  char word[24] = {0};
+  if (!answer.Text("net_select_mode", word, sizeof word)) return JA_REFUSED;
+  if (mode != nullptr) {
+    if (std::strcmp(word, "auto_select") == 0) *mode = NET_SELECTION_MODE_AUTO;
+    if (std::strcmp(word, "manual_select") == 0) *mode = NET_SELECTION_MODE_MANUAL;
+  }
+  return JA_OK;
 }
 
 }  // namespace
@@ -167,42 +152,34 @@ int _parse_net_list(const char* text, net_list_node** head) {
   return JA_OK;
 }
 
-// ---- Scan ---------------------------------------------------------------------
+}  // extern "C"
 
-int ja_network_request_scan_network(char* buffer, int size) {
-  return CommandBody(buffer, size, "SCAN_NETWORK");
+namespace {
+
+// The scan list of the answer's contents.
+int NetList(net_list_node** head, const kvd::JsonAnswer& answer) {
+  char contents[kContentsArea];
+  if (!ContentsMember(answer, contents)) return JA_REFUSED;
+  return _parse_net_list(contents, head);
 }
 
-int ja_network_response_scan_network(const char* text) { return ja_get_return_code(text); }
+}  // namespace
 
-int ja_net_rr_scan_network(void) {
-  return kWrite.Write([](char* b, int n) { return ja_network_request_scan_network(b, n); });
-}
-
-int ja_network_request_net_select_status(char* buffer, int size) {
-  return Build(kSelectStatus, buffer, size);
-}
-int ja_network_response_net_select_status(int* status, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kSelectStatus, status, text); });
-}
-int ja_net_rr_get_scan_network_status(int* status) { return kRead.Read(kSelectStatus, status); }
+extern "C" {
 
 // ---- Scan list ----------------------------------------------------------------
 
 int ja_network_request_net_select_contents(char* buffer, int size) {
-  return ReadBody(buffer, size, "m_netselect_contents");
+  return Build(kContents, buffer, size);
 }
 
 int ja_network_response_net_select_contents(net_list_node** head, const char* text) {
-  char contents[kContentsArea];
-  if (!ContentsMember(text, contents)) return JA_REFUSED;
-  return _parse_net_list(contents, head);
+  return kvd::ParseAnswer(JA_REFUSED, text, [&](const auto& a) { return NetList(head, a); });
 }
 
 int ja_net_rr_scan_network_result(net_list_node** head) {
-  return kRead.Run(
-      [](char* b, int n) { return ja_network_request_net_select_contents(b, n); },
-      [head](const char* t) { return ja_network_response_net_select_contents(head, t); });
+  return kRead.Run(ja_network_request_net_select_contents,
+                   [head](const kvd::JsonAnswer& a) { return NetList(head, a); });
 }
 
 // ---- Manual registration ------------------------------------------------------
@@ -221,21 +198,6 @@ int ja_network_request_set_network(char* buffer, int size, const net_register_re
   return body.length();
 }
 
-int ja_network_response_set_network(const char* text) { return ja_get_return_code(text); }
-
-int ja_net_rr_set_network(const net_register_request* request) {
-  return kWrite.Write(
-      [request](char* b, int n) { return ja_network_request_set_network(b, n, request); });
-}
-
-int ja_network_request_net_select_result(char* buffer, int size) {
-  return Build(kSelectResult, buffer, size);
-}
-int ja_network_response_net_select_result(int* result, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kSelectResult, result, text); });
-}
-int ja_net_rr_set_network_result(int* result) { return kRead.Read(kSelectResult, result); }
-
 // ---- Technology preference ----------------------------------------------------
 
 int ja_network_request_set_network_mode(char* buffer, int size, int position) {
@@ -245,43 +207,25 @@ int ja_network_request_set_network_mode(char* buffer, int size, int position) {
   return body.Set("SET_BEARER_PREFERENCE").Raw("BearerPreference", word).length();
 }
 
-int ja_network_response_set_network_mode(const char* text) { return ja_get_return_code(text); }
-
-int ja_net_rr_set_network_mode(int position) {
-  return kWrite.Write(
-      [position](char* b, int n) { return ja_network_request_set_network_mode(b, n, position); });
-}
-
-int ja_network_request_get_network_mode(char* buffer, int size) {
-  return Build(kPreference, buffer, size);
-}
-int ja_network_response_get_network_mode(int* preference, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kPreference, preference, text); });
-}
-int ja_net_rr_get_network_mode(int* preference) { return kRead.Read(kPreference, preference); }
-
 // ---- Selection mode -----------------------------------------------------------
 
 int ja_network_request_get_selection_mode(char* buffer, int size) {
-  return ReadBody(buffer, size, "net_select_mode");
+  return Build(kSelectionMode, buffer, size);
 }
 
 int ja_network_response_get_selection_mode(int* mode, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] {
-    char word[24] = {0};
-    if (!kvd::JsonAnswer(text).Text("net_select_mode", word, sizeof word)) return JA_REFUSED;
-    if (mode != nullptr) {
-      if (std::strcmp(word, "auto_select") == 0) *mode = NET_SELECTION_MODE_AUTO;
-      if (std::strcmp(word, "manual_select") == 0) *mode = NET_SELECTION_MODE_MANUAL;
-    }
-    return JA_OK;
-  });
+  return kvd::ParseAnswer(JA_REFUSED, text, [&](const auto& a) { return SelectionMode(mode, a); });
 }
 
 int ja_net_rr_get_network_selection_mode(int* mode) {
-  return kRead.Run(
-      [](char* b, int n) { return ja_network_request_get_selection_mode(b, n); },
-      [mode](const char* t) { return ja_network_response_get_selection_mode(mode, t); });
+  return kRead.Run(ja_network_request_get_selection_mode,
+                   [mode](const kvd::JsonAnswer& a) { return SelectionMode(mode, a); });
 }
+
+// ---- The row table's reads and writes ----------------------------------------
+
+#include "bindings/row_table_exports.h"
+// The exported functions of the table's rows.
+#include "bindings/ja_network_select_rows.def"
 
 }  // extern "C"

@@ -9,8 +9,9 @@
 #include <cstring>
 
 #include "bindings/exchange.h"
+#include "bindings/row_table.h"
+#include "bindings/rows.h"
 #include "common/body.h"
-#include "common/boundary.h"
 #include "common/fields.h"
 #include "common/json_answer.h"
 #include "ja_json.h"
@@ -109,6 +110,24 @@ int32_t Doubled(int32_t v) {
 
 const kvd::Exchange kRead{};
 
+const kvd::RecordRow kBasic{kBasicFields};
+const kvd::RecordRow kRssi{kRssiFields};
+
+int Polling(ja_polling_info* info, const kvd::JsonAnswer& answer) {
+  if (info == nullptr) return JA_REFUSED;
+  int result = kvd::ReadFields(answer, info, kPollFields) ? JA_OK : JA_REFUSED;
+  info->rscp = Doubled(info->rscp);  // also when it was left unread
+  return result;
+}
+
+int RssiInfo(ja_network_rssi_info* info, const kvd::JsonAnswer& answer) {
+  if (info == nullptr) return JA_REFUSED;
+  int result = kvd::ReadFields(answer, info, kRssiFields) ? JA_OK : JA_REFUSED;
+  // On LTE the screen shows the LTE signal.
+  if (std::strcmp(info->network_type, "LTE") == 0) info->display_rssi = info->lte_rssi;
+  return result;
+}
+
 }  // namespace
 
 extern "C" {
@@ -124,56 +143,29 @@ int ja_request_all_polling(char* buffer, int size) {
 }
 
 int ja_response_all_polling(ja_polling_info* info, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] {
-    if (info == nullptr) return JA_REFUSED;
-    int result = kvd::ReadFields(kvd::JsonAnswer(text), info, kPollFields) ? JA_OK : JA_REFUSED;
-    info->rscp = Doubled(info->rscp);  // also when it was left unread
-    return result;
-  });
+  return kvd::ParseAnswer(JA_REFUSED, text, [&](const auto& a) { return Polling(info, a); });
 }
 
 int ja_get_polling(ja_polling_info* info) {
-  return kRead.Run([](char* b, int n) { return ja_request_all_polling(b, n); },
-                   [info](const char* t) { return ja_response_all_polling(info, t); });
+  return kRead.Run(ja_request_all_polling,
+                   [info](const kvd::JsonAnswer& a) { return Polling(info, a); });
 }
 
-int ja_request_network_basic_info(char* buffer, int size) {
-  kvd::Body body(buffer, size);
-  kvd::GetFields(body, kBasicFields).Raw("multi_data", "1");
-  return body.length();
-}
-
-int ja_response_network_basic_info(ja_network_basic_info* info, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] {
-    if (info == nullptr) return JA_REFUSED;
-    return kvd::ReadFields(kvd::JsonAnswer(text), info, kBasicFields) ? JA_OK : JA_REFUSED;
-  });
-}
-
-int ja_get_network_basic_info(ja_network_basic_info* info) {
-  return kRead.Run([](char* b, int n) { return ja_request_network_basic_info(b, n); },
-                   [info](const char* t) { return ja_response_network_basic_info(info, t); });
-}
-
-int ja_request_network_rssi_info(char* buffer, int size) {
-  kvd::Body body(buffer, size);
-  kvd::GetFields(body, kRssiFields).Raw("multi_data", "1");
-  return body.length();
-}
+int ja_request_network_rssi_info(char* buffer, int size) { return Build(kRssi, buffer, size); }
 
 int ja_response_network_rssi_info(ja_network_rssi_info* info, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] {
-    if (info == nullptr) return JA_REFUSED;
-    int result = kvd::ReadFields(kvd::JsonAnswer(text), info, kRssiFields) ? JA_OK : JA_REFUSED;
-    // On LTE the screen shows the LTE signal.
-    if (std::strcmp(info->network_type, "LTE") == 0) info->display_rssi = info->lte_rssi;
-    return result;
-  });
+  return kvd::ParseAnswer(JA_REFUSED, text, [&](const auto& a) { return RssiInfo(info, a); });
 }
 
 int ja_get_network_rssi_info(ja_network_rssi_info* info) {
-  return kRead.Run([](char* b, int n) { return ja_request_network_rssi_info(b, n); },
-                   [info](const char* t) { return ja_response_network_rssi_info(info, t); });
+  return kRead.Run(ja_request_network_rssi_info,
+                   [info](const kvd::JsonAnswer& a) { return RssiInfo(info, a); });
 }
+
+// ---- Reads of the row table --------------------------------------------------
+
+#include "bindings/row_table_exports.h"
+// The exported functions of the table's rows.
+#include "bindings/ja_polling_rows.def"
 
 }  // extern "C"

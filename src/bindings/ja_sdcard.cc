@@ -11,8 +11,9 @@
 
 #include "base/numbers.h"
 #include "bindings/exchange.h"
+#include "bindings/row_table.h"
+#include "bindings/rows.h"
 #include "common/body.h"
-#include "common/boundary.h"
 #include "common/fields.h"
 #include "common/json_answer.h"
 #include "common/lists.h"
@@ -110,6 +111,46 @@ const kvd::Field kInfoFields[] = {
      sizeof(Info::http_share_file)},
 };
 
+// The two share fields are written in every case: 0 when missing.
+constexpr size_t kInfoZeroed[] = {offsetof(Info, http_share_status),
+                                  offsetof(Info, http_share_wr_auth)};
+const kvd::RecordRow kInfo{.fields = kInfoFields, .zeroed = kInfoZeroed};
+
+int CheckFile(int* result, const kvd::JsonAnswer& answer) {
+  char word[50] = {0};
+  const bool found = answer.Text("result", word, sizeof word);
+  if (result != nullptr) *result = found ? kvd::PositionOf(http_share_check_file_type, word) : 0;
+  return found ? JA_OK : JA_REFUSED;
+}
+
+// The listing's page: no card or folder, or no listing object, is 1001.
+int Listing(file_list_node** list, int* total, const kvd::JsonAnswer& answer) {
+  if (answer.text() == nullptr) return JA_REFUSED;
+  if (NoCardOrFolder(answer.text(), answer)) return JA_REFUSED;
+  if (list != nullptr) *list = nullptr;
+  json_object* result = nullptr;
+  if (!answer.ok() || !json_object_object_get_ex(answer.root(), "result", &result) ||
+      result == nullptr)
+    return JA_REFUSED;
+  // A refusal names a word where the listing's object belongs.
+  if (!json_object_is_type(result, json_type_object)) return JA_REFUSED;
+  if (total != nullptr) *total = TotalRecord(result);
+
+  json_object* entries = nullptr;
+  if (list == nullptr || !json_object_object_get_ex(result, "fileInfo", &entries)) return JA_OK;
+  // Released whole when a node cannot be had.
+  kvd::NodeChain<file_list_node> chain(file_list_free);
+  const kvd::ListBound bound{FILE_LIST_PAGE_MAX, kvd::log::kSdk, "ja_file_list_response_read_data"};
+  bool built =
+      kvd::AppendElements(chain, entries, bound, [](json_object* entry, file_list_node* node) {
+        kvd::ReadFields(entry, node, kEntryFields);
+        return true;
+      });
+  if (!built) return JA_REFUSED;
+  *list = chain.Take();
+  return JA_OK;
+}
+
 }  // namespace
 
 extern "C" {
@@ -128,40 +169,13 @@ int ja_file_list_request_get_shared_list(char* buffer, int size, const char* pat
 }
 
 int ja_file_list_response_read_data(file_list_node** list, int* total, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] {
-    if (text == nullptr) return JA_REFUSED;
-    kvd::JsonAnswer answer(text);
-    if (NoCardOrFolder(text, answer)) return JA_REFUSED;
-    if (list != nullptr) *list = nullptr;
-    json_object* result = nullptr;
-    if (!answer.ok() || !json_object_object_get_ex(answer.root(), "result", &result) ||
-        result == nullptr)
-      return JA_REFUSED;
-    // A refusal names a word where the listing's object belongs.
-    if (!json_object_is_type(result, json_type_object)) return JA_REFUSED;
-    if (total != nullptr) *total = TotalRecord(result);
-
-    json_object* entries = nullptr;
-    if (list == nullptr || !json_object_object_get_ex(result, "fileInfo", &entries)) return JA_OK;
-    // Released whole when a node cannot be had.
-    kvd::NodeChain<file_list_node> chain(file_list_free);
-    const kvd::ListBound bound{FILE_LIST_PAGE_MAX, kvd::log::kSdk,
-                               "ja_file_list_response_read_data"};
-    bool built =
-        kvd::AppendElements(chain, entries, bound, [](json_object* entry, file_list_node* node) {
-          kvd::ReadFields(entry, node, kEntryFields);
-          return true;
-        });
-    if (!built) return JA_REFUSED;
-    *list = chain.Take();
-    return JA_OK;
-  });
+  return kvd::ParseAnswer(JA_REFUSED, text, [&](const auto& a) { return Listing(list, total, a); });
 }
 
 int ja_rr_get_shared_document_list(const char* path, int page, int* total, file_list_node** list) {
   return kListing.Run(
       [=](char* b, int n) { return ja_file_list_request_get_shared_list(b, n, path, page); },
-      [=](const char* t) { return ja_file_list_response_read_data(list, total, t); });
+      [=](const kvd::JsonAnswer& a) { return Listing(list, total, a); });
 }
 
 // ---- Delete --------------------------------------------------------------------
@@ -170,12 +184,6 @@ int ja_request_delete_document(char* buffer, int size, const char* path, const c
   if (path == nullptr || !OneEntry(name)) return kvd::Body(buffer, size).Refuse().length();
   kvd::Body body(buffer, size);
   return body.Set("HTTPSHARE_DEL").Param("path_SD_CARD", path).Param("name_SD_CARD", name).length();
-}
-
-int ja_response_delete_document(const char* text) { return ja_get_return_code(text); }
-
-int ja_rr_delete_document(const char* path, const char* name) {
-  return kWrite.Write([=](char* b, int n) { return ja_request_delete_document(b, n, path, name); });
 }
 
 // ---- Share switch, authority and folder ---------------------------------------
@@ -194,14 +202,6 @@ int ja_request_set_http_share_status(char* buffer, int size, int share_switch, i
   return body.length();
 }
 
-int ja_response_set_http_share_status(const char* text) { return ja_get_return_code(text); }
-
-int ja_rr_set_http_share_status(int share_switch, int authority, const char* folder) {
-  return kWrite.Write([=](char* b, int n) {
-    return ja_request_set_http_share_status(b, n, share_switch, authority, folder);
-  });
-}
-
 // ---- Path check ----------------------------------------------------------------
 
 int ja_request_set_http_share_check_file(char* buffer, int size, const char* path) {
@@ -211,18 +211,13 @@ int ja_request_set_http_share_check_file(char* buffer, int size, const char* pat
 }
 
 int ja_response_set_http_share_check_file(int* result, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] {
-    char word[50] = {0};
-    bool found = kvd::JsonAnswer(text).Text("result", word, sizeof word) != 0;
-    if (result != nullptr) *result = found ? kvd::PositionOf(http_share_check_file_type, word) : 0;
-    return found ? JA_OK : JA_REFUSED;
-  });
+  return kvd::ParseAnswer(JA_REFUSED, text, [&](const auto& a) { return CheckFile(result, a); });
 }
 
 int ja_rr_set_http_share_check_file(const char* path, int* result) {
   return kWrite.Run(
       [path](char* b, int n) { return ja_request_set_http_share_check_file(b, n, path); },
-      [result](const char* t) { return ja_response_set_http_share_check_file(result, t); });
+      [result](const kvd::JsonAnswer& a) { return CheckFile(result, a); });
 }
 
 // ---- Card use mode -------------------------------------------------------------
@@ -234,32 +229,10 @@ int ja_request_set_SD_mode(char* buffer, int size, int mode) {
   return body.Set("HTTPSHARE_MODE_SET").Raw("mode_set", word).length();
 }
 
-int ja_response_set_SD_mode(const char* text) { return ja_get_return_code(text); }
+// ---- The row table: card information and writes -------------------------------
 
-int ja_rr_set_SD_mode(int mode) {
-  return kWrite.Write([mode](char* b, int n) { return ja_request_set_SD_mode(b, n, mode); });
-}
-
-// ---- Card information ----------------------------------------------------------
-
-int ja_request_get_SD_info(char* buffer, int size) {
-  kvd::Body body(buffer, size);
-  return kvd::GetFields(body, kInfoFields).Raw("multi_data", "1").length();
-}
-
-int ja_response_SD_card_info(sd_card_info* info, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] {
-    if (info == nullptr) return JA_REFUSED;
-    // The two share fields are written in every case: 0 when missing.
-    info->http_share_status = 0;
-    info->http_share_wr_auth = 0;
-    return kvd::ReadFields(kvd::JsonAnswer(text), info, kInfoFields) ? JA_OK : JA_REFUSED;
-  });
-}
-
-int ja_rr_get_SD_info(sd_card_info* info) {
-  return kRead.Run([](char* b, int n) { return ja_request_get_SD_info(b, n); },
-                   [info](const char* t) { return ja_response_SD_card_info(info, t); });
-}
+#include "bindings/row_table_exports.h"
+// The exported functions of the table's rows.
+#include "bindings/ja_sdcard_rows.def"
 
 }  // extern "C"

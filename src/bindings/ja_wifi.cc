@@ -11,8 +11,9 @@
 #include <span>
 
 #include "bindings/exchange.h"
+#include "bindings/row_table.h"
+#include "bindings/rows.h"
 #include "common/body.h"
-#include "common/boundary.h"
 #include "common/fields.h"
 #include "common/json_answer.h"
 #include "common/lists.h"
@@ -85,46 +86,28 @@ const kvd::Field kBlackHostFields[] = {
 
 // ---- Reads that differ only in data: each is a row ---------------------------
 
-// A record read: the field table names the members asked for and fills the
-// record. 0 when the answer parses and every member is found, else 1001.
-struct RecordRow {
-  std::span<const kvd::Field> fields;
-};
-const RecordRow kBasic{kBasicFields};
-const RecordRow kFilter{kFilterFields};
-const RecordRow kAdvance{kAdvanceFields};
+const kvd::RecordRow kBasic{kBasicFields};
+const kvd::RecordRow kFilter{kFilterFields};
+const kvd::RecordRow kAdvance{kAdvanceFields};
 
-// A single-number read: the member asked for and read back; 0 found, else
-// 1001 (the output is untouched when missing).
-struct NumberRow {
-  const char* member;
-};
-constexpr NumberRow kRadioOff{"RadioOff"};
-constexpr NumberRow kSleepDuration{"sysIdleTimeToSleep"};
-constexpr NumberRow kWpsState{"WscModeOption"};
-constexpr NumberRow kTotalLimit{"WiFi_MAX_Access_Num"};
+#include "bindings/row_table_rows.h"
+// The rows of the table.
+#include "bindings/ja_wifi_rows.def"
 
-int Build(const RecordRow& row, char* buffer, int size) {
-  kvd::Body body(buffer, size);
-  return kvd::GetFields(body, row.fields).Raw("multi_data", "1").length();
+constexpr kvd::MemberRow kCoverage{"wifi_coverage"};
+constexpr kvd::MemberRow kStationMac{"station_mac"};
+
+// The coverage's position, stored also when the member is missing (0).
+int Coverage(int* coverage, const kvd::JsonAnswer& answer) {
+  if (coverage == nullptr) return JA_REFUSED;
+  char word[50] = {0};
+  const bool found = answer.Text("wifi_coverage", word, sizeof word);
+  *coverage = kvd::PositionOf(wifi_coverage_type, word);  // also when missing: 0
+  return found ? JA_OK : JA_REFUSED;
 }
 
-int Parse(const RecordRow& row, void* record, const char* text) {
-  if (record == nullptr) return JA_REFUSED;
-  kvd::JsonAnswer answer(text);
-  return answer.ok() && kvd::ReadFields(answer, record, row.fields) ? JA_OK : JA_REFUSED;
-}
-
-int BuildSingleRead(char* buffer, int size, const char* member) {
-  return kvd::Body(buffer, size).Get(member).Raw("multi_data", "1").length();
-}
-
-int Build(const NumberRow& row, char* buffer, int size) {
-  return BuildSingleRead(buffer, size, row.member);
-}
-
-int Parse(const NumberRow& row, int* out, const char* text) {
-  return kvd::JsonAnswer(text).Number(row.member, out) ? JA_OK : JA_REFUSED;
+int StationMac(char* out, const kvd::JsonAnswer& answer) {
+  return answer.Text("station_mac", out, JA_WIFI_STATION_MAC_SIZE) ? JA_OK : JA_REFUSED;
 }
 
 // Connected clients and black-listed hosts: no request sends a count, so a
@@ -149,6 +132,22 @@ int ParseList(List** out, const kvd::JsonAnswer& answer, const char* member,
   return JA_OK;
 }
 
+int BlackListHosts(wifi_black_list** list, const kvd::JsonAnswer& answer) {
+  if (list == nullptr || !answer.ok()) return JA_REFUSED;
+  return ParseList(list, answer, "BlackList", kBlackHostFields,
+                   "ja_wifi_response_get_wifi_black_list_add_hostname");
+}
+
+int Stations(wifi_station_list** list, const kvd::JsonAnswer& answer) {
+  if (list == nullptr || !answer.ok()) return JA_REFUSED;
+  // The array is the answer's first member, under either name.
+  const char* member = nullptr;
+  for (const char* name : {"station_list_add_ssid", "station_list"})
+    if (check_json_array_name_equal(answer.text(), name) == 0) member = name;
+  if (member == nullptr) return JA_REFUSED;
+  return ParseList(list, answer, member, kStationFields, "ja_wifi_response_get_station_list");
+}
+
 }  // namespace
 
 extern "C" {
@@ -161,11 +160,6 @@ int ja_wifi_request_set_sleep_duration(char* buffer, int size, int duration) {
   return body.length();
 }
 
-int ja_wifi_rr_set_sleep_duration(int duration) {
-  return kWrite.Write(
-      [=](char* b, int n) { return ja_wifi_request_set_sleep_duration(b, n, duration); });
-}
-
 int ja_wifi_request_set_coverage(char* buffer, int size, int coverage) {
   const char* word = kvd::WordAt(wifi_coverage_type, coverage);
   if (word == nullptr) return kvd::Body(buffer, size).Refuse().length();
@@ -174,29 +168,16 @@ int ja_wifi_request_set_coverage(char* buffer, int size, int coverage) {
   return body.length();
 }
 
-int ja_wifi_rr_set_coverage(int coverage) {
-  return kWrite.Write([=](char* b, int n) { return ja_wifi_request_set_coverage(b, n, coverage); });
-}
-
 int ja_wifi_request_set_wifi_state(char* buffer, int size, int state) {
   kvd::Body body(buffer, size);
   body.Set("SET_WIFI_INFO").Raw("isTest", "false").Int("wifiEnabled", state);
   return body.length();
 }
 
-int ja_wifi_rr_set_wifi_state(int state) {
-  return kWrite.Write([=](char* b, int n) { return ja_wifi_request_set_wifi_state(b, n, state); });
-}
-
 int ja_request_set_wifi_multi_ssid_state(char* buffer, int size, int state) {
   kvd::Body body(buffer, size);
   body.Set("SET_WIFI_INFO").Raw("isTest", "false").Int("m_ssid_enable", state);
   return body.length();
-}
-
-int ja_wifi_rr_set_multi_ssid_enable_state(int state) {
-  return kWrite.Write(
-      [=](char* b, int n) { return ja_request_set_wifi_multi_ssid_state(b, n, state); });
 }
 
 int ja_wifi_request_set_SSID1_Max_Device(char* buffer, int size, const char* ssid, int limit) {
@@ -234,11 +215,6 @@ int ja_wifi_request_set_wps_pbc_enable(char* buffer, int size, const char* encod
   return body.length();
 }
 
-int ja_wifi_rr_set_wps_pbc_enable(const char* encoded_ssid) {
-  return kWrite.Write(
-      [=](char* b, int n) { return ja_wifi_request_set_wps_pbc_enable(b, n, encoded_ssid); });
-}
-
 int ja_wifi_request_set_black_list(char* buffer, int size, const char* black_list) {
   kvd::Body body(buffer, size);
   body.Set("WIFI_MAC_FILTER")
@@ -263,22 +239,10 @@ int ja_wifi_request_set_main_guest_ssid_access_device_num(char* buffer, int size
   return body.length();
 }
 
-int ja_wifi_rr_set_main_guest_ssid_connect_device_num(int main_limit, int guest_limit) {
-  return kWrite.Write([=](char* b, int n) {
-    return ja_wifi_request_set_main_guest_ssid_access_device_num(b, n, main_limit, guest_limit);
-  });
-}
-
 int ja_wifi_request_set_wifi_max_access_device_num(char* buffer, int size, int total_limit) {
   kvd::Body body(buffer, size);
   body.Set("SET_WIFI_MAXACCESS_MAIN_GUEST").Int("WiFi_MAX_Access_Num", total_limit);
   return body.length();
-}
-
-int ja_wifi_rr_set_max_connect_device_num(int total_limit) {
-  return kWrite.Write([=](char* b, int n) {
-    return ja_wifi_request_set_wifi_max_access_device_num(b, n, total_limit);
-  });
 }
 
 int ja_wifi_request_set_wifi_band(char* buffer, int size, const char* band) {
@@ -292,96 +256,37 @@ int ja_wifi_rr_set_wifi_band(const char* band) {
   return kWrite.Write([=](char* b, int n) { return ja_wifi_request_set_wifi_band(b, n, band); });
 }
 
-// ---- Single-member reads -----------------------------------------------------
+// ---- Coverage and the connected station ----------------------------------------
 
-int ja_wifi_request_get_wifi_state(char* buffer, int size) {
-  return Build(kRadioOff, buffer, size);
-}
-int ja_wifi_response_get_wifi_state(int* state, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kRadioOff, state, text); });
-}
-int ja_wifi_rr_get_wifi_state(int* state) { return kRead.Read(kRadioOff, state); }
-
-int ja_wifi_request_read_coverage(char* buffer, int size) {
-  return BuildSingleRead(buffer, size, "wifi_coverage");
-}
+int ja_wifi_request_read_coverage(char* buffer, int size) { return Build(kCoverage, buffer, size); }
 
 int ja_wifi_response_read_coverage(int* coverage, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] {
-    if (coverage == nullptr) return JA_REFUSED;
-    char word[50] = {0};
-    int found = kvd::JsonAnswer(text).Text("wifi_coverage", word, sizeof word);
-    *coverage = kvd::PositionOf(wifi_coverage_type, word);  // also when missing: 0
-    return found ? JA_OK : JA_REFUSED;
-  });
+  return kvd::ParseAnswer(JA_REFUSED, text, [&](const auto& a) { return Coverage(coverage, a); });
 }
 
 int ja_wifi_rr_read_coverage(int* coverage) {
   return kRead.Run(ja_wifi_request_read_coverage,
-                   [=](const char* t) { return ja_wifi_response_read_coverage(coverage, t); });
+                   [=](const kvd::JsonAnswer& a) { return Coverage(coverage, a); });
 }
-
-int ja_wifi_request_read_sleep_duration(char* buffer, int size) {
-  return Build(kSleepDuration, buffer, size);
-}
-int ja_wifi_response_read_sleep_duration(int* duration, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kSleepDuration, duration, text); });
-}
-int ja_wifi_rr_read_sleep_duration(int* duration) { return kRead.Read(kSleepDuration, duration); }
 
 int ja_request_get_connected_wifi_station(char* buffer, int size) {
-  return BuildSingleRead(buffer, size, "station_mac");
+  return Build(kStationMac, buffer, size);
 }
 
 int ja_response_get_connected_wifi_station(char* out, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] {
-    return kvd::JsonAnswer(text).Text("station_mac", out, JA_WIFI_STATION_MAC_SIZE) ? JA_OK
-                                                                                    : JA_REFUSED;
-  });
+  return kvd::ParseAnswer(JA_REFUSED, text, [&](const auto& a) { return StationMac(out, a); });
 }
 
 int ja_rr_get_connected_wifi_station(char* out) {
   return kRead.Run(ja_request_get_connected_wifi_station,
-                   [=](const char* t) { return ja_response_get_connected_wifi_station(out, t); });
+                   [=](const kvd::JsonAnswer& a) { return StationMac(out, a); });
 }
 
-int ja_request_get_wifi_wps_state(char* buffer, int size) { return Build(kWpsState, buffer, size); }
-int ja_wifi_response_wifi_wps_state(int* state, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kWpsState, state, text); });
-}
-int ja_wifi_rr_get_wps_enable_state(int* state) { return kRead.Read(kWpsState, state); }
+// ---- The row table's reads and writes ---------------------------------------
 
-int ja_request_get_wifi_total_access_dev_num(char* buffer, int size) {
-  return Build(kTotalLimit, buffer, size);
-}
-int ja_wifi_response_get_wifi_total_access_dev_num(int* limit, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kTotalLimit, limit, text); });
-}
-int ja_wifi_rr_get_total_access_device_num(int* limit) { return kRead.Read(kTotalLimit, limit); }
-
-// ---- Record reads --------------------------------------------------------------
-
-int ja_request_get_wifi_basic_params(char* buffer, int size) { return Build(kBasic, buffer, size); }
-int ja_response_get_wifi_basic_info(wifi_basic_info* info, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kBasic, info, text); });
-}
-int ja_rr_get_wifi_basic_info(wifi_basic_info* info) { return kRead.Read(kBasic, info); }
-
-int ja_request_get_wifi_black_list(char* buffer, int size) { return Build(kFilter, buffer, size); }
-int ja_wifi_response_get_wifi_black_list(wifi_mac_filter_info* info, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kFilter, info, text); });
-}
-int ja_wifi_rr_get_block_black_list(wifi_mac_filter_info* info) {
-  return kRead.Read(kFilter, info);
-}
-
-int ja_request_get_wifi_advance_info(char* buffer, int size) {
-  return Build(kAdvance, buffer, size);
-}
-int ja_response_get_wifi_advance_info(wifi_advance_info* info, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] { return Parse(kAdvance, info, text); });
-}
-int ja_rr_get_wifi_advance_info(wifi_advance_info* info) { return kRead.Read(kAdvance, info); }
+#include "bindings/row_table_exports.h"
+// The exported functions of the table's rows.
+#include "bindings/ja_wifi_rows.def"
 
 // ---- Lists ------------------------------------------------------------------------
 
@@ -392,19 +297,12 @@ int ja_request_get_wifi_black_list_add_hostname(char* buffer, int size) {
 }
 
 int ja_wifi_response_get_wifi_black_list_add_hostname(wifi_black_list** list, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] {
-    if (list == nullptr) return JA_REFUSED;
-    kvd::JsonAnswer answer(text);
-    if (!answer.ok()) return JA_REFUSED;
-    return ParseList(list, answer, "BlackList", kBlackHostFields,
-                     "ja_wifi_response_get_wifi_black_list_add_hostname");
-  });
+  return kvd::ParseAnswer(JA_REFUSED, text, [&](const auto& a) { return BlackListHosts(list, a); });
 }
 
 int ja_wifi_rr_get_black_list_add_hostname(wifi_black_list** list) {
-  return kRead.Run(ja_request_get_wifi_black_list_add_hostname, [=](const char* t) {
-    return ja_wifi_response_get_wifi_black_list_add_hostname(list, t);
-  });
+  return kRead.Run(ja_request_get_wifi_black_list_add_hostname,
+                   [=](const kvd::JsonAnswer& a) { return BlackListHosts(list, a); });
 }
 
 int ja_request_get_wifi_station_list(char* buffer, int size) {
@@ -414,22 +312,12 @@ int ja_request_get_wifi_station_list(char* buffer, int size) {
 }
 
 int ja_wifi_response_get_station_list(wifi_station_list** list, const char* text) {
-  return kvd::Boundary(JA_REFUSED, [&] {
-    if (list == nullptr) return JA_REFUSED;
-    kvd::JsonAnswer answer(text);
-    if (!answer.ok()) return JA_REFUSED;
-    // The array is the answer's first member, under either name.
-    const char* member = nullptr;
-    for (const char* name : {"station_list_add_ssid", "station_list"})
-      if (check_json_array_name_equal(text, name) == 0) member = name;
-    if (member == nullptr) return JA_REFUSED;
-    return ParseList(list, answer, member, kStationFields, "ja_wifi_response_get_station_list");
-  });
+  return kvd::ParseAnswer(JA_REFUSED, text, [&](const auto& a) { return Stations(list, a); });
 }
 
 int ja_wifi_rr_get_station_list(wifi_station_list** list) {
   return kRead.Run(ja_request_get_wifi_station_list,
-                   [=](const char* t) { return ja_wifi_response_get_station_list(list, t); });
+                   [=](const kvd::JsonAnswer& a) { return Stations(list, a); });
 }
 
 // ---- Helpers ------------------------------------------------------------------------
@@ -446,12 +334,14 @@ int check_json_array_name_equal(const char* text, const char* name) {
 }
 
 // The Wi-Fi write commands' parsers read the answer's return code: aliases
-// of one definition, not copies of it.
-// Hidden, with C linkage: the name an alias can point at with either compiler.
-__attribute__((visibility("hidden"))) int WifiWriteCode(const char* text) {
+// of one definition, not copies of it. The definition has external C
+// linkage (hidden from the library's users), so that its symbol is its name
+// with every compiler: an internal-linkage function's symbol may be mangled.
+__attribute__((visibility("hidden"))) int KvdWifiWriteCode(const char* text) {
   return ja_get_return_code(text);
 }
-#define KVD_RETURN_CODE_ALIAS(name) int name(const char*) __attribute__((alias("WifiWriteCode")));
+#define KVD_RETURN_CODE_ALIAS(name) \
+  int name(const char*) __attribute__((alias("KvdWifiWriteCode")));
 KVD_RETURN_CODE_ALIAS(ja_wifi_response_duration)
 KVD_RETURN_CODE_ALIAS(ja_wifi_response_coverage)
 KVD_RETURN_CODE_ALIAS(ja_wifi_response_set_wifi_state)

@@ -12,9 +12,10 @@
 
 #include "base/numbers.h"
 #include "bindings/exchange.h"
+#include "bindings/row_table.h"
+#include "bindings/rows.h"
 #include "bindings/sms_api_json_internal.h"
 #include "common/body.h"
-#include "common/boundary.h"
 #include "common/fields.h"
 #include "common/json_answer.h"
 #include "common/words.h"
@@ -28,6 +29,10 @@ const char* sms_encode_type[SMS_ENCODE_TYPE_COUNT] = {"ASCII", "UNICODE", "GSM7_
                                                       "GSM7_default", "GSM7_turkey"};
 
 }  // extern "C"
+
+namespace {
+int OperateStatus(int* status, const kvd::JsonAnswer& answer);
+}  // namespace
 
 namespace kvd::sms {
 
@@ -43,7 +48,7 @@ int OperateResultWithin(int command, int* status, long timeout_ms) {
   query.timeout_ms = timeout_ms;
   return query.Run(
       [command](char* b, int n) { return ja_sms_request_sms_operate_status(b, n, command); },
-      [status](const char* t) { return ja_sms_response_sms_operate_status(status, t); });
+      [status](const JsonAnswer& a) { return OperateStatus(status, a); });
 }
 
 }  // namespace kvd::sms
@@ -86,31 +91,44 @@ const kvd::Field kCapacityFields[] = {
     KVD_NUMBER_FIELD(sms_capacity_record, sms_sim_draftbox_total),
 };
 
-// A record read, one row each: the read word (and whether "multi_data=1"
-// follows) and the fields the answer fills. 1 when the answer parses and
-// every member was found, else 0; found members are stored even when
-// another is missing.
-struct RecordRow {
-  const char* members;
-  bool multi_data;
-  std::span<const kvd::Field> fields;
-};
-const RecordRow kUnread{"sms_unread_num", true, kUnreadFields};
-const RecordRow kParameters{"sms_parameter_info", false, kParameterFields};
-const RecordRow kCapacity{"sms_capacity_info", false, kCapacityFields};
+// The record reads: the read word (and whether "multi_data=1" follows) and
+// the fields the answer fills; 1 when every member was found, else 0.
+constexpr kvd::AnswerCodes kSmsCodes{.ok = 1, .refused = 0};
+const kvd::RecordRow kUnread{
+    .fields = kUnreadFields, .members = "sms_unread_num", .codes = kSmsCodes};
+const kvd::RecordRow kParameters{.fields = kParameterFields,
+                                 .members = "sms_parameter_info",
+                                 .multi_data = false,
+                                 .codes = kSmsCodes};
+const kvd::RecordRow kCapacity{.fields = kCapacityFields,
+                               .members = "sms_capacity_info",
+                               .multi_data = false,
+                               .codes = kSmsCodes};
 
-int Build(const RecordRow& row, char* buffer, int size) {
-  kvd::Body body(buffer, size);
-  body.Get(row.members);
-  if (row.multi_data) body.Raw("multi_data", "1");
-  return body.length();
+int OperateStatus(int* status, const kvd::JsonAnswer& answer) {
+  if (status == nullptr) return 0;
+  return answer.Number("sms_cmd_status_result", status) ? 1 : 0;
 }
 
-int Parse(const RecordRow& row, void* record, const char* text) {
-  if (record == nullptr) return 0;
-  kvd::JsonAnswer answer(text);
-  if (!answer.ok()) return 0;
-  return kvd::ReadFields(answer, record, row.fields) ? 1 : 0;
+int CurrentDbIds(int32_t* ids, int* count, const kvd::JsonAnswer& answer) {
+  if (ids == nullptr || count == nullptr) return 0;
+  char area[512] = {0};
+  if (!answer.Text("sms_current_db_id", area, sizeof area)) return 0;
+  int pieces = 0;
+  const char* at = area;
+  // Each piece ends in ";"; text after the last one is ignored. The array
+  // has room for SMS_DB_ID_MAX identifiers, so no piece after that is read.
+  for (const char* end; pieces < SMS_DB_ID_MAX && (end = std::strchr(at, ';')) != nullptr;
+       at = end + 1) {
+    char piece[16] = {0};
+    size_t n = static_cast<size_t>(end - at);
+    std::memcpy(piece, at, n < sizeof piece - 1 ? n : sizeof piece - 1);
+    // "%d" of the piece, held inside the 32-bit range.
+    if (auto value = kvd::LeadingInt32(piece)) ids[pieces] = *value;
+    ++pieces;
+  }
+  *count = pieces;
+  return 1;
 }
 
 // ---- Bodies -------------------------------------------------------------------
@@ -226,14 +244,6 @@ int ja_sms_request_unread_sms_at_sim(char* buffer, int size) {
   return BoxBody(buffer, size, "1", SMS_MEM_STORE_SIM);
 }
 
-int ja_sms_request_unread_sms_num(char* buffer, int size) { return Build(kUnread, buffer, size); }
-
-int ja_sms_request_sms_info(char* buffer, int size) { return Build(kParameters, buffer, size); }
-
-int ja_sms_request_sms_capacity_info(char* buffer, int size) {
-  return Build(kCapacity, buffer, size);
-}
-
 int ja_sms_request_sms_operate_status(char* buffer, int size, int command) {
   return kvd::Body(buffer, size).Get("sms_cmd_status_info").Int("sms_cmd", command).length();
 }
@@ -294,54 +304,13 @@ int _ja_link_sms_id(char* area, int size, const int32_t* ids, int count) {
 
 // ---- Parsers ---------------------------------------------------------------------
 
-int ja_sms_response_unread_sms_num(sms_unread_record* record, const char* text) {
-  return kvd::Boundary(0, [&] { return Parse(kUnread, record, text); });
-}
-
-int ja_sms_response_sms_info(sms_parameter_record* record, const char* text) {
-  return kvd::Boundary(0, [&] { return Parse(kParameters, record, text); });
-}
-
-int ja_sms_response_sms_capacity_info(sms_capacity_record* record, const char* text) {
-  return kvd::Boundary(0, [&] { return Parse(kCapacity, record, text); });
-}
-
 int ja_sms_response_sms_operate_status(int* status, const char* text) {
-  return kvd::Boundary(0, [&] {
-    if (status == nullptr) return 0;
-    return kvd::JsonAnswer(text).Number("sms_cmd_status_result", status) ? 1 : 0;
-  });
+  return kvd::ParseAnswer(0, text, [&](const auto& a) { return OperateStatus(status, a); });
 }
 
 int ja_sms_response_current_db_id(int32_t* ids, int* count, const char* text) {
-  return kvd::Boundary(0, [&] {
-    if (ids == nullptr || count == nullptr) return 0;
-    char area[512] = {0};
-    if (!kvd::JsonAnswer(text).Text("sms_current_db_id", area, sizeof area)) return 0;
-    int pieces = 0;
-    const char* at = area;
-    // Each piece ends in ";"; text after the last one is ignored. The array
-    // has room for SMS_DB_ID_MAX identifiers, so no piece after that is read.
-    for (const char* end; pieces < SMS_DB_ID_MAX && (end = std::strchr(at, ';')) != nullptr;
-         at = end + 1) {
-      char piece[16] = {0};
-      size_t n = static_cast<size_t>(end - at);
-      std::memcpy(piece, at, n < sizeof piece - 1 ? n : sizeof piece - 1);
-      // "%d" of the piece, held inside the 32-bit range.
-      if (auto value = kvd::LeadingInt32(piece)) ids[pieces] = *value;
-      ++pieces;
-    }
-    *count = pieces;
-    return 1;
-  });
+  return kvd::ParseAnswer(0, text, [&](const auto& a) { return CurrentDbIds(ids, count, a); });
 }
-
-int ja_sms_response_delete_sms(const char* text) { return ja_get_return_code(text); }
-int ja_sms_response_set_sms_readed(const char* text) { return ja_get_return_code(text); }
-int ja_sms_response_delete_cell_broadcast_info(const char* text) {
-  return ja_get_return_code(text);
-}
-int ja_sms_response_set_sms_config(const char* text) { return ja_get_return_code(text); }
 
 // ---- Read wrappers ----------------------------------------------------------------
 
@@ -391,14 +360,6 @@ int ja_sms_rr_unread_sms_at_sim(sms_list_node** list, int* count) {
   });
 }
 
-int ja_sms_rr_unread_sms_num(sms_unread_record* record) { return kRead.Read(kUnread, record); }
-
-int ja_sms_rr_sms_details(sms_parameter_record* record) { return kRead.Read(kParameters, record); }
-
-int ja_sms_rr_get_sms_capacity_info(sms_capacity_record* record) {
-  return kRead.Read(kCapacity, record);
-}
-
 int ja_sms_rr_sms_count(int* device_used, int* device_total, int* sim_used, int* sim_total) {
   sms_capacity_record c = {};
   if (!ja_sms_rr_get_sms_capacity_info(&c)) return 0;
@@ -422,7 +383,7 @@ int ja_sms_rr_sms_operate_result(int command, int* status) {
 
 int ja_sms_rr_sms_current_db_id(int32_t* ids, int* count) {
   return kRead.Run(ja_sms_request_current_db_id,
-                   [=](const char* t) { return ja_sms_response_current_db_id(ids, count, t); });
+                   [=](const kvd::JsonAnswer& a) { return CurrentDbIds(ids, count, a); });
 }
 
 int ja_sms_rr_sms_get_cell_broadcast_info(cb_list_node** list) {
@@ -431,26 +392,10 @@ int ja_sms_rr_sms_get_cell_broadcast_info(cb_list_node** list) {
   });
 }
 
-// ---- Write wrappers ----------------------------------------------------------------
+// ---- The row table's reads and writes ----------------------------------------
 
-int ja_sms_rr_delete_sms(const int32_t* ids, int count) {
-  return kWrite.Write([=](char* b, int n) { return ja_sms_request_delete_sms(b, n, ids, count); });
-}
-
-int ja_sms_rr_mark_sms_as_read(const int32_t* ids, int count) {
-  return kWrite.Write(
-      [=](char* b, int n) { return ja_sms_request_set_sms_readed(b, n, ids, count); });
-}
-
-int ja_sms_rr_sms_delete_cell_broadcast_info(const int32_t* ids, int count) {
-  return kWrite.Write([=](char* b, int n) {
-    return ja_sms_request_sms_delete_cell_broadcast_info(b, n, ids, count);
-  });
-}
-
-int ja_sms_rr_sms_set_config(sms_parameter_record record) {
-  return kWrite.Write(
-      [&record](char* b, int n) { return ja_sms_request_set_sms_config(b, n, record); });
-}
+#include "bindings/row_table_exports.h"
+// The exported functions of the table's rows.
+#include "bindings/sms_api_json_rows.def"
 
 }  // extern "C"

@@ -119,20 +119,20 @@ int ReadMessages(sms_list_node** list, int* count, const char* text, ListLog log
 extern "C" {
 
 int ja_sms_response_read_sms(sms_list_node** list, const char* text) {
-  return kvd::Boundary(0, [&] {
+  return kvd::Guard(0, [&] {
     return kvd::sms::ReadMessages(list, nullptr, text, kvd::sms::ListLog::kLines,
                                   kvd::sms::kBoxPage);
   });
 }
 
 int ja_sms_response_read_sms_count(sms_list_node** list, int* count, const char* text) {
-  return kvd::Boundary(0, [&] {
+  return kvd::Guard(0, [&] {
     return kvd::sms::ReadMessages(list, count, text, kvd::sms::ListLog::kQuiet, kvd::sms::kBoxPage);
   });
 }
 
 int ja_sms_response_get_cell_broadcast_info(cb_list_node** list, const char* text) {
-  return kvd::Boundary(0, [&] {
+  return kvd::Guard(0, [&] {
     return ReadList<cb_list_node, FillBroadcast>(
         list, nullptr, text, "cb_msg", kvd::sms::ListLog::kQuiet, kvd::sms::kBroadcastPage,
         "ja_sms_response_get_cell_broadcast_info");

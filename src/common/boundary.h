@@ -8,12 +8,9 @@
 //   its own: what f built before the throw is released by f's own
 //   destructors while the exception unwinds.
 // - Guard(f) is the same for an f without a result: a throw is swallowed.
-// - Boundary(failure, f) is the guard of an exported function that other
-//   exported functions also call (an answer's parser, which the exchange
-//   runs): it catches only when it is the thread's outermost boundary, so
-//   that the outer function (the exchange) gives its own documented
-//   failure; called directly, it gives `failure`. Guard and Boundary count
-//   their depth in one trivially destructible thread-local integer.
+// - An exchange runs the internal parser of its answer, not the exported
+//   one: a throw while parsing gives the exchange's documented failure,
+//   while the exported parser's own guard gives the parser's.
 //
 // Example, an exported function whose documented failure is 9999:
 //   int ja_example(const char* text) {
@@ -26,21 +23,9 @@
 
 namespace kvd {
 
-inline thread_local int t_boundary_depth = 0;
-
-// Counts one boundary for its lifetime.
-class BoundaryDepth {
- public:
-  BoundaryDepth() noexcept { ++t_boundary_depth; }
-  ~BoundaryDepth() { --t_boundary_depth; }
-  BoundaryDepth(const BoundaryDepth&) = delete;
-  BoundaryDepth& operator=(const BoundaryDepth&) = delete;
-};
-
 template <class R, class F>
 R Guard(R failure, F&& f) noexcept {
   try {
-    const BoundaryDepth depth;
     return std::forward<F>(f)();
   } catch (...) {
     return failure;
@@ -50,16 +35,9 @@ R Guard(R failure, F&& f) noexcept {
 template <class F>
 void Guard(F&& f) noexcept {
   try {
-    const BoundaryDepth depth;
     std::forward<F>(f)();
   } catch (...) {
   }
-}
-
-template <class R, class F>
-R Boundary(R failure, F&& f) {
-  if (t_boundary_depth > 0) return std::forward<F>(f)();
-  return Guard(failure, std::forward<F>(f));
 }
 
 }  // namespace kvd

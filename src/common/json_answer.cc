@@ -13,10 +13,6 @@ namespace kvd {
 
 namespace {
 
-// The answer the innermost SharedAnswer of this thread stands for.
-thread_local const char* t_shared_text = nullptr;
-thread_local json_object* t_shared_root = nullptr;
-
 // The one parse of an answer, once its scan has priced it within budget;
 // null when it is refused or is not JSON.
 json_object* Parse(const char* text, AnswerKind kind, int entries) {
@@ -46,23 +42,9 @@ json_object* Parse(const char* text, AnswerKind kind, int entries) {
 
 }  // namespace
 
-JsonAnswer::JsonAnswer(const char* text, AnswerKind kind, int entries) : root_(nullptr) {
-  if (text == nullptr) return;
-  if (text == t_shared_text && t_shared_root != nullptr)
-    root_ = json_object_get(t_shared_root);
-  else
-    root_ = Parse(text, kind, entries);
-}
-
-SharedAnswer::SharedAnswer(const JsonAnswer& answer, const char* text)
-    : outer_text_(t_shared_text), outer_root_(t_shared_root) {
-  t_shared_text = text;
-  t_shared_root = answer.root();
-}
-
-SharedAnswer::~SharedAnswer() {
-  t_shared_text = outer_text_;
-  t_shared_root = outer_root_;
+JsonAnswer::JsonAnswer(const char* text, AnswerKind kind, int entries)
+    : text_(text), root_(nullptr) {
+  if (text != nullptr) root_ = Parse(text, kind, entries);
 }
 
 JsonAnswer::~JsonAnswer() {

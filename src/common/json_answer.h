@@ -11,8 +11,7 @@
 // logged. So is a tree that holds fewer members or elements than its text
 // ("JSON answer refused: <n> of its <n> members and elements parsed\n"):
 // json-c drops a member when an allocation fails, and keeps only the last
-// of a member named twice in one object. An answer shared from an outer
-// SharedAnswer was bounded when it was parsed.
+// of a member named twice in one object.
 #ifndef KVD_COMMON_JSON_ANSWER_H
 #define KVD_COMMON_JSON_ANSWER_H
 
@@ -39,6 +38,8 @@ class JsonAnswer {
 
   bool ok() const { return root_ != nullptr; }
   json_object* root() const { return root_; }
+  // The text it was parsed from (it must outlive the answer).
+  const char* text() const { return text_; }
 
   // Member `key` as text into out (size bytes): true when found.
   bool Text(const char* key, char* out, int size) const;
@@ -53,24 +54,8 @@ class JsonAnswer {
   int ReturnCode() const;
 
  private:
+  const char* text_;
   json_object* root_;
-};
-
-// While it lives, every JsonAnswer made on this thread from exactly `text`
-// (the same pointer, whose bytes must not change meanwhile) shares `answer`'s
-// parsed value instead of parsing the text again. The exchange routine sets
-// one up around its parser, so that an exchange parses its answer once for
-// the JSON check and the parser together. Scopes nest.
-class SharedAnswer {
- public:
-  SharedAnswer(const JsonAnswer& answer, const char* text);
-  ~SharedAnswer();
-  SharedAnswer(const SharedAnswer&) = delete;
-  SharedAnswer& operator=(const SharedAnswer&) = delete;
-
- private:
-  const char* outer_text_;
-  json_object* outer_root_;
 };
 
 // The member-text rule on any parsed value. A member whose text cannot be

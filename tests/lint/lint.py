@@ -71,10 +71,12 @@ BANNED = {
 # The schemes of the families' folders: a file there matches one of them.
 SCHEMES = {
     "src/api": [r"kvd_[a-z0-9_]+\.(cc|h)"],
-    # The SMS family keeps its published file names; exchange.* is the one
-    # gate of every family.
+    # The SMS family keeps its published file names; a family's row table is
+    # <family>_rows.def; exchange.*, rows.* and row_table*.h are the one gate
+    # and the one row scheme of every family.
     "src/bindings": [r"ja_[a-z0-9_]+\.(cc|h)", r"sms_api_json(_[a-z0-9_]+)?\.(cc|h)",
-                     r"exchange\.(cc|h)"],
+                     r"(ja_[a-z0-9_]+|sms_api_json)_rows\.def", r"exchange\.(cc|h)",
+                     r"rows\.(cc|h)", r"row_table(_[a-z]+)?\.h"],
     "include": [r"(ja|kiv|mmi|sms)_[a-z0-9_]+\.h", r"Device_UI_SDK\.h", r"HttpManager\.h"],
 }
 # A family's tests: tests/<folder>/<source>[_<aspect>]_test.cc for a source

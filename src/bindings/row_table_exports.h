@@ -1,0 +1,31 @@
+/* SPDX-License-Identifier: Apache-2.0 */
+// The export pass of a family's row table (bindings/row_table.h): included,
+// then the family's `.def`, inside extern "C".
+#include "bindings/row_table.h"
+
+#undef KVD_NUMBER_READ
+#undef KVD_TEXT_READ
+#undef KVD_POSITION_READ
+#undef KVD_RECORD_READ
+#undef KVD_COMMAND
+#undef KVD_WRITE
+#undef KVD_WRITE_WRAPPER
+#define KVD_NUMBER_READ(exchange, row, member, request, response, wrapper) \
+  KVD_READ_EXPORTS(exchange, row, request, response, wrapper, (int* out), (out))
+#define KVD_TEXT_READ(exchange, row, member, request, response, wrapper) \
+  KVD_READ_EXPORTS(exchange, row, request, response, wrapper, (char* out, int size), (out, size))
+#define KVD_POSITION_READ(exchange, row, member, table, request, response, wrapper) \
+  KVD_READ_EXPORTS(exchange, row, request, response, wrapper, (int* out), (out))
+/* NOLINTBEGIN(bugprone-macro-parentheses): `type` declares the output */
+#define KVD_RECORD_READ(exchange, row, type, request, response, wrapper) \
+  KVD_READ_EXPORTS(exchange, row, request, response, wrapper, (type * out), (out))
+/* NOLINTEND(bugprone-macro-parentheses) */
+#define KVD_COMMAND(exchange, row, command, request, response, wrapper)    \
+  int request(char* buffer, int size) { return Build(row, buffer, size); } \
+  int response(const char* text) { return ::kvd::ParseText(row, text); }   \
+  int wrapper(void) { return (exchange).Read(row); }
+#define KVD_WRITE(exchange, request, response, wrapper, params, args) \
+  int response(const char* text) { return ::kvd::CommandText(text); } \
+  KVD_WRITE_WRAPPER_EXPORT(exchange, request, wrapper, params, args)
+#define KVD_WRITE_WRAPPER(exchange, request, wrapper, params, args) \
+  KVD_WRITE_WRAPPER_EXPORT(exchange, request, wrapper, params, args)
