@@ -226,10 +226,15 @@ constexpr Septets EscapedSeptet(int code) {
 // What the fit test and the 7-bit encoder find for each code point up to
 // U+00FF of one language, worked out once from the tables above so that a
 // character costs one lookup instead of walks through several tables.
+// A pair of characters that take one septet each is two lookups and one OR:
+// the first character's septet in bits 0..6, the second's in bits 7..13;
+// kTakesTwo marks a character that takes the escape and a second septet.
+constexpr uint16_t kTakesTwo = 0x8000;
 struct Latin1Codes {
   std::array<bool, 256> fits;  // the fit test accepts it
   std::array<Septets, 256> septets;
-  std::array<uint8_t, 256> single;  // its septet, or 0x80 when it takes two
+  std::array<uint16_t, 256> first;   // its septet, or kTakesTwo
+  std::array<uint16_t, 256> second;  // its septet shifted by 7, or kTakesTwo
 };
 
 Latin1Codes MakeLatin1Codes(int lang) {
@@ -241,7 +246,8 @@ Latin1Codes MakeLatin1Codes(int lang) {
         AlwaysAccepted(cp) || Gsm7Find(national, cp) >= 0 || kGsm7DefaultTable[cp] != kNoCode;
     const int code = Gsm7Find(shift, cp);
     t.septets[cp] = code >= 0 ? EscapedSeptet(code) : OneSeptet(kGsm7DefaultTable[cp]);
-    t.single[cp] = code >= 0 ? 0x80 : kGsm7DefaultTable[cp];
+    t.first[cp] = code >= 0 ? kTakesTwo : kGsm7DefaultTable[cp];
+    t.second[cp] = code >= 0 ? kTakesTwo : static_cast<uint16_t>(kGsm7DefaultTable[cp] << 7);
   }
   return t;
 }
@@ -333,19 +339,17 @@ size_t PackText(const wchar_t* text, int len, int lang, uint8_t* octets, uint8_t
   SeptetPacker packer(octets);
   int i = 0;
   for (; i + 8 <= len; i += 8) {
+    const wchar_t* t = text + i;
     uint32_t all = 0;
-    uint32_t marks = 0;
-    uint64_t packed = 0;
 #pragma GCC unroll 8
-    for (int j = 0; j < 8; ++j) {
-      const uint32_t cp = CodePoint(text[i + j]);
-      const uint8_t septet = latin1.single[cp & 0xFF];
-      all |= cp;
-      marks |= septet;
-      packed |= static_cast<uint64_t>(septet) << (7 * j);
-    }
-    if (all <= 0xFF && (marks & 0x80) == 0) {
-      packer.PutEight(packed);
+    for (int j = 0; j < 8; ++j) all |= CodePoint(t[j]);
+    auto pair = [&](int j) {
+      return static_cast<uint32_t>(latin1.first[CodePoint(t[j]) & 0xFF] |
+                                   latin1.second[CodePoint(t[j + 1]) & 0xFF]);
+    };
+    const uint32_t p0 = pair(0), p1 = pair(2), p2 = pair(4), p3 = pair(6);
+    if (all <= 0xFF && ((p0 | p1 | p2 | p3) & kTakesTwo) == 0) {
+      packer.PutEight((p0 | p1 << 14) | static_cast<uint64_t>(p2 | p3 << 14) << 28);
       continue;
     }
     PackEach(packer, text + i, 8, latin1, shift);
@@ -355,8 +359,27 @@ size_t PackText(const wchar_t* text, int len, int lang, uint8_t* octets, uint8_t
   return packer.count();
 }
 
-// The octets [in, end) in upper-case hexadecimal at out (no terminator).
+// The octets [in, end) in upper-case hexadecimal at out (no terminator):
+// sixteen at a time where the processor has 16-byte vectors, then one
+// lookup of its two digits an octet.
 void HexOctets(const uint8_t* in, const uint8_t* end, char* out) {
+#if defined(__SSE2__) || defined(__ARM_NEON)
+  using Bytes = uint8_t __attribute__((vector_size(16)));
+  for (; end - in >= 16; in += 16, out += 32) {
+    Bytes v;
+    std::memcpy(&v, in, sizeof v);
+    Bytes hi = v >> 4, lo = v & 15;
+    // A nibble above 9 is a letter: 'A' is '0' + 17, 7 past '9' + 1.
+    hi += '0' + (reinterpret_cast<Bytes>(hi > 9) & 7);
+    lo += '0' + (reinterpret_cast<Bytes>(lo > 9) & 7);
+    const Bytes a =
+        __builtin_shufflevector(hi, lo, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    const Bytes b = __builtin_shufflevector(hi, lo, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29,
+                                            14, 30, 15, 31);
+    std::memcpy(out, &a, sizeof a);
+    std::memcpy(out + 16, &b, sizeof b);
+  }
+#endif
 #pragma GCC unroll 4
   for (; in != end; ++in, out += 2) std::memcpy(out, kHexPairs[*in].data(), 2);
 }
