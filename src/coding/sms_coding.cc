@@ -226,10 +226,15 @@ constexpr Septets EscapedSeptet(int code) {
 // What the fit test and the 7-bit encoder find for each code point up to
 // U+00FF of one language, worked out once from the tables above so that a
 // character costs one lookup instead of walks through several tables.
+// A pair of characters that take one septet each is two lookups and one OR:
+// the first character's septet in bits 0..6, the second's in bits 7..13;
+// kTakesTwo marks a character that takes the escape and a second septet.
+constexpr uint16_t kTakesTwo = 0x8000;
 struct Latin1Codes {
   std::array<bool, 256> fits;  // the fit test accepts it
   std::array<Septets, 256> septets;
-  std::array<uint8_t, 256> single;  // its septet, or 0x80 when it takes two
+  std::array<uint16_t, 256> first;   // its septet, or kTakesTwo
+  std::array<uint16_t, 256> second;  // its septet shifted by 7, or kTakesTwo
 };
 
 Latin1Codes MakeLatin1Codes(int lang) {
@@ -241,7 +246,8 @@ Latin1Codes MakeLatin1Codes(int lang) {
         AlwaysAccepted(cp) || Gsm7Find(national, cp) >= 0 || kGsm7DefaultTable[cp] != kNoCode;
     const int code = Gsm7Find(shift, cp);
     t.septets[cp] = code >= 0 ? EscapedSeptet(code) : OneSeptet(kGsm7DefaultTable[cp]);
-    t.single[cp] = code >= 0 ? 0x80 : kGsm7DefaultTable[cp];
+    t.first[cp] = code >= 0 ? kTakesTwo : kGsm7DefaultTable[cp];
+    t.second[cp] = code >= 0 ? kTakesTwo : static_cast<uint16_t>(kGsm7DefaultTable[cp] << 7);
   }
   return t;
 }
@@ -270,88 +276,112 @@ Septets WideSeptets(uint32_t cp, std::span<const Gsm7Pair> shift) {
   return OneSeptet(greek >= 0 ? greek : kNoCode);
 }
 
-// Eight septets (the first in the low byte, each below 0x80) squeezed into
-// the 56 bits of seven octets, the first septet in the lowest bits.
-constexpr uint64_t SqueezeSeptets(uint64_t s) {
-  s = (s & 0x007F007F007F007FULL) | ((s & 0x7F007F007F007F00ULL) >> 1);
-  s = (s & 0x00003FFF00003FFFULL) | ((s & 0x3FFF00003FFF0000ULL) >> 2);
-  return (s & 0x000000000FFFFFFFULL) | ((s & 0x0FFFFFFF00000000ULL) >> 4);
-}
-
 // Septets packed into octets (septet k at bits 7k .. 7k+6 of the stream,
-// least significant first), written as upper-case hexadecimal as they fill.
+// least significant first). The octet area has room for one 8-byte store
+// past its last whole octet.
 class SeptetPacker {
  public:
-  explicit SeptetPacker(char* out) : o_(out) {}
+  explicit SeptetPacker(uint8_t* out) : o_(out) {}
   void Put(uint8_t septet) {
     bits_ |= static_cast<uint64_t>(septet) << pending_;
     pending_ += 7;
     if (pending_ >= 8) {
-      Octet(bits_);
+      *o_++ = static_cast<uint8_t>(bits_);
       bits_ >>= 8;
       pending_ -= 8;
     }
     ++count_;
   }
-  // Eight single septets: seven whole octets whatever is pending.
-  void PutEight(uint64_t eight) {
-    bits_ |= SqueezeSeptets(eight) << pending_;
-#pragma GCC unroll 7
-    for (unsigned j = 0; j < 7; ++j) Octet(bits_ >> (8 * j));
+  // Eight septets already side by side in 56 bits: seven whole octets
+  // whatever is pending, in one store.
+  void PutEight(uint64_t packed) {
+    bits_ |= packed << pending_;
+    std::memcpy(o_, &bits_, sizeof bits_);
+    o_ += 7;
     bits_ >>= 56;
     count_ += 8;
   }
-  // Writes the last part octet; returns the end of the digits.
-  char* Finish() {
-    if (pending_ > 0) Octet(bits_);
+  // Writes the last part octet; returns the end of the octets.
+  uint8_t* Finish() {
+    if (pending_ > 0) *o_++ = static_cast<uint8_t>(bits_);
     return o_;
   }
   size_t count() const { return count_; }
 
  private:
-  void Octet(uint64_t v) {
-    std::memcpy(o_, kHexPairs[v & 0xFF].data(), 2);
-    o_ += 2;
-  }
-  char* o_;
+  uint8_t* o_;
   uint64_t bits_ = 0;  // pending bits, least significant first
   unsigned pending_ = 0;
   size_t count_ = 0;
 };
 
-// The hexadecimal digits of text[0..len) in 7-bit septets into hex (room
-// for KIV_SMS_GSM7_MAX_SEPTETS septets); the number of septets (more than
-// KIV_SMS_GSM7_MAX_SEPTETS when they do not fit), and the end of the digits.
-// Eight characters up to U+00FF of one septet each are packed together.
-size_t PackText(const wchar_t* text, int len, int lang, char* hex, char** end) {
-  const auto national = Gsm7NationalTable(lang);
-  const auto shift = national.empty() ? std::span<const Gsm7Pair>(kGsm7ExtensionTable) : national;
-  const Latin1Codes& latin1 = Latin1CodesFor(lang);
-  SeptetPacker packer(hex);
-  auto one = [&](uint32_t cp) {
+// The septets of text[0..len) packed into octets (room for two septets a
+// character and one 8-byte store more); the number of septets, and the end
+// of the octets. Eight characters up to U+00FF of one septet each are
+// looked up and packed together with no branch of their own.
+// Characters one at a time, each through its table; kept out of line so
+// that the common path keeps its registers.
+__attribute__((noinline)) void PackEach(SeptetPacker& packer, const wchar_t* text, int n,
+                                        const Latin1Codes& latin1,
+                                        std::span<const Gsm7Pair> shift) {
+  for (int i = 0; i < n; ++i) {
+    const uint32_t cp = CodePoint(text[i]);
     const Septets code = cp <= 0xFF ? latin1.septets[cp] : WideSeptets(cp, shift);
     packer.Put(code.code[0]);
     if (code.count == 2) packer.Put(code.code[1]);
-  };
+  }
+}
+
+size_t PackText(const wchar_t* text, int len, int lang, uint8_t* octets, uint8_t** end) {
+  const auto national = Gsm7NationalTable(lang);
+  const auto shift = national.empty() ? std::span<const Gsm7Pair>(kGsm7ExtensionTable) : national;
+  const Latin1Codes& latin1 = Latin1CodesFor(lang);
+  SeptetPacker packer(octets);
   int i = 0;
-  for (; i + 8 <= len && packer.count() + 16 <= KIV_SMS_GSM7_MAX_SEPTETS; i += 8) {
+  for (; i + 8 <= len; i += 8) {
+    const wchar_t* t = text + i;
     uint32_t all = 0;
-    uint64_t eight = 0;
 #pragma GCC unroll 8
-    for (int j = 0; j < 8; ++j) {
-      const uint32_t cp = CodePoint(text[i + j]);
-      all |= cp;
-      eight |= static_cast<uint64_t>(latin1.single[cp & 0xFF]) << (8 * j);
-    }
-    if (all <= 0xFF && (eight & 0x8080808080808080ULL) == 0) {
-      packer.PutEight(eight);
+    for (int j = 0; j < 8; ++j) all |= CodePoint(t[j]);
+    auto pair = [&](int j) {
+      return static_cast<uint32_t>(latin1.first[CodePoint(t[j]) & 0xFF] |
+                                   latin1.second[CodePoint(t[j + 1]) & 0xFF]);
+    };
+    const uint32_t p0 = pair(0), p1 = pair(2), p2 = pair(4), p3 = pair(6);
+    if (all <= 0xFF && ((p0 | p1 | p2 | p3) & kTakesTwo) == 0) {
+      packer.PutEight((p0 | p1 << 14) | static_cast<uint64_t>(p2 | p3 << 14) << 28);
       continue;
     }
-    for (int j = 0; j < 8; ++j) one(CodePoint(text[i + j]));
+    PackEach(packer, text + i, 8, latin1, shift);
   }
-  for (; i < len && packer.count() <= KIV_SMS_GSM7_MAX_SEPTETS; ++i) one(CodePoint(text[i]));
+  PackEach(packer, text + i, len - i, latin1, shift);
   *end = packer.Finish();
   return packer.count();
+}
+
+// The octets [in, end) in upper-case hexadecimal at out (no terminator):
+// sixteen at a time where the processor has 16-byte vectors, then one
+// lookup of its two digits an octet.
+void HexOctets(const uint8_t* in, const uint8_t* end, char* out) {
+#if defined(__SSE2__) || defined(__ARM_NEON)
+  using Bytes = uint8_t __attribute__((vector_size(16)));
+  for (; end - in >= 16; in += 16, out += 32) {
+    Bytes v;
+    std::memcpy(&v, in, sizeof v);
+    Bytes hi = v >> 4, lo = v & 15;
+    // A nibble above 9 is a letter: 'A' is '0' + 17, 7 past '9' + 1.
+    hi += '0' + (reinterpret_cast<Bytes>(hi > 9) & 7);
+    lo += '0' + (reinterpret_cast<Bytes>(lo > 9) & 7);
+    const Bytes a =
+        __builtin_shufflevector(hi, lo, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    const Bytes b = __builtin_shufflevector(hi, lo, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29,
+                                            14, 30, 15, 31);
+    std::memcpy(out, &a, sizeof a);
+    std::memcpy(out + 16, &b, sizeof b);
+  }
+#endif
+#pragma GCC unroll 4
+  for (; in != end; ++in, out += 2) std::memcpy(out, kHexPairs[*in].data(), 2);
 }
 
 }  // namespace
@@ -422,16 +452,16 @@ extern "C" int ucs2_to_gsm7(char* out, int size, const wchar_t* text, int len, i
     return -2;
   }
   if (len > KIV_SMS_GSM7_MAX_SEPTETS) return -1;  // every character takes a septet at least
-  // Room for the most septets and two more (the last character's); the
+  // Room for two septets a character and one 8-byte store more; the
   // caller's buffer is written only when the whole result fits.
-  constexpr size_t kRoom = 2 * ((7 * (KIV_SMS_GSM7_MAX_SEPTETS + 2) + 7) / 8);
-  std::array<char, kRoom> hex;
-  char* end = nullptr;
-  const size_t n = PackText(text, len, lang, hex.data(), &end);
+  constexpr size_t kRoom = (7 * 2 * KIV_SMS_GSM7_MAX_SEPTETS + 7) / 8 + 8;
+  std::array<uint8_t, kRoom> octets;
+  uint8_t* end = nullptr;
+  const size_t n = PackText(text, len, lang, octets.data(), &end);
   if (n > KIV_SMS_GSM7_MAX_SEPTETS) return -1;
-  const size_t digits = static_cast<size_t>(end - hex.data());
+  const size_t digits = 2 * static_cast<size_t>(end - octets.data());
   if (static_cast<int64_t>(digits) + 1 > size) return -1;
-  std::memcpy(out, hex.data(), digits);
+  HexOctets(octets.data(), end, out);
   out[digits] = '\0';
   return static_cast<int>(digits);
 }

@@ -167,6 +167,44 @@ TEST(SyslogTest, StderrCopyOnlyWhenAsked) {
   EXPECT_EQ(lines_of(slurp(log_path())).size(), 2u);
 }
 
+// The settings are taken exactly by name, the first of each name winning,
+// and an emptied environment (no KIV_ROOT at all) logs to the default root.
+TEST(SyslogTest, SettingsAreReadByTheirWholeNames) {
+  const std::string root_entry = "KIV_ROOT=" + kivtest::root();
+  const std::string name = "settings_" + std::to_string(getpid()) + ".log";
+  const std::string fallback = "/tmp/kiv-root-" + std::to_string(getuid()) + "/log/" + name;
+  std::fflush(nullptr);
+  testing::internal::CaptureStderr();
+  pid_t child = fork();
+  if (child == 0) {
+    std::vector<char*> env = {const_cast<char*>("KIV_ROOTS=/nonexistent"),
+                              const_cast<char*>("KIV_LOG_STDERRS=1"),
+                              const_cast<char*>(root_entry.c_str()),
+                              const_cast<char*>("KIV_ROOT=/nonexistent"),
+                              const_cast<char*>("KIV_LOG_STDERR=0"),
+                              const_cast<char*>("KIV_LOG_STDERR=1"),
+                              nullptr};
+    environ = env.data();
+    kiv_syslog_append(6, "m", 1, name.c_str(), "named");
+    clearenv();
+    kiv_syslog_append(6, "m", 2, name.c_str(), "no environment");
+    _exit(0);
+  }
+  int status = 0;
+  const pid_t waited = child > 0 ? waitpid(child, &status, 0) : -1;
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(waited, child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(err, "");
+  auto lines = lines_of(slurp(log_path(name)));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].ends_with(" m:1 named")) << lines[0];
+  lines = lines_of(slurp(fallback));
+  unlink(fallback.c_str());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].ends_with(" m:2 no environment")) << lines[0];
+}
+
 // Threads and a forked child write long records at once; every record must
 // come out whole on its own line.
 TEST(SyslogTest, ConcurrentRecordsNeverInterleave) {

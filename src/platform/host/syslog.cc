@@ -63,9 +63,32 @@ void UtcStamp(char* out) {
   out[23] = 'Z';
 }
 
-bool StderrCopy() {
-  const char* v = std::getenv("KIV_LOG_STDERR");
-  return v && std::strcmp(v, "1") == 0;
+// The two settings a record reads, found in one walk of the environment
+// (each as getenv would find it: the first entry of that name).
+struct LogSettings {
+  const char* root = nullptr;         // KIV_ROOT
+  const char* stderr_copy = nullptr;  // KIV_LOG_STDERR
+};
+
+LogSettings ReadSettings() {
+  LogSettings s;
+  if (environ == nullptr) return s;  // after clearenv()
+  for (char** e = environ; *e != nullptr; ++e) {
+    const char* v = *e;
+    // Most entries differ in their first byte: one test each.
+    if (v[0] != 'K' || v[1] != 'I' || v[2] != 'V' || v[3] != '_') continue;
+    v += 4;
+    if (!s.root && std::strncmp(v, "ROOT=", 5) == 0) {
+      s.root = v + 5;
+    } else if (!s.stderr_copy && std::strncmp(v, "LOG_STDERR=", 11) == 0) {
+      s.stderr_copy = v + 11;
+    }
+  }
+  return s;
+}
+
+bool StderrCopy(const LogSettings& s) {
+  return s.stderr_copy && std::strcmp(s.stderr_copy, "1") == 0;
 }
 
 // Writes all bytes, finishing short writes; false on an error.
@@ -254,8 +277,8 @@ class LogFiles {
   // the thread's watch flag stays down since the file was last found in
   // place, nothing in the watched folders changed: the record is written
   // straight away.
-  void Append(const char* name, const char* rec, size_t size) {
-    FollowRoot();
+  void Append(const char* name, const char* rec, size_t size, const char* root_env) {
+    FollowRoot(root_env);
     File* f = Find(name);
     if (!f) {
       files_.push_back(File{name, dir_ + "/" + name, -1, 0, 0, RotationWatch::kNone, 0});
@@ -307,8 +330,7 @@ class LogFiles {
   // Closes everything when KIV_ROOT is not what it was at the last record.
   // The new texts are made before anything changes, so that a failed
   // allocation leaves the files as they were.
-  void FollowRoot() {
-    const char* env = std::getenv("KIV_ROOT");
+  void FollowRoot(const char* env) {
     bool set = env != nullptr;
     if (known_ && set == env_set_ && (!set || env_ == env)) return;
     std::string new_env = set ? env : "";
@@ -389,13 +411,14 @@ void WriteRecord(int level, const char* module, int line, const char* log_file, 
   }
   if (rec.Back() != '\n') rec.Append('\n');
 
+  const LogSettings settings = ReadSettings();
   if (LogFiles* own = kivhost::ThreadOwned<LogFiles>::Get()) {
-    own->Append(log_file, rec.Data(), rec.size());
+    own->Append(log_file, rec.Data(), rec.size(), settings.root);
   } else {
     LogFiles once(false);  // opened and closed for this record
-    once.Append(log_file, rec.Data(), rec.size());
+    once.Append(log_file, rec.Data(), rec.size(), settings.root);
   }
-  if (StderrCopy()) WriteStderr(rec.Data(), rec.size());
+  if (StderrCopy(settings)) WriteStderr(rec.Data(), rec.size());
 }
 
 }  // namespace
