@@ -139,7 +139,8 @@ constexpr NumberSetter kSetters[] = {
      .failure = "KVD_SetAllowMobileDataStatus: write the nv [allow_mobile_data_switch] failure."},
 };
 
-// Sums of a transmit and a receive counter.
+// Sums of a transmit and a receive counter. Kept here, not a store row kind:
+// the only getters that add two items, both in this family.
 struct SumRow {
   std::string_view function;
   const char* shown;

@@ -19,6 +19,7 @@ constexpr const char* kModule = kvd::log::kSdk;
 
 // ---- Getters over one binding: enter line, binding, outcome line ----------
 
+// Not a store row: the value comes from a binding, its code in the last line.
 struct BindingGetter {
   const char* name;   // function name of the log lines
   const char* value;  // the outcome line's value name

@@ -34,6 +34,7 @@ void CopyField(char (&to)[N], const char (&from)[N]) {
 
 // ---- Getters over the card information -------------------------------------
 
+// Not a store row: each reads one field of the card information binding.
 struct InfoGetter {
   const char* function;  // its enter line has no line end
   const char* failed;    // written after a failed read, or null

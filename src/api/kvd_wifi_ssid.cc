@@ -24,7 +24,8 @@ const char* const m_key_str[WIFI_WEP_KEY_COUNT] = {
 
 namespace {
 
-// One SSID's key getter over its access point's store items.
+// One SSID's key getter over its access point's store items. Not a store
+// row: which item holds the key follows from the mode and index read first.
 struct SsidItems {
   const char* function;
   bool guest;
@@ -103,7 +104,8 @@ int GetKey(const SsidItems& s, char* buffer, int size) {
   }
 }
 
-// A display flag: its getter, its setter and its item.
+// A display flag: its getter, its setter and its item. Not store rows: the
+// getter shows "1" for an empty item and the setter takes "0"/"1" as text.
 struct DisplayFlag {
   const char* getter;
   const char* setter;

@@ -51,13 +51,23 @@ const char* Rewritten(const Rewrite (&rows)[N], const char* word) {
 // Clears a text over its current length.
 void Clear(char* text) { std::memset(text, 0, std::strlen(text)); }
 
-// Reads an item into a zeroed work text (a missing item leaves it empty).
-// False when the store ran out of memory on the way (errno is ENOMEM): a
-// page must not show such an item as an empty value.
-bool ReadItem(const char* key, char (&text)[kText]) {
-  std::memset(text, 0, sizeof text);
-  errno = 0;
-  return kiv_mmi_read_nv_item(key, text) == 0 || errno != ENOMEM;
+// The store routines' line for an item they could not read; errno (which
+// tells a failure from a missing item) is kept for the caller.
+void LogFailedRead(const char* key) {
+  const int why = errno;
+  KVD_LOG(kMain, "error: read failed!---%s\n", key);
+  errno = why;
+}
+
+// Reads an item into a zeroed work text with the store routines' value size
+// (a missing item leaves it empty). False when the store ran out of memory
+// on the way (errno is ENOMEM): a page must not show such an item as an
+// empty value.
+bool ReadPageItem(const char* key, char (&text)[kText]) {
+  static_assert(kText == kItem + 1, "the page read fills all but the text's last byte");
+  const kvd::ItemRead read = kvd::CheckedReadLessOne(key, text);
+  if (read != kvd::ItemRead::kFound) LogFailedRead(key);
+  return read != kvd::ItemRead::kFault;
 }
 
 int ReadWepKey(const AccessPoint& ap, const char* function, char* key) {
@@ -69,7 +79,7 @@ int ReadWepKey(const AccessPoint& ap, const char* function, char* key) {
   }
   int index = kvd::LeadingOr(text, 0);
   std::memset(text, 0, sizeof text);
-  if (index >= 0 && index < kvd::kWepKeyCount && !ReadItem(ap.items.wep_keys[index], text))
+  if (index >= 0 && index < kvd::kWepKeyCount && !ReadPageItem(ap.items.wep_keys[index], text))
     return 0;
   std::memcpy(key, text, std::strlen(text) + 1);
   KVD_LOG(kMain, "[%s] : default key index %d\n", function, index);
@@ -87,8 +97,8 @@ bool SecurityInfo(const AccessPoint& ap, char* ssid, char* key, char* security) 
     KVD_LOG(kMain, "[%s] : store read failed (out of memory)\n", ap.function);
     return false;
   };
-  if (!ReadItem(ap.items.ssid, name) || !ReadItem(ap.items.auth_mode, auth) ||
-      !ReadItem(ap.items.encryption, encryption))
+  if (!ReadPageItem(ap.items.ssid, name) || !ReadPageItem(ap.items.auth_mode, auth) ||
+      !ReadPageItem(ap.items.encryption, encryption))
     return unread();
   std::memcpy(ssid, name, std::strlen(name) + 1);
   KVD_LOG(kMain, "[%s] : ----get SSID-----%s\n", ap.function, name);
@@ -111,7 +121,7 @@ bool SecurityInfo(const AccessPoint& ap, char* ssid, char* key, char* security) 
       KVD_LOG(kMain, "[%s] : ----get wep key failed\n", ap.function);
       return true;
     }
-  } else if (!ReadItem(ap.items.psk, chosen)) {
+  } else if (!ReadPageItem(ap.items.psk, chosen)) {
     Clear(ssid);
     Clear(security);
     return unread();
@@ -184,9 +194,7 @@ char Hardware_Wifi_Key[128] = " ";
 
 int kiv_mmi_read_nv_item(const char* key, char* buffer) {
   if (kvd::ReadInto(key, buffer, kItem)) return 0;
-  const int why = errno;  // ENOMEM tells a failure from a missing item
-  KVD_LOG(kMain, "error: read failed!---%s\n", key);
-  errno = why;
+  LogFailedRead(key);
   return -1;
 }
 
@@ -264,7 +272,7 @@ void kiv_get_web_ui_url(void) {
       return;
     }
     char address[kText] = {};
-    if (!ReadItem("lan_ipaddr", address)) return;  // out of memory: no page
+    if (!ReadPageItem("lan_ipaddr", address)) return;  // out of memory: no page
     kvd::Put(ssid_state, 3);
     kvd::SetText(ssid_string, "WEB UI URL");
     std::snprintf(key_string, sizeof key_string, "%s%s", "http://", address);
@@ -283,7 +291,7 @@ void kiv_get_version(void) {
   if (kvd::Get(version_state) == 0) {
     if (kvd::Get(ssid_state) == 0) {
       char version[kText] = {};
-      if (!ReadItem("wa_inner_version", version)) return;  // out of memory: no page
+      if (!ReadPageItem("wa_inner_version", version)) return;  // out of memory: no page
       kvd::Put(version_state, 1);
       std::memcpy(version_1_string, version, std::strlen(version) + 1);
     } else {
