@@ -19,7 +19,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -42,14 +41,7 @@ void Charger(int type, int level) {
                              "\nbattery_level=" + std::to_string(level) + "\n");
 }
 
-void Send(int type, int32_t w0, int32_t w1 = 0) {
-  lcd_lib_msg m;
-  std::memset(&m, 0, sizeof m);
-  m.type = type;
-  m.module.battery.type = w0;  // first and second payload words
-  m.module.battery.value = w1;
-  sim::SendStatus(&m, sizeof m);
-}
+void Send(int type, int32_t w0, int32_t w1 = 0) { sim::SendRecord(type, {w0, w1}); }
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 

@@ -9,10 +9,13 @@
 #ifndef KVD_DEMO_SIM_H
 #define KVD_DEMO_SIM_H
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sim {
@@ -65,11 +68,19 @@ void RunScript();
 
 // Store helper for setups and handlers.
 void SetItem(const std::string& name, const std::string& value);
+// Seeds several items, NAME and VALUE each.
+inline void SetItems(std::initializer_list<std::pair<const char*, const char*>> items) {
+  for (const auto& [name, value] : items) SetItem(name, value);
+}
 // The item's value, or `missing` when it does not exist.
 std::string GetItem(const std::string& name, const std::string& missing = "");
 
 // Sends one status record to the library's message server.
 int SendStatus(const void* record, int length);
+// Sends a status record of `type` whose payload starts with `words`, the
+// rest zero: a SIM or SMS record's mode, a battery record's type and value,
+// an update's state and parts.
+int SendRecord(int type, std::initializer_list<int32_t> words);
 
 // ---- Named steps ------------------------------------------------------------
 

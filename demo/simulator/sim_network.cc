@@ -96,13 +96,7 @@ SimState Copy() {
 
 // ---- Records ------------------------------------------------------------------
 
-void SendSim(int mode) {
-  lcd_lib_msg m;
-  std::memset(&m, 0, sizeof m);
-  m.type = KIV_LCD_LIB_MSG_SIM;
-  m.module.sim.mode = mode;
-  sim::SendStatus(&m, sizeof m);
-}
+void SendSim(int mode) { sim::SendRecord(KIV_LCD_LIB_MSG_SIM, {mode}); }
 
 void SendWan(int command, const std::string& value) {
   lcd_lib_msg m;

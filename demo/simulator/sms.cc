@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <map>
 #include <string>
@@ -158,13 +157,7 @@ int Stored(const Store& s) {
                                         [](const Message& m) { return m.mem_store == 1; }));
 }
 
-void SendSms(int mode) {
-  lcd_lib_msg m;
-  std::memset(&m, 0, sizeof m);
-  m.type = KIV_LCD_LIB_MSG_SMS;
-  m.module.sms.mode = mode;
-  sim::SendStatus(&m, sizeof m);
-}
+void SendSms(int mode) { sim::SendRecord(KIV_LCD_LIB_MSG_SMS, {mode}); }
 
 // Follows the count: true when this change filled the storage.
 bool UpdateFull(Store& s) {
@@ -343,11 +336,7 @@ sim::ScriptStep arrival(135, [] {
     PublishUnread(s);
   }
   for (int mode : {2, 1, 7}) {  // received, unread, class 0
-    lcd_lib_msg m;
-    std::memset(&m, 0, sizeof m);
-    m.type = KIV_LCD_LIB_MSG_SMS;
-    m.module.sms.mode = mode;
-    sim::SendStatus(&m, sizeof m);
+    SendSms(mode);
     std::this_thread::sleep_for(std::chrono::milliseconds(40));
   }
 });

@@ -167,4 +167,18 @@ void Run(const Words& a) {
 Step status_step("status", "status RECORD VALUE... (records: docs/simulator.md)", 2, 4, Check, Run);
 
 }  // namespace
+
+int SendRecord(int type, std::initializer_list<int32_t> words) {
+  lcd_lib_msg m;
+  std::memset(&m, 0, sizeof m);
+  m.type = type;
+  size_t at = 0;
+  for (int32_t w : words) {
+    if (at + sizeof w > sizeof m.module.raw) break;
+    std::memcpy(m.module.raw + at, &w, sizeof w);
+    at += sizeof w;
+  }
+  return SendStatus(&m, sizeof m);
+}
+
 }  // namespace sim

@@ -419,12 +419,12 @@ sim::Setup setup([] {
     FromProfile(State());
     DropClients(State());  // the profile's switches stand for its clients too
   }
-  sim::SetItem("wifi_driver_reload_flag", "enabled");
-  sim::SetItem("display_ssid_on_touchUI", "1");
-  sim::SetItem("display_ssid2_on_touchUI", "1");
-  sim::SetItem("display_wifi_pwd_on_touchUI", "1");
-  sim::SetItem("wifikey_display_enable", "1");
-  sim::SetItem("DeviceId", "KVD-DEMO-0001");
+  sim::SetItems({{"wifi_driver_reload_flag", "enabled"},
+                 {"display_ssid_on_touchUI", "1"},
+                 {"display_ssid2_on_touchUI", "1"},
+                 {"display_wifi_pwd_on_touchUI", "1"},
+                 {"wifikey_display_enable", "1"},
+                 {"DeviceId", "KVD-DEMO-0001"}});
   Publish();
 });
 
