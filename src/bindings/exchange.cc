@@ -43,7 +43,7 @@ int RunText(const Exchange& e, FunctionRef<int(char*, int)> build,
   HttpResponse response;
   int result;
   if (!Post(e, build, &response, &result)) return result;
-  if (e.check_json && !JsonAnswer(response.text).ok()) return e.post_failed;
+  if (e.check_json && !JsonAnswer(response.text).Ok()) return e.post_failed;
   return parse(response.text);
 }
 
@@ -54,7 +54,7 @@ int RunAnswer(const Exchange& e, FunctionRef<int(char*, int)> build,
   if (!Post(e, build, &response, &result)) return result;
   // One parse serves the check and the parser.
   const JsonAnswer answer(response.text);
-  if (e.check_json && !answer.ok()) return e.post_failed;
+  if (e.check_json && !answer.Ok()) return e.post_failed;
   return parse(answer);
 }
 

@@ -14,7 +14,7 @@
 //   as it came (it parses it itself, with its own bound); a parser of the
 //   parsed answer is handed the exchange's one parse (the bound of any
 //   answer), which served the JSON check, or, with no check, an answer
-//   that may not be ok().
+//   that may not be Ok().
 // - Run lets no exception out: one thrown on the way (a log line's or a
 //   list's allocation) gives `post_failed`, with everything built so far
 //   released.

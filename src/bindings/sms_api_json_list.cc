@@ -88,7 +88,7 @@ int ReadList(Node** list, int* count, const char* text, const char* key, kvd::sm
   if (list == nullptr) return 0;
   *list = nullptr;
   kvd::JsonAnswer answer(text, kvd::AnswerKind::kMessages, limit);
-  if (!answer.ok()) return 0;
+  if (!answer.Ok()) return 0;
   json_object* array = kvd::Array(answer, key);
   if (array == nullptr) return 1;
   const bool lines = log == kvd::sms::ListLog::kLines;

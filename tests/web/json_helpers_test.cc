@@ -191,7 +191,7 @@ TEST(Exchange, ResultCodesOfAWholeExchange) {
     server.SetDefault(c.answer);
     int got = set.Run(
         [](char* buf, int size) {
-          return kvd::Body(buf, size).Set("SET_X").Param("Value", "a&b").length();
+          return kvd::Body(buf, size).Set("SET_X").Param("Value", "a&b").Length();
         },
         ja_get_return_code);
     EXPECT_EQ(got, c.want) << c.answer.body;
@@ -218,7 +218,7 @@ TEST(Exchange, FailedPostAndTheBodyGate) {
   EXPECT_EQ(get.Run([](char* b, int n) { return std::snprintf(b, n, "cmd=abcdef"); }, parse),
             JA_REFUSED);
   EXPECT_EQ(
-      get.Run([](char* b, int n) { return kvd::Body(b, n).Get("x").Refuse().length(); }, parse),
+      get.Run([](char* b, int n) { return kvd::Body(b, n).Get("x").Refuse().Length(); }, parse),
       JA_REFUSED);
   kvd::Exchange own_refusal = get;
   own_refusal.refused = 0;
