@@ -35,6 +35,13 @@ constexpr kvd::rows::Enter kBefore = kvd::rows::Enter::kBeforeCheck;
     .shown = kShownBuf                                                           \
   }
 
+// Sums of a transmit and a receive counter, each read with 127.
+#define KVD_SUM_ROW(fn, tx, rx)                                                         \
+  {                                                                                     \
+    .function = #fn, .item = (tx), .enter_at = kBefore, .read_size = 127, .plus = (rx), \
+    .shown = kShownBuf                                                                  \
+  }
+
 constexpr Getter kTexts[] = {
     KVD_TEXT_ROW(KVD_GetMonthlyRxBytes, "monthly_rx_bytes"),
     KVD_TEXT_ROW(KVD_GetMonthlyTxBytes, "monthly_tx_bytes"),
@@ -60,19 +67,8 @@ constexpr Getter kTexts[] = {
      .item = "datausage_alertTime",
      .cut = kvd::Cut::kLessOne,
      .shown = kShownNv},
-    // Sums of a transmit and a receive counter.
-    {.function = "KVD_GetMonthlyUsedBytes",
-     .item = "monthly_tx_bytes",
-     .enter_at = kBefore,
-     .read_size = 127,
-     .plus = "monthly_rx_bytes",
-     .shown = kShownBuf},
-    {.function = "KVD_GetRealTimeTotalBytes",
-     .item = "realtime_tx_bytes",
-     .enter_at = kBefore,
-     .read_size = 127,
-     .plus = "realtime_rx_bytes",
-     .shown = kShownBuf},
+    KVD_SUM_ROW(KVD_GetMonthlyUsedBytes, "monthly_tx_bytes", "monthly_rx_bytes"),
+    KVD_SUM_ROW(KVD_GetRealTimeTotalBytes, "realtime_tx_bytes", "realtime_rx_bytes"),
 };
 
 constexpr WordRow kSimTypes[] = {{"velfone", KVD_SIMTYPE_VELFONE},

@@ -44,37 +44,22 @@ int CardInfo(int* out) {
   return code;
 }
 
-using kvd::rows::ValueLine;
+// The enter line has no line end; the value's line follows a success only.
+#define KVD_CARD_GETTER(fn, field, shown, failed)                                   \
+  {                                                                                 \
+    .function = #fn, .binding = CardInfo<&sd_card_info::field>,                     \
+    .enter_at = kvd::rows::Enter::kBeforeCheck, .enter_tail = "", .label = (shown), \
+    .line = kvd::rows::ValueLine::kOnSuccess, .failure = (failed)                   \
+  }
 
-// The enter lines have no line end.
 constexpr kvd::rows::BindingGetter kInfoGetters[] = {
-    {.function = "KVD_GetTcardSharedEnable",
-     .binding = CardInfo<&sd_card_info::http_share_status>,
-     .enter_at = kvd::rows::Enter::kBeforeCheck,
-     .enter_tail = "",
-     .label = "HTTP_SHARE_STATUS",
-     .line = ValueLine::kOnSuccess,
-     .failure = "KVD_GetTcardSharedEnable return failed"},
-    {.function = "KVD_GetTcardSharedAuthority",
-     .binding = CardInfo<&sd_card_info::http_share_wr_auth>,
-     .enter_at = kvd::rows::Enter::kBeforeCheck,
-     .enter_tail = "",
-     .label = "sd card share authrity",
-     .line = ValueLine::kOnSuccess,
-     .failure = "sd card share authrity return failed \n"},
-    {.function = "KVD_GetTcardUsedMode",
-     .binding = CardInfo<&sd_card_info::sdcard_mode_option>,
-     .enter_at = kvd::rows::Enter::kBeforeCheck,
-     .enter_tail = "",
-     .label = "KVD_GetTcardUsedMode sd card mode",
-     .line = ValueLine::kOnSuccess,
-     .failure = "KVD_GetTcardUsedMode return failed! \n"},
-    {.function = "KVD_GetSDCardStates",
-     .binding = CardInfo<&sd_card_info::sd_card_state>,
-     .enter_at = kvd::rows::Enter::kBeforeCheck,
-     .enter_tail = "",
-     .label = "sd card state",
-     .line = ValueLine::kOnSuccess},
+    KVD_CARD_GETTER(KVD_GetTcardSharedEnable, http_share_status, "HTTP_SHARE_STATUS",
+                    "KVD_GetTcardSharedEnable return failed"),
+    KVD_CARD_GETTER(KVD_GetTcardSharedAuthority, http_share_wr_auth, "sd card share authrity",
+                    "sd card share authrity return failed \n"),
+    KVD_CARD_GETTER(KVD_GetTcardUsedMode, sdcard_mode_option, "KVD_GetTcardUsedMode sd card mode",
+                    "KVD_GetTcardUsedMode return failed! \n"),
+    KVD_CARD_GETTER(KVD_GetSDCardStates, sd_card_state, "sd card state", nullptr),
 };
 
 }  // namespace
