@@ -248,16 +248,28 @@ TEST_F(PanelTest, RefusesWhatLacksTheTokenTheHostOrTheOrigin) {
       {"a step without the token", "POST", "/api/step", "battery 5", {}, 403},
       {"another host", "GET", prefix_ + "api/state", "", {{"Host", "evil.example:" + port}}, 403},
       {"the right host on another port", "GET", prefix_, "", {{"Host", "127.0.0.1:1"}}, 403},
-      {"a cross-origin step", "POST", prefix_ + "api/step", "battery 5",
-       {{"Origin", "http://evil.example"}}, 403},
-      {"an origin of another port", "POST", prefix_ + "api/record/start", "",
-       {{"Origin", "http://127.0.0.1:1"}}, 403},
+      {"a cross-origin step",
+       "POST",
+       prefix_ + "api/step",
+       "battery 5",
+       {{"Origin", "http://evil.example"}},
+       403},
+      {"an origin of another port",
+       "POST",
+       prefix_ + "api/record/start",
+       "",
+       {{"Origin", "http://127.0.0.1:1"}},
+       403},
       {"a hidden file", "GET", prefix_ + ".hidden.js", "", {}, 404},
       {"a file outside the folder", "GET", prefix_ + "..%2f..%2fstderr", "", {}, 404},
       {"the page", "GET", prefix_, "", {}, 200},
       {"the page by localhost", "GET", prefix_, "", {{"Host", "localhost:" + port}}, 200},
-      {"a step of the panel's own origin", "POST", prefix_ + "api/step", "battery 5",
-       {{"Origin", "http://localhost:" + port}}, 200},
+      {"a step of the panel's own origin",
+       "POST",
+       prefix_ + "api/step",
+       "battery 5",
+       {{"Origin", "http://localhost:" + port}},
+       200},
   };
   for (const Case& c : cases) {
     httplib::Client client("127.0.0.1", port_);
@@ -319,11 +331,15 @@ TEST_F(PanelTest, AStepChangesTheModelAndIsPushed) {
   // A step changed by `ctl` reaches the page too: one model.
   Shell("KIV_ROOT=" + root_ + " " KVD_SIM_PROGRAM " ctl battery 38");
   EXPECT_FALSE(
-      stream.Next("state", [](const std::string& s) { return ReadingOf(s, "battery.percent") == "38"; })
+      stream
+          .Next("state",
+                [](const std::string& s) { return ReadingOf(s, "battery.percent") == "38"; })
           .empty());
-  EXPECT_FALSE(stream.Next("sample", [](const std::string& s) {
-                       return s.find("\"battery\":38") != std::string::npos;
-                     }).empty());
+  EXPECT_FALSE(
+      stream
+          .Next("sample",
+                [](const std::string& s) { return s.find("\"battery\":38") != std::string::npos; })
+          .empty());
 
   // The answers of a bad, a refused and a saying step, as ctl gives them.
   Json bad(Step("battery 101"));
@@ -370,7 +386,8 @@ TEST_F(PanelTest, TheStepsAreTheTableKivSimChecksWith) {
       EXPECT_EQ(Member(json_object_array_get_idx(args, 0), "max"), "100");
     }
     if (name == "charger") {
-      EXPECT_EQ(Member(json_object_array_get_idx(args, 0), "words"), "[ \"ac\", \"usb\", \"none\" ]");
+      EXPECT_EQ(Member(json_object_array_get_idx(args, 0), "words"),
+                "[ \"ac\", \"usb\", \"none\" ]");
     }
     if (name == "wifi.join") {
       EXPECT_EQ(Member(json_object_array_get_idx(args, 0), "kind"), "mac");
@@ -384,9 +401,12 @@ TEST_F(PanelTest, TheStepsAreTheTableKivSimChecksWith) {
     std::string line;
     bool passes;
   } cases[] = {
-      {"net.signal 0", true},          {"net.signal 5", true},
-      {"net.signal 6", false},         {"net.signal -1", false},
-      {"wait 86400.5", false},         {"dial.mode sideways", false},
+      {"net.signal 0", true},
+      {"net.signal 5", true},
+      {"net.signal 6", false},
+      {"net.signal -1", false},
+      {"wait 86400.5", false},
+      {"dial.mode sideways", false},
       {"sms.arrive 123 " + std::string(1001, 'x'), false},
       {"wifi.leave 3c:22:fb:10:00:0g", false},
   };
@@ -437,14 +457,14 @@ TEST_F(PanelTest, NothingReachesOutsideTheRoot) {
   for (const Case& c : loads) {
     Json j(Post("api/scenario/load", c.body)->body);
     EXPECT_EQ(Member(j.get(), "ok"), "false") << c.body;
-    EXPECT_EQ(Member(j.get(), "answer").rfind(c.answer, 0), 0u) << c.body << ": "
-                                                               << Member(j.get(), "answer");
+    EXPECT_EQ(Member(j.get(), "answer").rfind(c.answer, 0), 0u)
+        << c.body << ": " << Member(j.get(), "answer");
   }
-  EXPECT_EQ(Member(Json(Step("node ../outside y")).get(), "answer").rfind("error: the node path", 0),
-            0u);
   EXPECT_EQ(
-      Member(Json(Step("node /a/../../outside y")).get(), "answer").rfind("error: the node path", 0),
-      0u);
+      Member(Json(Step("node ../outside y")).get(), "answer").rfind("error: the node path", 0), 0u);
+  EXPECT_EQ(Member(Json(Step("node /a/../../outside y")).get(), "answer")
+                .rfind("error: the node path", 0),
+            0u);
   // An allowed node lands below the root.
   EXPECT_EQ(Member(Json(Step("node /tmp/panel-node here")).get(), "answer"), "ok");
   EXPECT_EQ(ReadFile(root_ + "/fs/tmp/panel-node"), "here");
@@ -459,9 +479,11 @@ TEST_F(PanelTest, TheRecordingReadsBackAsAScenario) {
   Step("note \"two words # and a quote \\\"\"");
   Shell("KIV_ROOT=" + root_ + " " KVD_SIM_PROGRAM " ctl charger ac");
   Step("state");  // reads, changes nothing: not kept
-  EXPECT_FALSE(stream.Next("record", [](const std::string& s) {
-                       return s == "{\"recording\":true,\"steps\":3}";
-                     }).empty());
+  EXPECT_FALSE(
+      stream
+          .Next("record",
+                [](const std::string& s) { return s == "{\"recording\":true,\"steps\":3}"; })
+          .empty());
   EXPECT_EQ(Post("api/record/stop", "")->body, "{\"ok\":true}");
   Step("battery 60");  // after the stop: not kept
 
@@ -482,9 +504,11 @@ TEST_F(PanelTest, TheRecordingReadsBackAsAScenario) {
   EXPECT_EQ(Post("api/scenario/load", "{\"text\":" + JsonText(res->body) + "}")->body,
             "{\"ok\":true,\"lines\":3}");
   EXPECT_EQ(Post("api/scenario/play", "")->body, "{\"ok\":true}");
-  EXPECT_FALSE(stream.Next("scenario", [](const std::string& s) {
-                       return s.find("\"ended\"") != std::string::npos;
-                     }).empty());
+  EXPECT_FALSE(
+      stream
+          .Next("scenario",
+                [](const std::string& s) { return s.find("\"ended\"") != std::string::npos; })
+          .empty());
   EXPECT_EQ(ReadingOf(State(), "battery.percent"), "55");
   EXPECT_EQ(ReadingOf(State(), "battery.supply"), "ac");
 }
