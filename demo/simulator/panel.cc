@@ -48,6 +48,7 @@ constexpr size_t kMaxStepBody = 8192;
 constexpr size_t kMaxScenarioBody = 1 << 20;
 constexpr size_t kMaxStreams = 8;
 constexpr size_t kMaxPending = 1000;  // messages a slow stream may hold back
+constexpr size_t kMaxRecorded = 10000;
 constexpr int kThreads = kMaxStreams + 8;
 
 double WallClock() {
@@ -548,6 +549,7 @@ void OnStep(const Words& words, double began, double ended) {
   P().touched = true;
   P().cv.notify_all();
   if (!P().recording || words.empty() || words[0] == "state") return;
+  if (P().recorded.size() >= kMaxRecorded) return;  // a full recording keeps its start
   P().recorded.push_back({began, ended, words});
   Broadcast("record", RecordJson());
 }
@@ -750,7 +752,11 @@ void ServeFile(const std::string& name, httplib::Response& res) {
   struct stat st;
   if (!PlainName(name) || !type || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
       !ReadFileText(path, "page", text, error)) {
-    Send(res, 404, "not found\n", "text/plain; charset=utf-8");
+    Send(res, 404,
+         name == "index.html" ? "the panel's page is not in " + Shown(P().options.www) +
+                                    " (build it, or name its folder in KIV_PANEL_DIR)\n"
+                              : "not found\n",
+         "text/plain; charset=utf-8");
     return;
   }
   Send(res, 200, text, type);
@@ -871,10 +877,11 @@ std::string Control(const std::string& verb) {
   std::unique_lock<std::mutex> lock(P().mu);
   Play& play = P().play;
   if (play == Play::kNone) return Okay(false, "no scenario is loaded");
+  if (P().scenario.lines.empty() && (verb == "play" || verb == "step"))
+    return Okay(false, "the scenario has no step");
   if (verb == "play") {
     if (play == Play::kPlaying) return Okay(false, "the scenario plays already");
     if (play == Play::kEnded) P().next = 0;
-    if (P().scenario.lines.empty()) return Okay(false, "the scenario has no step");
     play = Play::kPlaying;
   } else if (verb == "pause") {
     if (play != Play::kPlaying) return Okay(false, "the scenario does not play");
@@ -900,6 +907,7 @@ std::string Control(const std::string& verb) {
 void Handle(const httplib::Request& req, httplib::Response& res) {
   res.set_header("Cache-Control", "no-store");
   res.set_header("X-Content-Type-Options", "nosniff");
+  res.set_header("Referrer-Policy", "no-referrer");  // the token is in every address
   std::string rest;
   std::string why = Gate(req, rest);
   if (!why.empty()) return Refused(res, why);
@@ -948,9 +956,13 @@ void Handle(const httplib::Request& req, httplib::Response& res) {
         [stream](size_t, httplib::DataSink& sink) {
           std::deque<std::string> out;
           if (!stream->sent_state) {
-            // The model as it is now, read outside the panel's lock.
+            // The model as it is now (read outside the panel's lock), then
+            // where the player and the recorder are.
             stream->sent_state = true;
             out.push_back("event: state\ndata: " + StateJson(ReadModel()) + "\n\n");
+            std::lock_guard<std::mutex> lock(P().mu);
+            out.push_back("event: scenario\ndata: " + ScenarioJson() + "\n\n");
+            out.push_back("event: record\ndata: " + RecordJson() + "\n\n");
           } else {
             std::unique_lock<std::mutex> lock(P().mu);
             P().cv.wait_for(lock, std::chrono::seconds(15),

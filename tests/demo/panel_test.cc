@@ -163,7 +163,10 @@ class Stream {
 
 class PanelTest : public testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Start({}); }
+
+  // kiv-sim --panel=0, then `program` (none: the device alone).
+  void Start(const std::vector<std::string>& program) {
     base_ = std::getenv("KIV_ROOT");
     root_ = base_ + "/device";
     www_ = base_ + "/www";
@@ -174,11 +177,16 @@ class PanelTest : public testing::Test {
     if (pid_ == 0) {
       int err = open((base_ + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(err, 2);
+      int out = open((base_ + "/stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(out, 1);
       setenv("KIV_ROOT", root_.c_str(), 1);
       setenv("HOME", base_.c_str(), 1);
       unsetenv("XDG_RUNTIME_DIR");
       setenv("KIV_PANEL_DIR", www_.c_str(), 1);
-      execl(KVD_SIM_PROGRAM, "kiv-sim", "--panel=0", static_cast<char*>(nullptr));
+      std::vector<const char*> argv = {"kiv-sim", "--panel=0"};
+      for (const std::string& word : program) argv.push_back(word.c_str());
+      argv.push_back(nullptr);
+      execv(KVD_SIM_PROGRAM, const_cast<char* const*>(argv.data()));
       _exit(127);
     }
     ASSERT_GT(pid_, 0);
@@ -511,6 +519,42 @@ TEST_F(PanelTest, TheRecordingReadsBackAsAScenario) {
           .empty());
   EXPECT_EQ(ReadingOf(State(), "battery.percent"), "55");
   EXPECT_EQ(ReadingOf(State(), "battery.supply"), "ac");
+}
+
+// The events are the library's: raised in the user interface's process and
+// read from the library's log, in words, with their time.
+class PanelEventsTest : public PanelTest {
+ protected:
+  void SetUp() override { Start({"--", KVD_PANEL_UI}); }
+};
+
+TEST_F(PanelEventsTest, TheLibrarysEventsAreShownInWords) {
+  Stream stream(port_, prefix_ + "api/stream");
+  // The library listens once its endpoint is bound: records sent before
+  // are lost, as on the device.
+  struct stat st;
+  for (int i = 0; i < 500 && stat((root_ + "/msg/KIV_PROC_LCD").c_str(), &st) != 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  double before =
+      std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  EXPECT_EQ(Member(Json(Step("charger ac")).get(), "answer"), "ok");
+  std::string usb = stream.Next("event", [](const std::string& e) {
+    return e.find("\"words\":\"USB: AC in\"") != std::string::npos;
+  });
+  ASSERT_FALSE(usb.empty());
+  Json event(usb);
+  double time = json_object_get_double(event.At("time"));
+  EXPECT_GT(time, before - 1);
+  EXPECT_LT(time, before + 5);
+  EXPECT_FALSE(stream
+                   .Next("event",
+                         [](const std::string& e) {
+                           return e.find("\"words\":\"Charging: yes\"") != std::string::npos;
+                         })
+                   .empty());
+  auto res = Get("api/events");
+  ASSERT_TRUE(res);
+  EXPECT_NE(res->body.find(usb), std::string::npos) << res->body;
 }
 
 }  // namespace
