@@ -397,11 +397,11 @@ std::string Now() {
 
 // A message arrives in the device's inbox, unread; the records announce it.
 sim::Step arrive_step(
-    "sms.arrive", "sms.arrive NUMBER TEXT", 2, 2,
+    "sms.arrive", "sms.arrive NUMBER TEXT", "A message arrives in the inbox, unread.",
+    {sim::TextArg("NUMBER", 40, "the number has 1 to 40 characters"),
+     sim::TextArg("TEXT", 1000, "the text has at most 1000 bytes")},
     [](const sim::Words& a) -> std::string {
-      if (a[0].empty() || a[0].size() > 40) return "the number has 1 to 40 characters";
-      if (a[1].size() > 1000) return "the text has at most 1000 bytes";
-      return "";
+      return a[0].empty() ? "the number has 1 to 40 characters" : "";
     },
     [](const sim::Words& a) {
       std::string why = sim::PowerRefusal();
@@ -442,7 +442,8 @@ void Fill() {
   sim::After(0, [] { SendSms(4); });
 }
 
-sim::Step fill_step("sms.fill", "sms.fill", 0, 0, nullptr, [](const sim::Words&) { Fill(); });
+sim::Step fill_step("sms.fill", "sms.fill", "The SMS storage fills up.", {}, nullptr,
+                    [](const sim::Words&) { Fill(); });
 
 sim::StateReport report(40, [] {
   std::lock_guard<std::mutex> lock(sim::StateMutex());
