@@ -6,11 +6,11 @@
 
 const KEEP = 3600; // the server keeps an hour of samples
 
+// Bytes a second, in at most four figures.
 const bytes = (v) => {
   if (v == null) return '';
-  if (v >= 1048576) return `${(v / 1048576).toFixed(1)} MB/s`;
-  if (v >= 1024) return `${(v / 1024).toFixed(1)} kB/s`;
-  return `${Math.round(v)} B/s`;
+  const [n, unit] = v >= 1048576 ? [v / 1048576, 'MB/s'] : v >= 1024 ? [v / 1024, 'kB/s'] : [v, 'B/s'];
+  return `${n >= 100 || unit === 'B/s' ? Math.round(n) : n.toFixed(1)} ${unit}`;
 };
 const whole = (v) => (v == null ? '' : String(Math.round(v)));
 const COUNTS = [1, 2, 5, 10, 20, 25, 50, 100]; // ticks of a whole-number axis
@@ -74,7 +74,7 @@ export class Charts {
         legend: { show: false },
         cursor: { show: false },
         scales: { x: { time: true }, y: { range: c.range || ((u, min, max) => [0, Math.max(max, c.top)]) } },
-        axes: [{ size: 28 }, { size: 64, incrs: c.incrs, values: (u, ticks) => ticks.map(c.tick) }],
+        axes: [{ size: 28 }, { size: 72, incrs: c.incrs, values: (u, ticks) => ticks.map(c.tick) }],
         series: [{}, { label: c.title, stroke: c.color, width: 2, fill: `${c.color}22`, points: { show: false } }],
       };
       return new uPlot(opts, [this.times, this.values[i]], area);

@@ -24,19 +24,21 @@ export function setupPlayer(shipped) {
   const select = $('scenario-name');
   select.replaceChildren(...shipped.map((name) => new Option(name, name)));
   const answer = $('scenario-answer');
-  const ask = async (path, body) => {
+  // The answer to the last button, said with what it answers.
+  const ask = async (what, path, body) => {
     const a = await post(path, body);
-    answer.textContent = a.ok ? (a.lines !== undefined ? `loaded: ${a.lines} lines` : '') : a.answer;
+    const said = a.ok ? (a.lines !== undefined ? `loaded, ${a.lines} lines` : 'ok') : a.answer;
+    answer.textContent = `${what}: ${said}`;
     answer.classList.toggle('refused', !a.ok);
   };
-  $('scenario-load').addEventListener('click', () => ask('api/scenario/load', { name: select.value }));
+  $('scenario-load').addEventListener('click', () => ask(select.value, 'api/scenario/load', { name: select.value }));
   $('scenario-file').addEventListener('change', async (e) => {
     const [file] = e.target.files;
-    if (file) await ask('api/scenario/load', { text: await file.text() });
+    if (file) await ask(file.name, 'api/scenario/load', { text: await file.text() });
     e.target.value = '';
   });
   for (const verb of ['play', 'pause', 'step', 'stop']) {
-    $(`scenario-${verb}`).addEventListener('click', () => ask(`api/scenario/${verb}`));
+    $(`scenario-${verb}`).addEventListener('click', () => ask(verb, `api/scenario/${verb}`));
   }
   $('record-start').addEventListener('click', () => post('api/record/start'));
   $('record-stop').addEventListener('click', () => post('api/record/stop'));

@@ -61,8 +61,12 @@ async function showsWithin(name, value, since, ms) {
 
 before(async () => {
   tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'kiv-panel-'));
+  // A quiet device (a scenario of one note), with a user interface that
+  // registers with the library, so that its events are raised and logged.
+  fs.writeFileSync(path.join(tmp, 'quiet.scn'), 'note "the panel\'s browser tests"\n');
   sim = spawn(path.join(build, 'demo/kiv-sim'),
-    ['--panel=0', '--profile', path.join(top, 'demo/profiles/default.profile')],
+    ['--panel=0', '--profile', path.join(top, 'demo/profiles/default.profile'),
+      '--scenario', path.join(tmp, 'quiet.scn'), '--', path.join(build, 'tests/doc_example_events'), '600'],
     { env: { ...process.env, KIV_ROOT: path.join(tmp, 'root') }, stdio: ['ignore', 'ignore', 'pipe'] });
   url = await panelUrl(sim);
   browser = await chromium.launch({
@@ -155,16 +159,24 @@ test('a shipped scenario plays to its end; one of the user\'s own pauses and ste
   }
 
   const file = (text) => ({ name: 'own.scn', mimeType: 'text/plain', buffer: Buffer.from(text) });
-  await page.setInputFiles('#scenario-file', file('battery 33\n+0.2 battery 34\n'));
-  await page.locator('#scenario-answer').filter({ hasText: 'loaded: 2 lines' }).waitFor({ timeout: 2000 });
+  await page.setInputFiles('#scenario-file', file('battery 33\n+0.8 battery 34\n+0.2 battery 35\n'));
+  await page.locator('#scenario-answer').filter({ hasText: 'own.scn: loaded, 3 lines' }).waitFor({ timeout: 2000 });
   await page.click('#scenario-step');
-  await showsWithin('battery.percent', '33', Date.now(), 2000);
+  await showsWithin('battery.percent', '33', Date.now(), 1000);
+  // Paused in its wait, it stays at its line until a step or play.
+  await page.click('#scenario-play');
+  await page.click('#scenario-pause');
+  await page.locator('#scenario-state[data-state="paused"]').waitFor({ timeout: 2000 });
+  await page.waitForTimeout(1000);
+  assert.equal(reading(await model(), 'battery.percent'), '33');
+  await page.click('#scenario-step');
+  await showsWithin('battery.percent', '34', Date.now(), 1000);
   await page.click('#scenario-play');
   await page.locator('#scenario-state[data-state="ended"]').waitFor({ timeout: 5000 });
-  await showsWithin('battery.percent', '34', Date.now(), 500);
+  await showsWithin('battery.percent', '35', Date.now(), 500);
   // A bad file is refused with its line, and nothing is loaded.
   await page.setInputFiles('#scenario-file', file('battery 34\nbattery 101\n'));
-  await page.locator('#scenario-answer.refused').filter({ hasText: /^line 2: / }).waitFor({ timeout: 2000 });
+  await page.locator('#scenario-answer.refused').filter({ hasText: /^own\.scn: line 2: / }).waitFor({ timeout: 2000 });
 });
 
 test('the recorder keeps the steps of the run as a scenario the player reads back', async () => {

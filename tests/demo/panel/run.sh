@@ -31,7 +31,10 @@ case "$what" in
     [ -f "$modules/uplot/dist/uPlot.esm.js" ] || missing "the chart library is not installed: $npm_ci"
     chromium=${KVD_CHROMIUM:-$(command -v chromium || command -v chromium-browser || true)}
     [ -x "$chromium" ] || missing "chromium is not installed (scripts/setup.sh installs it; KVD_CHROMIUM names another)"
-    [ -x "$build/demo/kiv-sim" ] || missing "kiv-sim is not built in $build"
+    # kiv-sim, and a user interface for it: the events example.
+    for p in demo/kiv-sim tests/doc_example_events; do
+      [ -x "$build/$p" ] || missing "$p is not built in $build"
+    done
     # The page's folder of this build, with the chart library copied in.
     [ -f "$build/demo/panel/www/uPlot.esm.js" ] || cmake --build "$build" --target kiv_panel_www > /dev/null
     export KVD_CHROMIUM=$chromium KVD_SOURCE_DIR=$top KVD_BUILD_DIR=$build
