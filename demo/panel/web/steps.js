@@ -84,6 +84,9 @@ export function renderSteps(list, steps, run) {
     const form = document.createElement('form');
     form.className = 'step';
     form.dataset.step = step.name;
+    // Named by its step, so that a word's button reads "charger, ac".
+    form.setAttribute('role', 'group');
+    form.setAttribute('aria-label', step.name);
     const [only] = step.args;
     if (step.args.length === 1 && only.kind === 'word' && !only.optional && only.words.length <= 6) {
       const name = document.createElement('span');
@@ -121,7 +124,9 @@ export function renderSteps(list, steps, run) {
     if (step.help) {
       const help = document.createElement('p');
       help.className = 'help';
+      help.id = `help-${step.name}`;
       help.textContent = step.help;
+      form.setAttribute('aria-describedby', help.id);
       li.append(help);
     }
     list.append(li);
