@@ -18,18 +18,18 @@
 
 #include <httplib.h>
 
+#include <dirent.h>
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <deque>
-#include <dirent.h>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -48,11 +48,11 @@ constexpr size_t kMaxStepBody = 8192;
 constexpr size_t kMaxScenarioBody = 1 << 20;
 constexpr size_t kMaxStreams = 8;
 constexpr size_t kMaxPending = 1000;  // messages a slow stream may hold back
+constexpr size_t kMaxRecorded = 10000;
 constexpr int kThreads = kMaxStreams + 8;
 
 double WallClock() {
-  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 // ---- JSON ------------------------------------------------------------------------------
@@ -303,7 +303,17 @@ const std::vector<EventName>& EventNames() {
   static const auto* names = new std::vector<EventName>{
       {UI_EVENT_CHARGING, "Charging", {{"1", "yes"}, {"0", "no"}, {"", "unknown"}}},
       {UI_EVENT_BATTERY_LEVEL, "Battery level", {{"-1", "charger unreadable"}}},
-      {UI_EVENT_SIM_STATE, "SIM state", {}},
+      {UI_EVENT_SIM_STATE,
+       "SIM",
+       {{"0", "no SIM card"},
+        {"1", "ready"},
+        {"3", "busy"},
+        {"4", "SIM lock"},
+        {"5", "PIN lock"},
+        {"6", "PUK lock"},
+        {"7", "invalid SIM"},
+        {"8", "PUK locked"},
+        {"9", "other"}}},
       {UI_EVENT_SMS_UNREAD, "SMS: unread messages", {}},
       {UI_EVENT_SMS_RECEIVED, "SMS: a new message", {}},
       {UI_EVENT_SMS_TOTAL, "SMS: total changed", {}},
@@ -314,7 +324,12 @@ const std::vector<EventName>& EventNames() {
       {UI_EVENT_PROVIDER, "Network provider", {}},
       {UI_EVENT_NETWORK_TYPE,
        "Network type",
-       {{"2", "2G"}, {"3", "3G"}, {"4", "LTE"}, {"8", "limited"}, {"9", "no service"}, {"0", "other"}}},
+       {{"2", "2G"},
+        {"3", "3G"},
+        {"4", "LTE"},
+        {"8", "limited"},
+        {"9", "no service"},
+        {"0", "other"}}},
       {UI_EVENT_PPP_STATE,
        "Data connection",
        {{"0", "connecting"},
@@ -448,8 +463,8 @@ class LogFollower {
     std::string rest = line.substr(at + kMark.size());
     size_t comma = rest.find(",value=");
     if (comma == std::string::npos || !IsInteger(rest.substr(0, comma), 0, 1 << 20)) return;
-    out.emplace_back(time, EventWords(std::stoi(rest.substr(0, comma)),
-                                      Shown(rest.substr(comma + 7))));
+    out.emplace_back(time,
+                     EventWords(std::stoi(rest.substr(0, comma)), Shown(rest.substr(comma + 7))));
   }
 
   ino_t inode_ = 0;
@@ -494,8 +509,8 @@ struct Panel {
   // The player.
   Scenario scenario;
   Play play = Play::kNone;
-  size_t next = 0;      // the next line to run
-  unsigned loads = 0;   // a new load or stop ends what the player waited for
+  size_t next = 0;       // the next line to run
+  unsigned loads = 0;    // a new load or stop ends what the player waited for
   bool running = false;  // a line runs now
   // The recorder.
   bool recording = false;
@@ -534,6 +549,7 @@ void OnStep(const Words& words, double began, double ended) {
   P().touched = true;
   P().cv.notify_all();
   if (!P().recording || words.empty() || words[0] == "state") return;
+  if (P().recorded.size() >= kMaxRecorded) return;  // a full recording keeps its start
   P().recorded.push_back({began, ended, words});
   Broadcast("record", RecordJson());
 }
@@ -590,19 +606,19 @@ void Pump() {
       Broadcast("event", e);
     }
     if (now >= next_sample) {
-      next_sample = std::max(next_sample + 1, now);
+      next_sample = std::floor(now) + 1;
       long long bytes =
           ReadingNumber(readings, "traffic.tx") + ReadingNumber(readings, "traffic.rx");
       long long rate = last_bytes < 0 || bytes < last_bytes ? 0 : bytes - last_bytes;
       last_bytes = bytes;
-      bool service = Reading(readings, "net.service") == "yes";
-      std::string s = "{\"t\":" + Number(std::floor(now)) +
-                      ",\"battery\":" + std::to_string(ReadingNumber(readings, "battery.percent")) +
-                      ",\"signal\":" +
-                      std::to_string(service ? ReadingNumber(readings, "net.bars") : 0) +
-                      ",\"traffic\":" + std::to_string(rate) +
-                      ",\"clients\":" + std::to_string(ReadingNumber(readings, "wifi.clients")) +
-                      "}";
+      bool service =
+          Reading(readings, "net.service") == "yes" && Reading(readings, "net.registered") == "yes";
+      std::string s =
+          "{\"t\":" + Number(std::floor(now)) +
+          ",\"battery\":" + std::to_string(ReadingNumber(readings, "battery.percent")) +
+          ",\"signal\":" + std::to_string(service ? ReadingNumber(readings, "net.bars") : 0) +
+          ",\"traffic\":" + std::to_string(rate) +
+          ",\"clients\":" + std::to_string(ReadingNumber(readings, "wifi.clients")) + "}";
       P().samples.push_back(s);
       if (P().samples.size() > kMaxSamples) P().samples.pop_front();
       Broadcast("sample", s);
@@ -645,12 +661,11 @@ void Player() {
     if (P().stopping) break;
     unsigned loads = P().loads;
     size_t next = P().next;
-    auto due = std::chrono::steady_clock::now() +
-               std::chrono::microseconds(
-                   static_cast<long long>(P().scenario.lines[next].delay * 1e6));
+    auto due =
+        std::chrono::steady_clock::now() +
+        std::chrono::microseconds(static_cast<long long>(P().scenario.lines[next].delay * 1e6));
     bool changed = P().cv.wait_until(lock, due, [&] {
-      return P().stopping || P().play != Play::kPlaying || P().loads != loads ||
-             P().next != next;
+      return P().stopping || P().play != Play::kPlaying || P().loads != loads || P().next != next;
     });
     if (changed) continue;
     P().cv.wait(lock, [] { return P().stopping || !P().running; });
@@ -679,8 +694,7 @@ std::string Okay(bool ok, const std::string& answer = "") {
 bool SameTime(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   unsigned char diff = 0;
-  for (size_t i = 0; i < a.size(); ++i)
-    diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
   return diff == 0;
 }
 
@@ -738,7 +752,11 @@ void ServeFile(const std::string& name, httplib::Response& res) {
   struct stat st;
   if (!PlainName(name) || !type || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
       !ReadFileText(path, "page", text, error)) {
-    Send(res, 404, "not found\n", "text/plain; charset=utf-8");
+    Send(res, 404,
+         name == "index.html" ? "the panel's page is not in " + Shown(P().options.www) +
+                                    " (build it, or name its folder in KIV_PANEL_DIR)\n"
+                              : "not found\n",
+         "text/plain; charset=utf-8");
     return;
   }
   Send(res, 200, text, type);
@@ -859,10 +877,11 @@ std::string Control(const std::string& verb) {
   std::unique_lock<std::mutex> lock(P().mu);
   Play& play = P().play;
   if (play == Play::kNone) return Okay(false, "no scenario is loaded");
+  if (P().scenario.lines.empty() && (verb == "play" || verb == "step"))
+    return Okay(false, "the scenario has no step");
   if (verb == "play") {
     if (play == Play::kPlaying) return Okay(false, "the scenario plays already");
     if (play == Play::kEnded) P().next = 0;
-    if (P().scenario.lines.empty()) return Okay(false, "the scenario has no step");
     play = Play::kPlaying;
   } else if (verb == "pause") {
     if (play != Play::kPlaying) return Okay(false, "the scenario does not play");
@@ -874,8 +893,8 @@ std::string Control(const std::string& verb) {
     ++P().loads;
   } else {  // step
     if (play != Play::kPaused && play != Play::kLoaded)
-      return Okay(false, play == Play::kPlaying ? "pause the scenario first"
-                                                : "the scenario has ended");
+      return Okay(false,
+                  play == Play::kPlaying ? "pause the scenario first" : "the scenario has ended");
     if (P().running) return Okay(false, "a line of the scenario runs");
     Broadcast("scenario", ScenarioJson());
     RunNextLine(lock);
@@ -888,6 +907,7 @@ std::string Control(const std::string& verb) {
 void Handle(const httplib::Request& req, httplib::Response& res) {
   res.set_header("Cache-Control", "no-store");
   res.set_header("X-Content-Type-Options", "nosniff");
+  res.set_header("Referrer-Policy", "no-referrer");  // the token is in every address
   std::string rest;
   std::string why = Gate(req, rest);
   if (!why.empty()) return Refused(res, why);
@@ -935,18 +955,20 @@ void Handle(const httplib::Request& req, httplib::Response& res) {
         "text/event-stream",
         [stream](size_t, httplib::DataSink& sink) {
           std::deque<std::string> out;
-          {
+          if (!stream->sent_state) {
+            // The model as it is now (read outside the panel's lock), then
+            // where the player and the recorder are.
+            stream->sent_state = true;
+            out.push_back("event: state\ndata: " + StateJson(ReadModel()) + "\n\n");
+            std::lock_guard<std::mutex> lock(P().mu);
+            out.push_back("event: scenario\ndata: " + ScenarioJson() + "\n\n");
+            out.push_back("event: record\ndata: " + RecordJson() + "\n\n");
+          } else {
             std::unique_lock<std::mutex> lock(P().mu);
-            if (!stream->sent_state) {
-              stream->sent_state = true;
-              std::string state = P().state_json.empty() ? StateJson(ReadModel()) : P().state_json;
-              out.push_back("event: state\ndata: " + state + "\n\n");
-            } else {
-              P().cv.wait_for(lock, std::chrono::seconds(15),
-                              [&] { return P().stopping || !stream->pending.empty(); });
-              if (P().stopping) return false;
-              out.swap(stream->pending);
-            }
+            P().cv.wait_for(lock, std::chrono::seconds(15),
+                            [&] { return P().stopping || !stream->pending.empty(); });
+            if (P().stopping) return false;
+            out.swap(stream->pending);
           }
           if (out.empty()) out.push_back(": still here\n\n");
           for (const std::string& m : out)
