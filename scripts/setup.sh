@@ -93,9 +93,14 @@ elif [ -n "${need_update:-}" ]; then
   "${sudo[@]}" apt-get update -qq
 fi
 
-# The panel's npm packages, as package-lock.json pins them, installed again
-# only when the lock changed since (its copy in node_modules says so).
-if [ -n "$npm_packages" ] && ! cmp -s "$panel/package-lock.json" "$panel/node_modules/.kvd-installed-lock"; then
+# The panel's npm packages, as package-lock.json pins them: for the tests
+# again when the lock changed since (its copy in node_modules says so), for
+# the panel alone when its chart library is missing.
+case "$npm_packages" in
+  always) cmp -s "$panel/package-lock.json" "$panel/node_modules/.kvd-installed-lock" && npm_packages="" ;;
+  if-npm) [ -f "$panel/node_modules/uplot/dist/uPlot.esm.js" ] && npm_packages="" ;;
+esac
+if [ -n "$npm_packages" ]; then
   if ! command -v npm > /dev/null; then
     echo "setup.sh: npm is not installed: the panel runs without its charts (install npm, e.g. apt-get install npm, then run scripts/setup.sh panel)" >&2
   elif (cd "$panel" && npm ci --no-audit --no-fund --loglevel=error); then

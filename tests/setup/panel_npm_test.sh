@@ -30,7 +30,8 @@ fail() { printf 'FAIL: %s\n---- output ----\n%s\n' "$1" "$out" >&2; exit 1; }
 
 # An npm that notes its call and installs nothing.
 mkdir "$work/npm"
-printf '#!/bin/bash\necho "npm $*" >>%q/npm.calls\n%q -p node_modules\n' "$work" "$(command -v mkdir)" >"$work/npm/npm"
+printf '#!/bin/bash\necho "npm $*" >>%q/npm.calls\n%q -p node_modules/uplot/dist\n: >node_modules/uplot/dist/uPlot.esm.js\n' \
+  "$work" "$(command -v mkdir)" >"$work/npm/npm"
 chmod +x "$work/npm/npm"
 
 run "$work/bin:$work/npm" demo
@@ -44,7 +45,7 @@ grep -qF "npm is not installed: the panel runs without its charts" <<<"$out" || 
 run "$work/bin:$work/npm" panel
 [ "$status" -eq 0 ] || fail "setup.sh panel: exit status $status"
 grep -qx "npm ci --no-audit --no-fund --loglevel=error" "$work/npm.calls" || fail "npm ci was not run: $(cat "$work/npm.calls")"
-# Installed once, then not again while the lock stays.
+# Installed once, then not again while the chart library is there.
 run "$work/bin:$work/npm" panel
-[ "$(grep -c . "$work/npm.calls")" -eq 1 ] || fail "npm ci ran again for the same lock"
+[ "$(grep -c . "$work/npm.calls")" -eq 1 ] || fail "npm ci ran again with the chart library there"
 exit 0
