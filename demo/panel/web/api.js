@@ -9,7 +9,8 @@ export async function getJSON(path) {
   return answer.json();
 }
 
-/** POST a body (a string as text/plain, anything else as JSON); the JSON answer. */
+/** POST a body (a string as text/plain, anything else as JSON); the JSON
+ * answer, or {ok:false, answer} saying why there is none. */
 export async function post(path, body) {
   const init = { method: 'POST' };
   if (typeof body === 'string') {
@@ -19,7 +20,12 @@ export async function post(path, body) {
     init.headers = { 'Content-Type': 'application/json' };
     init.body = JSON.stringify(body);
   }
-  const answer = await fetch(path, init);
+  let answer;
+  try {
+    answer = await fetch(path, init);
+  } catch (err) {
+    return { ok: false, answer: `no answer from the simulator (${err.message})` };
+  }
   const type = answer.headers.get('Content-Type') || '';
   if (!type.startsWith('application/json')) {
     const text = (await answer.text()).trim();

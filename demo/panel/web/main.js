@@ -73,15 +73,17 @@ async function start() {
   stream.addEventListener('open', () => {
     link.textContent = 'live';
     link.dataset.link = 'live';
-    // After a break the kept lists are read again for what the break missed.
-    if (lost) {
-      events.load();
-      samples.load();
-    }
+    // After a break the kept lists are read again for what the break missed
+    // (and at the next opening again, if that fails).
+    if (lost) Promise.all([events.load(), samples.load()]).catch(() => { lost = true; });
     lost = false;
   });
   stream.addEventListener('error', () => {
-    link.textContent = 'connection lost, reconnecting…';
+    // The browser tries again by itself, unless the server refused the stream
+    // (a simulator that ended and started again has another token).
+    link.textContent = stream.readyState === EventSource.CLOSED
+      ? 'connection lost: open the address the simulator prints'
+      : 'connection lost, reconnecting…';
     link.dataset.link = 'lost';
     lost = true;
   });

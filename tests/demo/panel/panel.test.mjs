@@ -59,6 +59,14 @@ async function showsWithin(name, value, since, ms) {
   assert.ok(Date.now() - since <= ms, `${name} ${value} took ${Date.now() - since} ms`);
 }
 
+// Stops kiv-sim (once) and waits for its end.
+async function stop() {
+  if (!sim || sim.exitCode !== null || sim.signalCode !== null) return;
+  const ended = new Promise((resolve) => sim.on('exit', resolve));
+  sim.kill('SIGTERM');
+  await ended;
+}
+
 before(async () => {
   tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'kiv-panel-'));
   // A quiet device (a scenario of one note), with a user interface that
@@ -83,11 +91,7 @@ before(async () => {
 
 after(async () => {
   await browser?.close();
-  if (sim && sim.exitCode === null) {
-    const ended = new Promise((resolve) => sim.on('exit', resolve));
-    sim.kill('SIGTERM');
-    await ended;
-  }
+  await stop();
   fs.rmSync(tmp, { recursive: true, force: true });
 });
 
@@ -253,4 +257,12 @@ test('the page read each kept list once, polled nothing and asked only under its
   }
   assert.equal(counts['api/stream'], 1);
   for (const r of requests) assert.ok(r.url().startsWith(url), r.url());
+});
+
+test('when the simulator ends, the page says so and a step says it has no answer', async () => {
+  await stop();
+  await page.locator('#link[data-link="lost"]').waitFor({ timeout: 5000 });
+  assert.match(await page.locator('#link').textContent(), /^connection lost/);
+  await page.locator('form[data-step="battery"]').getByRole('button', { name: 'battery', exact: true }).click();
+  await page.locator('#step-answer.refused').filter({ hasText: 'no answer from the simulator' }).waitFor({ timeout: 2000 });
 });
