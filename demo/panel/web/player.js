@@ -10,7 +10,7 @@ const $ = (id) => document.getElementById(id);
 /** The player's state in words ({state, name, line, lines}). */
 export function scenarioWords(s) {
   if (!s || s.state === 'none') return 'no scenario loaded';
-  const where = s.lines ? `, line ${s.line} of ${s.lines}` : '';
+  const where = s.lines ? `, ${s.line} of ${s.lines} lines run` : '';
   return `${s.name || 'own scenario'}: ${s.state}${where}`;
 }
 

@@ -154,8 +154,14 @@ test('a shipped scenario plays to its end; one of the user\'s own pauses and ste
   await page.click('#scenario-load');
   await page.locator('#scenario-state[data-state="loaded"]').waitFor({ timeout: 2000 });
   await page.click('#scenario-play');
+  // A page opened meanwhile shows the player as it is.
+  const other = await browser.newPage();
+  await other.goto(url);
+  await other.locator('#scenario-state[data-state="playing"]').filter({ hasText: /^connect: playing/ })
+    .waitFor({ timeout: 2000 });
+  await other.close();
   await page.locator('#scenario-state[data-state="ended"]').waitFor({ timeout: 15000 });
-  assert.match(await state.textContent(), /^connect: ended/);
+  assert.match(await state.textContent(), /^connect: ended, (\d+) of \1 lines run$/);
   const groups = await model();
   for (const [name, value] of [['battery.percent', '80'], ['sim.state', 'ready'], ['traffic.rate', '1048576']]) {
     assert.equal(reading(groups, name), value, name);
