@@ -37,7 +37,8 @@ build_demo() {
     echo "demo.sh: cannot write the build folder $build; set KVD_BUILD_DIR to a folder you can write, e.g. KVD_BUILD_DIR=\$HOME/kvd-build scripts/demo.sh" >&2
     exit 1
   fi
-  "$top/scripts/setup.sh" demo
+  # The panel's demo also installs its chart library (npm ci, when npm is there).
+  "$top/scripts/setup.sh" "${setup:-demo}"
   if [ ! -f "$build/CMakeCache.txt" ]; then
     # The demo's packages hold no test framework: the tests are configured
     # by scripts/test.sh when it first builds here.
@@ -62,7 +63,7 @@ case "${1:-}" in
   panel)
     port=${KIV_PANEL_PORT:-8080}
     [[ $port =~ ^[0-9]+$ ]] || { echo "demo.sh: KIV_PANEL_PORT is a port number, not $port" >&2; exit 2; }
-    build_demo
+    setup=panel build_demo
     scenario=${KIV_DEMO_SCENARIO:-default}
     sim=("$build/demo/kiv-sim" --panel="$port" --profile "$top/demo/profiles/default.profile"
       --scenario "$scenario")
