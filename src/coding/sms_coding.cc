@@ -14,6 +14,9 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "coding/kvd_coding_sizes.h"
 #include "coding/kvd_sms_tables.h"
@@ -350,25 +353,33 @@ size_t PackText(const wchar_t* text, int len, int lang, uint8_t* octets, uint8_t
   return packer.count();
 }
 
+#if defined(__SSE2__) || defined(__ARM_NEON)
+using Bytes = uint8_t __attribute__((vector_size(16)));
+
+// The sixteen bytes of v in upper-case hexadecimal at out (32 digits).
+inline void HexSixteen(Bytes v, char* out) {
+  Bytes hi = v >> 4, lo = v & 15;
+  // A nibble above 9 is a letter: 'A' is '0' + 17, 7 past '9' + 1.
+  hi += '0' + (reinterpret_cast<Bytes>(hi > 9) & 7);
+  lo += '0' + (reinterpret_cast<Bytes>(lo > 9) & 7);
+  const Bytes a =
+      __builtin_shufflevector(hi, lo, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+  const Bytes b =
+      __builtin_shufflevector(hi, lo, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+  std::memcpy(out, &a, sizeof a);
+  std::memcpy(out + 16, &b, sizeof b);
+}
+#endif
+
 // The octets [in, end) in upper-case hexadecimal at out (no terminator):
 // sixteen at a time where the processor has 16-byte vectors, then one
 // lookup of its two digits an octet.
 void HexOctets(const uint8_t* in, const uint8_t* end, char* out) {
 #if defined(__SSE2__) || defined(__ARM_NEON)
-  using Bytes = uint8_t __attribute__((vector_size(16)));
   for (; end - in >= 16; in += 16, out += 32) {
     Bytes v;
     std::memcpy(&v, in, sizeof v);
-    Bytes hi = v >> 4, lo = v & 15;
-    // A nibble above 9 is a letter: 'A' is '0' + 17, 7 past '9' + 1.
-    hi += '0' + (reinterpret_cast<Bytes>(hi > 9) & 7);
-    lo += '0' + (reinterpret_cast<Bytes>(lo > 9) & 7);
-    const Bytes a =
-        __builtin_shufflevector(hi, lo, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
-    const Bytes b = __builtin_shufflevector(hi, lo, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29,
-                                            14, 30, 15, 31);
-    std::memcpy(out, &a, sizeof a);
-    std::memcpy(out + 16, &b, sizeof b);
+    HexSixteen(v, out);
   }
 #endif
 #pragma GCC unroll 4
@@ -419,9 +430,25 @@ extern "C" int encode_ucs2(const wchar_t* text, int len, char* out, int size) {
   }
   if (Ucs2HexRoom(len) > size || text == nullptr) return -1;
   char* o = out;
+  int i = 0;
+#if defined(__SSE2__)
+  // Eight units at a time: the low 16 bits of each (sign-extended, so the
+  // saturating pack keeps them), high byte first, are the digits' bytes.
+  static_assert(sizeof(wchar_t) == 4);
+  for (; len - i >= 8; i += 8, o += 32) {
+    __m128i a, b;
+    std::memcpy(&a, text + i, sizeof a);
+    std::memcpy(&b, text + i + 4, sizeof b);
+    a = _mm_srai_epi32(_mm_slli_epi32(a, 16), 16);
+    b = _mm_srai_epi32(_mm_slli_epi32(b, 16), 16);
+    const __m128i units = _mm_packs_epi32(a, b);
+    const __m128i swapped = _mm_or_si128(_mm_slli_epi16(units, 8), _mm_srli_epi16(units, 8));
+    HexSixteen(reinterpret_cast<Bytes>(swapped), o);
+  }
+#endif
   // A unit below U+0100 (most text) takes one lookup of its four digits.
 #pragma GCC unroll 4
-  for (int i = 0; i < len; ++i) {
+  for (; i < len; ++i) {
     const uint32_t unit = CodePoint(text[i]) & 0xFFFF;
     if (unit <= 0xFF) {
       std::memcpy(o, kHexQuads[unit].data(), 4);
