@@ -252,7 +252,7 @@ bool AppendPlain(Record& rec, const char* format, va_list args) {
   bool plain = true;
   for (const char* p = format; plain;) {
     const char* text = p;
-    while (*p != '\0' && *p != '%') ++p;
+    p = strchrnul(p, '%');
     if (p != text) rec.Append(text, static_cast<size_t>(p - text));
     if (*p == '\0') break;
     ++p;                       // the '%'
