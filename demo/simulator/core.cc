@@ -214,7 +214,9 @@ std::string GetItem(const std::string& name, const std::string& missing) {
 }
 
 int SendStatus(const void* record, int length) {
-  return kiv_send_msg("KIV_PROC_LCD", record, length, 0);
+  int sent = kiv_send_msg("KIV_PROC_LCD", record, length, 0);
+  if (sent == 0) FollowRecord(record, length);
+  return sent;
 }
 
 void After(int ms, std::function<void()> run) {
