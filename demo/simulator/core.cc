@@ -214,9 +214,8 @@ std::string GetItem(const std::string& name, const std::string& missing) {
 }
 
 int SendStatus(const void* record, int length) {
-  int sent = kiv_send_msg("KIV_PROC_LCD", record, length, 0);
-  if (sent == 0) FollowRecord(record, length);
-  return sent;
+  FollowRecord(record, length);  // the device's state, whether or not the library listens
+  return kiv_send_msg("KIV_PROC_LCD", record, length, 0);
 }
 
 void After(int ms, std::function<void()> run) {
