@@ -8,7 +8,9 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -99,6 +101,8 @@ std::string CallsLogPath() { return sim::Root() + "/platform/calls.log"; }
 void FollowCalls(Update& u) {
   std::ifstream in(CallsLogPath(), std::ios::binary);
   if (!in) return;
+  in.seekg(0, std::ios::end);
+  if (in.tellg() < u.log_read) u.log_read = 0;  // the log was started again
   in.seekg(u.log_read);
   std::string fresh((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   size_t end = fresh.rfind('\n');
@@ -162,11 +166,15 @@ namespace sim {
 void FollowRecord(const void* record, int length) {
   constexpr size_t kNeeded = offsetof(lcd_lib_msg, module) + sizeof(lcd_fota_touchui_msg);
   if (length < 0 || static_cast<size_t>(length) < kNeeded) return;
-  const auto* m = static_cast<const lcd_lib_msg*>(record);
-  if (m->type != KIV_LCD_LIB_MSG_FOTA_TOUCHUI) return;
+  const auto* bytes = static_cast<const char*>(record);
+  int32_t type;
+  std::memcpy(&type, bytes + offsetof(lcd_lib_msg, type), sizeof type);
+  if (type != KIV_LCD_LIB_MSG_FOTA_TOUCHUI) return;
+  lcd_fota_touchui_msg sent;
+  std::memcpy(&sent, bytes + offsetof(lcd_lib_msg, module), sizeof sent);
   std::lock_guard<std::mutex> lock(StateMutex());
   TheUpdate().reported = true;
-  TheUpdate().last = m->module.fota_touchui;
+  TheUpdate().last = sent;
 }
 
 }  // namespace sim
