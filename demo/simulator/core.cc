@@ -214,6 +214,7 @@ std::string GetItem(const std::string& name, const std::string& missing) {
 }
 
 int SendStatus(const void* record, int length) {
+  FollowRecord(record, length);  // the device's state, whether or not the library listens
   return kiv_send_msg("KIV_PROC_LCD", record, length, 0);
 }
 

@@ -40,6 +40,11 @@ bool ParseProfile(const std::string& text, const std::string& name, Profile& pro
 bool LoadProfile(const std::string& path, Profile& profile, std::string& error);
 void ApplyProfile(const Profile& profile);
 
+// Told of every status record the device sends (whether or not the
+// library's message server is there to take it): the model keeps what a
+// firmware-update record reported (device.cc).
+void FollowRecord(const void* record, int length);
+
 // The model's readings, as the "state" step says them ("NAME VALUE" lines,
 // the areas in their order).
 std::vector<std::string> StateLines();

@@ -7,7 +7,8 @@
 //   status key wps 1
 // Names of sub-types may also be given as numbers. A record changes nothing
 // in the model (docs/simulator.md), except "status sms full", which fills
-// the SMS storage as "sms.fill" does.
+// the SMS storage as "sms.fill" does, and "status fota-touchui", whose
+// values the model keeps as the device's last report of the update.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

@@ -376,6 +376,38 @@ TEST_F(ModelTest, SdFilesGoOnlyIntoFoldersOfACardThatIsIn) {
   });
 }
 
+// The update's readings follow the device's last firmware-update record,
+// the user interface's last device-management call and the postponement
+// item, and agree with what the library then gives.
+TEST_F(ModelTest, UpdateReadingsFollowTheLastRecordTheCallsAndThePostponement) {
+  ASSERT_NO_FATAL_FAILURE(Start(""));
+  for (const char* line :
+       {"update.state none", "update.progress 0 0", "update.call none", "update.delay no"})
+    EXPECT_TRUE(Has(State(), line)) << line;
+  ASSERT_EQ(KVD_StartFota(), 0);
+  Play({
+      {{"status", "fota-touchui", "1", "40", "2"},
+       "",
+       {"update.state 1", "update.progress 40 2", "update.call DM_StartUiUpate"},
+       {UI_EVENT_FOTA_TOUCHUI, "301"}},
+      {{"status", "fota-touchui", "65", "-1", "7"},
+       "",
+       {"update.state 65", "update.progress -1 7"},
+       {UI_EVENT_FOTA_TOUCHUI, "317"}},
+      {{"status", "fota", "3"}, "", {"update.state 65"}},  // not a firmware-update report
+      {{"item", "dm_delay_update", "1"}, "", {"update.delay yes"}},
+      {{"item", "dm_delay_update", "10"}, "", {"update.delay other \"10\""}},
+  });
+  int first = 0, second = 0, status = -1;
+  EXPECT_EQ(KVD_GetInfoFota(&first, &second), 0);
+  EXPECT_EQ(first, -1);
+  EXPECT_EQ(second, 7);
+  EXPECT_EQ(KVD_GetPostponeInstallStatus(&status), 0);
+  EXPECT_EQ(status, 2);
+  ASSERT_EQ(KVD_RemindLaterFota(), 0);
+  EXPECT_TRUE(Has(State(), "update.call DM_PostponeInstall"));
+}
+
 // kiv-sim ctl state prints the readings, one a line, then "ok".
 TEST_F(ModelTest, TheStateStepPrintsTheWholeModelThroughTheControlSocket) {
   ASSERT_NO_FATAL_FAILURE(Start(""));
@@ -384,7 +416,7 @@ TEST_F(ModelTest, TheStateStepPrintsTheWholeModelThroughTheControlSocket) {
   std::string out = testing::internal::GetCapturedStdout();
   for (const char* line :
        {"power on\n", "battery.percent 62\n", "sim.state ready\n", "net.provider Demo Mobile\n",
-        "sms.capacity 100\n", "wifi.clients 3\n", "sd.card in\n"})
+        "sms.capacity 100\n", "wifi.clients 3\n", "sd.card in\n", "update.state none\n"})
     EXPECT_THAT(out, testing::HasSubstr(line));
   EXPECT_THAT(out, testing::EndsWith("\nok\n"));
   testing::internal::CaptureStderr();

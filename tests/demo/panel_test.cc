@@ -94,6 +94,21 @@ std::string ReadingOf(const std::string& state, const std::string& name) {
   return "(no reading " + name + ")";
 }
 
+// The id of the group that holds one reading of an api/state answer.
+std::string GroupWith(const std::string& state, const std::string& name) {
+  Json j(state);
+  json_object* groups = j.At("groups");
+  for (size_t g = 0; groups && g < json_object_array_length(groups); ++g) {
+    json_object* group = json_object_array_get_idx(groups, g);
+    json_object* readings = nullptr;
+    json_object_object_get_ex(group, "readings", &readings);
+    for (size_t r = 0; readings && r < json_object_array_length(readings); ++r)
+      if (Member(json_object_array_get_idx(readings, r), "name") == name)
+        return Member(group, "id");
+  }
+  return "(no reading " + name + ")";
+}
+
 // The server-sent events of one api/stream, read on a thread of its own.
 class Stream {
  public:
@@ -348,6 +363,13 @@ TEST_F(PanelTest, AStepChangesTheModelAndIsPushed) {
           .Next("sample",
                 [](const std::string& s) { return s.find("\"battery\":38") != std::string::npos; })
           .empty());
+
+  // The device's report of an update lands in the firmware-update group.
+  EXPECT_EQ(Member(Json(Step("status fota-touchui 1 40 2")).get(), "answer"), "ok");
+  std::string state = State();
+  EXPECT_EQ(ReadingOf(state, "update.progress"), "40 2");
+  for (const char* name : {"update.state", "update.progress", "update.call", "update.delay"})
+    EXPECT_EQ(GroupWith(state, name), "fota") << name;
 
   // The answers of a bad, a refused and a saying step, as ctl gives them.
   Json bad(Step("battery 101"));
