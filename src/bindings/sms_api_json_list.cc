@@ -75,22 +75,33 @@ bool FillBroadcast(json_object* element, cb_list_node* node) {
 
 namespace kvd::sms {
 
-// Message pages and status reports: the first `limit` of "messages", the
-// two list lines logged; the unread lists count their nodes and log
-// nothing; the broadcasts are "cb_msg". Every list is a page of messages
-// for the parse's bound.
-const ListRow<sms_list_node> kMessagePage{.member = "messages",
-                                          .fill = FillMessage,
-                                          .bound = {kBoxPage, kModule, "ja_sms_response_read_sms"},
-                                          .answer = AnswerKind::kMessages,
-                                          .codes = kCodes,
-                                          .lines = "ja_sms_response_read_sms"};
-const ListRow<sms_list_node> kUnreadPage{
-    .member = "messages",
-    .fill = FillMessage,
-    .bound = {kBoxPage, kModule, "ja_sms_response_read_sms_count"},
-    .answer = AnswerKind::kMessages,
-    .codes = kCodes};
+namespace {
+
+// A list of "messages": at most `limit` kept (the rest dropped as `parser`),
+// the two list lines logged under `lines` (null: none).
+constexpr ListRow<sms_list_node> Messages(int limit, const char* parser, const char* lines) {
+  return {.member = "messages",
+          .fill = FillMessage,
+          .bound = {limit, kModule, parser},
+          .answer = AnswerKind::kMessages,
+          .codes = kCodes,
+          .lines = lines};
+}
+
+constexpr const char* kReadSms = "ja_sms_response_read_sms";
+
+// A count-less unread call drops as the message parser does.
+const ListRow<sms_list_node> kUnreadUncounted = Messages(kBoxPage, kReadSms, nullptr);
+
+}  // namespace
+
+// Message pages and status reports log the two list lines; the unread
+// lists count their nodes and log nothing; the broadcasts are "cb_msg".
+// Every list is a page of messages for the parse's bound.
+const ListRow<sms_list_node> kMessagePage = Messages(kBoxPage, kReadSms, kReadSms);
+const ListRow<sms_list_node> kUnreadPage =
+    Messages(kBoxPage, "ja_sms_response_read_sms_count", nullptr);
+const ListRow<sms_list_node> kReports = Messages(kReportPage, kReadSms, kReadSms);
 const ListRow<cb_list_node> kBroadcasts{
     .member = "cb_msg",
     .fill = FillBroadcast,
@@ -98,24 +109,11 @@ const ListRow<cb_list_node> kBroadcasts{
     .answer = AnswerKind::kMessages,
     .codes = kCodes};
 
-// A count-less call drops as the message parser does.
-const ListRow<sms_list_node> kUnreadUncounted = [] {
-  ListRow<sms_list_node> row = kUnreadPage;
-  row.bound.parser = kMessagePage.bound.parser;
-  return row;
-}();
-
 const ListRow<sms_list_node>& UnreadPage(const int* count) {
   return count != nullptr ? kUnreadPage : kUnreadUncounted;
 }
 
-const ListRow<sms_list_node> kReports = MessagePage(kReportPage);
-
-ListRow<sms_list_node> MessagePage(int count) {
-  ListRow<sms_list_node> page = kMessagePage;
-  page.bound.limit = count;
-  return page;
-}
+ListRow<sms_list_node> MessagePage(int count) { return Messages(count, kReadSms, kReadSms); }
 
 }  // namespace kvd::sms
 
