@@ -3,10 +3,17 @@
 # Installs what building and testing need, from Debian's packages, when it is
 # missing. Runs apt-get directly as root, through sudo otherwise; with
 # neither, names the missing packages and stops.
-#   scripts/setup.sh                the host's (amd64) build, tests and tools
+#   scripts/setup.sh                the host's (amd64) build, tests and tools,
+#                                   with chromium and the browser panel's
+#                                   npm packages for its lint and browser
+#                                   tests (nodejs and npm too where missing)
 #   scripts/setup.sh demo           only what the demo's programs need
 #                                   (scripts/demo.sh): compiler, CMake and
 #                                   the libraries they link
+#   scripts/setup.sh panel          the demo's, and the panel's chart library
+#                                   (npm ci in demo/panel) when it is missing:
+#                                   with npm only; without, the panel works
+#                                   and its charts say how to get it
 #   scripts/setup.sh armhf|arm64    also the cross-compiler, the target's own
 #                                   -dev packages (multiarch) and qemu-user,
 #                                   with binfmt_misc set up to run the
@@ -15,20 +22,33 @@ set -euo pipefail
 
 arch=${1:-}
 case "$arch" in
-  "" | demo | armhf | arm64) ;;
-  *) echo "usage: $0 [demo|armhf|arm64]" >&2; exit 2 ;;
+  "" | demo | panel | armhf | arm64) ;;
+  *) echo "usage: $0 [demo|panel|armhf|arm64]" >&2; exit 2 ;;
 esac
+top=$(cd "$(dirname "$0")/.." && pwd)
+panel=$top/demo/panel
 
 # The library, the host platform, kiv-sim, kiv-idle and the example program.
 demo_packages=(build-essential cmake pkg-config libcurl4-openssl-dev libjson-c-dev
                libsqlite3-dev libcpp-httplib-dev libncurses-dev)
-if [ "$arch" = demo ]; then
+npm_packages=""
+if [ "$arch" = demo ] || [ "$arch" = panel ]; then
   packages=("${demo_packages[@]}")
+  [ "$arch" = panel ] && npm_packages=if-npm
   arch=""
 else
   packages=("${demo_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev tmux
             clang libclang-rt-14-dev clang-format clang-tidy gcovr doxygen python3
             lintian abigail-tools gnuplot-nox)
+  if [ -z "$arch" ]; then
+    # The browser panel's tests: Debian's chromium, driven by playwright-core
+    # from demo/panel's packages (npm ci, below), and node to run them; a
+    # machine with its own node and npm keeps them.
+    packages+=(chromium)
+    command -v node > /dev/null || packages+=(nodejs)
+    command -v npm > /dev/null || packages+=(npm)
+    npm_packages=always
+  fi
 fi
 
 # apt-get as root, or through sudo; without either, what to install by hand.
@@ -71,6 +91,26 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 elif [ -n "${need_update:-}" ]; then
   "${sudo[@]}" apt-get update -qq
+fi
+
+# The panel's npm packages, as package-lock.json pins them: for the tests
+# again when the lock changed since (its copy in node_modules says so), for
+# the panel alone when its chart library is missing.
+case "$npm_packages" in
+  always) cmp -s "$panel/package-lock.json" "$panel/node_modules/.kvd-installed-lock" && npm_packages="" ;;
+  if-npm) [ -f "$panel/node_modules/uplot/dist/uPlot.esm.js" ] && npm_packages="" ;;
+esac
+if [ -n "$npm_packages" ]; then
+  if ! command -v npm > /dev/null; then
+    echo "setup.sh: npm is not installed: the panel runs without its charts (install npm, e.g. apt-get install npm, then run scripts/setup.sh panel)" >&2
+  elif (cd "$panel" && npm ci --no-audit --no-fund --loglevel=error); then
+    cp "$panel/package-lock.json" "$panel/node_modules/.kvd-installed-lock"
+  elif [ "$npm_packages" = always ]; then
+    echo "setup.sh: npm ci in $panel failed" >&2
+    exit 1
+  else
+    echo "setup.sh: npm ci in $panel failed: the panel runs without its charts" >&2
+  fi
 fi
 
 [ -n "$arch" ] || exit 0

@@ -19,7 +19,7 @@ class KioFile {
   KioFile(const KioFile&) = delete;
   KioFile& operator=(const KioFile&) = delete;
 
-  bool is_open() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_ >= 0; }
   // The driver's result: 0, or -1.
   int Ioctl(unsigned long command, void* argument) { return kiv_kio_ioctl(fd_, command, argument); }
   // One read of at most `count` bytes: the number read, or -1.

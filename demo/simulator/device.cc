@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -78,13 +77,7 @@ sim::Setup seed([] {
 sim::ScriptStep update(9500, [] {
   for (int i = 0; i < 200 && CallsLog().find("DM_StartUiUpate") == std::string::npos; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  lcd_lib_msg m;
-  std::memset(&m, 0, sizeof m);
-  m.type = KIV_LCD_LIB_MSG_FOTA_TOUCHUI;
-  m.module.fota_touchui.state = 1;
-  m.module.fota_touchui.first = 40;
-  m.module.fota_touchui.second = 2;
-  sim::SendStatus(&m, sizeof m);
+  sim::SendRecord(KIV_LCD_LIB_MSG_FOTA_TOUCHUI, {1, 40, 2});  // state, first, second
 });
 
 }  // namespace

@@ -112,6 +112,23 @@ void ReturnHome() {
   });
 }
 
+// The word of a timed step (a scan, a registration): `words` are the words
+// before it starts, while it takes its time, when it failed and when it
+// is done.
+struct PhaseWords {
+  const char* none;
+  const char* running;
+  const char* failed;
+  const char* done;
+};
+const char* Phase(bool started, Clock::time_point since, Clock::duration takes, bool failed,
+                  const PhaseWords& words) {
+  return !started                       ? words.none
+         : Clock::now() - since < takes ? words.running
+         : failed                       ? words.failed
+                                        : words.done;
+}
+
 bool IsPreference(const std::string& word) {
   for (const char* w :
        {"NETWORK_auto", "GSM_preferred", "WCDMA_preferred", "Only_GSM", "Only_WCDMA", "Only_LTE"})
@@ -139,11 +156,9 @@ bool Handle(const sim::Form& form, std::string& answer) {
     s.scan_started = now;
     answer = Result(true);
   } else if (cmd == "m_netselect_status") {
-    const char* word = !s.scanned                         ? ""
-                       : now - s.scan_started < kScanTime ? "manual_selecting"
-                       : s.scan_failed                    ? "manual_search_fail"
-                                                          : "manual_selected";
-    answer = Word("m_netselect_status", word);
+    answer = Word("m_netselect_status",
+                  Phase(s.scanned, s.scan_started, kScanTime, s.scan_failed,
+                        {"", "manual_selecting", "manual_search_fail", "manual_selected"}));
   } else if (cmd == "m_netselect_contents") {
     bool done = s.scanned && !s.scan_failed && now - s.scan_started >= kScanTime;
     answer = Word("m_netselect_contents", done ? List(s) : "");
@@ -158,11 +173,9 @@ bool Handle(const sim::Form& form, std::string& answer) {
     }
     answer = Result(ok);
   } else if (cmd == "m_netselect_result") {
-    const char* word = !s.registering                             ? ""
-                       : now - s.register_started < kRegisterTime ? "manual_registing"
-                       : s.forbidden                              ? "manual_fail"
-                                                                  : "manual_success";
-    answer = Word("m_netselect_result", word);
+    answer = Word("m_netselect_result",
+                  Phase(s.registering, s.register_started, kRegisterTime, s.forbidden,
+                        {"", "manual_registing", "manual_fail", "manual_success"}));
   } else if (cmd == "net_select_mode") {
     answer = Word("net_select_mode", s.registering ? "manual_select" : "auto_select");
   } else if (id == "SET_BEARER_PREFERENCE") {
@@ -185,12 +198,12 @@ bool Handle(const sim::Form& form, std::string& answer) {
 }
 
 sim::Setup setup([] {
-  sim::SetItem("reject_code", "0");
-  sim::SetItem("ps_reject_code", "");
-  sim::SetItem("rmcc", "262");
-  sim::SetItem("rmnc", "01");
-  sim::SetItem("unlock_nck_time", "5");
-  sim::SetItem("csp_plmn_mode_bit", "1");
+  sim::SetItems({{"reject_code", "0"},
+                 {"ps_reject_code", ""},
+                 {"rmcc", "262"},
+                 {"rmnc", "01"},
+                 {"unlock_nck_time", "5"},
+                 {"csp_plmn_mode_bit", "1"}});
 });
 
 sim::WebArea area("network selection", Handle);
@@ -198,11 +211,8 @@ sim::WebArea area("network selection", Handle);
 sim::StateReport report(30, [] {
   std::lock_guard<std::mutex> lock(sim::StateMutex());
   const Networks& s = State();
-  const auto now = Clock::now();
-  const char* scan = !s.scanned                         ? "none"
-                     : now - s.scan_started < kScanTime ? "running"
-                     : s.scan_failed                    ? "failed"
-                                                        : "done";
+  const char* scan = Phase(s.scanned, s.scan_started, kScanTime, s.scan_failed,
+                           {"none", "running", "failed", "done"});
   return std::vector<std::string>{
       std::string("netselect.mode ") + (s.registering ? "manual" : "auto"),
       "netselect.network " + s.current,

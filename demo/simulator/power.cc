@@ -19,7 +19,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -42,14 +41,7 @@ void Charger(int type, int level) {
                              "\nbattery_level=" + std::to_string(level) + "\n");
 }
 
-void Send(int type, int32_t w0, int32_t w1 = 0) {
-  lcd_lib_msg m;
-  std::memset(&m, 0, sizeof m);
-  m.type = type;
-  m.module.battery.type = w0;  // first and second payload words
-  m.module.battery.value = w1;
-  sim::SendStatus(&m, sizeof m);
-}
+void Send(int type, int32_t w0, int32_t w1 = 0) { sim::SendRecord(type, {w0, w1}); }
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -169,10 +161,9 @@ void NeedOn() {
 // ---- Steps --------------------------------------------------------------------
 
 sim::Step charger_step(
-    "charger", "charger ac|usb|none", 1, 1,
-    [](const sim::Words& a) {
-      return sim::OneOf(a[0], {"ac", "usb", "none"}, "the supply");
-    },
+    "charger", "charger ac|usb|none",
+    "Plugs in a mains (ac) or computer (usb) supply, or unplugs it.",
+    {sim::WordArg("SUPPLY", {"ac", "usb", "none"}, "the supply")}, nullptr,
     [](const sim::Words& a) {
       int type = a[0] == "ac" ? 16 : a[0] == "usb" ? 1 : 0;
       Model before = Copy();
@@ -196,40 +187,41 @@ sim::Step charger_step(
       if (type == 0 && before.power == sim::Power::kOffCharging) SetPower(sim::Power::kOff);
     });
 
-sim::Step battery_step(
-    "battery", "battery PERCENT", 1, 1,
-    [](const sim::Words& a) {
-      return sim::IsInteger(a[0], 0, 100) ? "" : "the battery charge must be 0 to 100 (percent)";
-    },
-    [](const sim::Words& a) {
-      int percent = std::stoi(a[0]);
-      Change([percent](Model& m) { m.percent = percent; }, [percent] { SendPercent(percent); });
-      Model m = Copy();
-      if (percent == 0 && m.supply == 0 && m.power == sim::Power::kOn) {
-        sim::Log("the battery is empty: the device switches off");
-        SetPower(sim::Power::kOff);
-      }
-    });
+sim::Step battery_step("battery", "battery PERCENT", "Sets the battery's charge.",
+                       {sim::IntArg("PERCENT", 0, 100,
+                                    "the battery charge must be 0 to 100 (percent)")},
+                       nullptr, [](const sim::Words& a) {
+                         int percent = std::stoi(a[0]);
+                         Change([percent](Model& m) { m.percent = percent; },
+                                [percent] { SendPercent(percent); });
+                         Model m = Copy();
+                         if (percent == 0 && m.supply == 0 && m.power == sim::Power::kOn) {
+                           sim::Log("the battery is empty: the device switches off");
+                           SetPower(sim::Power::kOff);
+                         }
+                       });
 
 // The battery runs down to the low threshold: the device's warning.
-sim::Step low_step("battery.low", "battery.low", 0, 0, nullptr, [](const sim::Words&) {
-  NeedOn();
-  Model before = Copy();
-  if (before.supply != 0)
-    sim::Refuse(std::string(SupplyName(before.supply)) +
-                " is plugged in: the battery does not run low");
-  int threshold = sim::Setting("battery_low_percent");
-  if (before.percent > threshold) {
-    Change([threshold](Model& m) { m.percent = threshold; },
-           [threshold] { SendPercent(threshold); });
-  }
-  // Already low: the device repeats its warning.
-  if (before.low)
-    sim::After(0, [] { Send(KIV_LCD_LIB_MSG_BATTERY, KIV_LCD_LIB_BATT_LOW_BATT, 1); });
-});
+sim::Step low_step("battery.low", "battery.low", "The battery runs low (on battery only).", {},
+                   nullptr, [](const sim::Words&) {
+                     NeedOn();
+                     Model before = Copy();
+                     if (before.supply != 0)
+                       sim::Refuse(std::string(SupplyName(before.supply)) +
+                                   " is plugged in: the battery does not run low");
+                     int threshold = sim::Setting("battery_low_percent");
+                     if (before.percent > threshold) {
+                       Change([threshold](Model& m) { m.percent = threshold; },
+                              [threshold] { SendPercent(threshold); });
+                     }
+                     // Already low: the device repeats its warning.
+                     if (before.low)
+                       sim::After(
+                           0, [] { Send(KIV_LCD_LIB_MSG_BATTERY, KIV_LCD_LIB_BATT_LOW_BATT, 1); });
+                   });
 
-sim::Step overtemp_step("battery.overtemp", "battery.overtemp", 0, 0, nullptr,
-                        [](const sim::Words&) {
+sim::Step overtemp_step("battery.overtemp", "battery.overtemp", "The battery overheats.", {},
+                        nullptr, [](const sim::Words&) {
                           Model before = Copy();
                           if (before.overtemp)
                             sim::Refuse("the battery is over temperature already");
@@ -240,13 +232,15 @@ sim::Step overtemp_step("battery.overtemp", "battery.overtemp", 0, 0, nullptr,
                             if (stop) Send(KIV_LCD_LIB_MSG_BATTERY, KIV_LCD_LIB_BATT_CHARGING, 2);
                           });
                         });
-sim::Step cool_step("battery.cool", "battery.cool", 0, 0, nullptr, [](const sim::Words&) {
-  Model before = Copy();
-  if (!before.overtemp) sim::Refuse("the battery is not over temperature");
-  Change([](Model& m) { m.overtemp = false; });
-  if (before.supply != 0)
-    sim::After(0, [] { Send(KIV_LCD_LIB_MSG_BATTERY, KIV_LCD_LIB_BATT_CHARGING, 1); });
-});
+sim::Step cool_step("battery.cool", "battery.cool", "The battery cools down again.", {}, nullptr,
+                    [](const sim::Words&) {
+                      Model before = Copy();
+                      if (!before.overtemp) sim::Refuse("the battery is not over temperature");
+                      Change([](Model& m) { m.overtemp = false; });
+                      if (before.supply != 0)
+                        sim::After(
+                            0, [] { Send(KIV_LCD_LIB_MSG_BATTERY, KIV_LCD_LIB_BATT_CHARGING, 1); });
+                    });
 
 void SetDisplay(bool on) {
   NeedOn();
@@ -255,20 +249,18 @@ void SetDisplay(bool on) {
   Change([on](Model& m) { m.display = on; });
   sim::After(0, [on] { Send(KIV_LCD_LIB_MSG_SLEEP, on ? 2 : 1); });
 }
-sim::Step sleep_step("screen.sleep", "screen.sleep", 0, 0, nullptr,
+sim::Step sleep_step("screen.sleep", "screen.sleep", "The screen goes dark.", {}, nullptr,
                      [](const sim::Words&) { SetDisplay(false); });
-sim::Step wake_step("screen.wake", "screen.wake", 0, 0, nullptr,
+sim::Step wake_step("screen.wake", "screen.wake", "The screen lights up.", {}, nullptr,
                     [](const sim::Words&) { SetDisplay(true); });
 
 constexpr const char* kKeyNames[] = {"power", "info", "wps", "reset",
                                      "enter", "down", "up",  "return"};
 sim::Step key_step(
-    "key", "key power|info|wps|reset|enter|down|up|return", 1, 1,
-    [](const sim::Words& a) {
-      return sim::OneOf(a[0], std::vector<std::string>(std::begin(kKeyNames), std::end(kKeyNames)),
-                        "the key");
-    },
-    [](const sim::Words& a) {
+    "key", "key power|info|wps|reset|enter|down|up|return", "Presses a key of the device.",
+    {sim::WordArg("KEY", std::vector<std::string>(std::begin(kKeyNames), std::end(kKeyNames)),
+                  "the key")},
+    nullptr, [](const sim::Words& a) {
       NeedOn();
       // A key on the dark screen only wakes it.
       if (!Copy().display) {
@@ -283,16 +275,19 @@ sim::Step key_step(
       sim::After(0, [key] { Send(KIV_LCD_LIB_MSG_KEY, key, 1); });
     });
 
-sim::Step off_step("power.off", "power.off", 0, 0, nullptr, [](const sim::Words&) {
-  NeedOn();
-  SetPower(Copy().supply != 0 ? sim::Power::kOffCharging : sim::Power::kOff);
-});
-sim::Step on_step("power.on", "power.on", 0, 0, nullptr, [](const sim::Words&) {
-  Model m = Copy();
-  if (m.power == sim::Power::kOn) sim::Refuse("the device is on already");
-  if (m.percent == 0 && m.supply == 0) sim::Refuse("the battery is empty: plug a charger first");
-  SetPower(sim::Power::kOn);
-});
+sim::Step off_step("power.off", "power.off", "Switches the device off.", {}, nullptr,
+                   [](const sim::Words&) {
+                     NeedOn();
+                     SetPower(Copy().supply != 0 ? sim::Power::kOffCharging : sim::Power::kOff);
+                   });
+sim::Step on_step("power.on", "power.on", "Switches the device on.", {}, nullptr,
+                  [](const sim::Words&) {
+                    Model m = Copy();
+                    if (m.power == sim::Power::kOn) sim::Refuse("the device is on already");
+                    if (m.percent == 0 && m.supply == 0)
+                      sim::Refuse("the battery is empty: plug a charger first");
+                    SetPower(sim::Power::kOn);
+                  });
 
 const char* YesNo(bool b) { return b ? "yes" : "no"; }
 

@@ -2,6 +2,8 @@
 // Scenarios: the step registry, the line format, and the steps every
 // scenario can use (wait, await, item, member, node, note).
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -20,8 +22,9 @@ namespace {
 
 struct StepDef {
   std::string usage;
+  std::string help;
+  Args args;
   int min_args = 0;
-  int max_args = 0;
   std::function<std::string(const Words&)> check;
   std::function<void(const Words&)> run;
 };
@@ -39,6 +42,13 @@ std::vector<std::pair<int, std::function<std::vector<std::string>()>>>& reports(
 
 // Where Say writes while this thread runs a step (null: the log).
 thread_local std::vector<std::string>* said = nullptr;
+// Steps this thread runs inside a step (a step may run another).
+thread_local int depth = 0;
+std::atomic<StepHook> step_hook{nullptr};
+
+double WallClock() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
 
 struct Loaded {
   std::mutex mu;
@@ -67,12 +77,6 @@ std::string CheckNodePath(const std::string& path) {
 }
 
 // await member|item NAME VALUE [SECONDS]
-std::string CheckAwait(const Words& a) {
-  std::string e = OneOf(a[0], {"member", "item"}, "what to await");
-  if (e.empty() && a.size() == 4 && !IsSeconds(a[3])) e = "the time limit must be " + Seconds();
-  return e;
-}
-
 void RunAwait(const Words& a) {
   bool member = a[0] == "member";
   double limit = a.size() == 4 ? std::strtod(a[3].c_str(), nullptr) : -1;
@@ -88,39 +92,162 @@ void RunAwait(const Words& a) {
   }
 }
 
-Step wait_step(
-    "wait", "wait SECONDS", 1, 1,
-    [](const Words& a) { return IsSeconds(a[0]) ? "" : "wait needs " + Seconds() + ", e.g. 0.5"; },
-    [](const Words& a) { Sleep(std::strtod(a[0].c_str(), nullptr)); });
-Step await_step("await", "await member|item NAME VALUE [SECONDS]", 3, 4, CheckAwait, RunAwait);
-Step item_step("item", "item NAME VALUE", 2, 2, nullptr,
+Step wait_step("wait", "wait SECONDS", "Waits before the next step.",
+               {NumberArg("SECONDS", 0, kMaxSeconds, "wait needs " + Seconds() + ", e.g. 0.5")},
+               nullptr, [](const Words& a) { Sleep(std::strtod(a[0].c_str(), nullptr)); });
+Step await_step("await", "await member|item NAME VALUE [SECONDS]",
+                "Waits until a web member or a store item has the value (at most SECONDS).",
+                {WordArg("WHAT", {"member", "item"}, "what to await"), TextArg("NAME", 0, ""),
+                 TextArg("VALUE", 0, ""),
+                 Optional(NumberArg("SECONDS", 0, kMaxSeconds,
+                                    "the time limit must be " + Seconds()))},
+                nullptr, RunAwait);
+Step item_step("item", "item NAME VALUE", "Sets a store item.",
+               {TextArg("NAME", 0, ""), TextArg("VALUE", 0, "")}, nullptr,
                [](const Words& a) { SetItem(a[0], a[1]); });
-Step member_step("member", "member NAME VALUE", 2, 2, nullptr,
+Step member_step("member", "member NAME VALUE", "Sets a member the web server answers.",
+                 {TextArg("NAME", 0, ""), TextArg("VALUE", 0, "")}, nullptr,
                  [](const Words& a) { SetMember(a[0], a[1]); });
-Step node_step(
-    "node", "node PATH TEXT", 2, 2, [](const Words& a) { return CheckNodePath(a[0]); },
-    [](const Words& a) { WriteNode(a[0], a[1]); });
-Step note_step("note", "note TEXT", 1, 1, nullptr, [](const Words& a) { Log(a[0]); });
+Step node_step("node", "node PATH TEXT",
+               "Writes a kernel file or device node of the platform (below the root).",
+               {PathArg("PATH"), TextArg("TEXT", 0, "")}, nullptr,
+               [](const Words& a) { WriteNode(a[0], a[1]); });
+Step note_step("note", "note TEXT", "Writes a line to the simulator's log.",
+               {TextArg("TEXT", 0, "")}, nullptr, [](const Words& a) { Log(a[0]); });
 // The whole model, one reading a line.
-Step state_step("state", "state", 0, 0, nullptr, [](const Words&) {
-  auto all = reports();
-  std::stable_sort(all.begin(), all.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [order, lines] : all)
-    for (const std::string& line : lines()) Say(line);
-});
+Step state_step("state", "state", "Prints every reading of the device's model.", {}, nullptr,
+                [](const Words&) {
+                  for (const std::string& line : StateLines()) Say(line);
+                });
+
+// "" when `value` is what `arg` takes, else what is wrong.
+std::string CheckArg(const Arg& arg, const std::string& value) {
+  bool fine = false;
+  switch (arg.kind) {
+    case Arg::kWord:
+      fine = std::find(arg.words.begin(), arg.words.end(), value) != arg.words.end();
+      break;
+    case Arg::kInt:
+      fine = IsInteger(value, static_cast<long long>(arg.min), static_cast<long long>(arg.max));
+      break;
+    case Arg::kNumber:
+      fine = IsDecimal(value, arg.min, arg.max);
+      break;
+    case Arg::kText:
+      fine = arg.max <= 0 || value.size() <= static_cast<size_t>(arg.max);
+      break;
+    case Arg::kMac:
+      fine = IsMac(value);
+      break;
+    case Arg::kPath:
+      return CheckNodePath(value);
+  }
+  if (fine) return "";
+  size_t at = arg.what.find("%s");
+  if (at != std::string::npos) return arg.what.substr(0, at) + value + arg.what.substr(at + 2);
+  if (arg.kind == Arg::kWord) return OneOf(value, arg.words, arg.what);
+  return arg.what;
+}
 
 }  // namespace
 
-Step::Step(const char* name, const char* usage, int min_args, int max_args,
+Step::Step(const char* name, const char* usage, const char* help, Args args,
            std::function<std::string(const Words&)> check, std::function<void(const Words&)> run) {
-  auto [it, added] =
-      steps().emplace(name, StepDef{usage, min_args, max_args, std::move(check), std::move(run)});
+  int required = 0;
+  for (const Arg& a : args) required += a.optional ? 0 : 1;
+  auto [it, added] = steps().emplace(
+      name, StepDef{usage, help, std::move(args), required, std::move(check), std::move(run)});
   if (!added)
     std::fprintf(stderr, "kiv-sim: step \"%s\" is registered twice; the first one stays\n", name);
 }
 
 void Refuse(const std::string& why) { throw StepRefused{why}; }
+
+void SetStepHook(StepHook hook) { step_hook.store(hook); }
+
+Arg WordArg(const std::string& name, std::vector<std::string> words, const std::string& what) {
+  Arg a;
+  a.name = name;
+  a.kind = Arg::kWord;
+  a.words = std::move(words);
+  a.what = what;
+  return a;
+}
+
+Arg IntArg(const std::string& name, long long min, long long max, const std::string& what) {
+  Arg a;
+  a.name = name;
+  a.kind = Arg::kInt;
+  a.min = static_cast<double>(min);
+  a.max = static_cast<double>(max);
+  a.what = what;
+  return a;
+}
+
+Arg NumberArg(const std::string& name, double min, double max, const std::string& what) {
+  Arg a = IntArg(name, 0, 0, what);
+  a.kind = Arg::kNumber;
+  a.min = min;
+  a.max = max;
+  return a;
+}
+
+Arg TextArg(const std::string& name, size_t max_bytes, const std::string& what) {
+  Arg a;
+  a.name = name;
+  a.kind = Arg::kText;
+  a.max = static_cast<double>(max_bytes);
+  a.what = what;
+  return a;
+}
+
+Arg MacArg(const std::string& name) {
+  Arg a;
+  a.name = name;
+  a.kind = Arg::kMac;
+  a.what = "\"%s\" is not a MAC address (aa:bb:cc:dd:ee:ff)";
+  return a;
+}
+
+Arg PathArg(const std::string& name) {
+  Arg a;
+  a.name = name;
+  a.kind = Arg::kPath;
+  return a;
+}
+
+Arg Optional(Arg arg) {
+  arg.optional = true;
+  return arg;
+}
+
+const char* KindName(Arg::Kind kind) {
+  static const char* const kNames[] = {"word", "int", "number", "text", "mac", "path"};
+  return kNames[kind];
+}
+
+bool IsMac(const std::string& mac) {
+  if (mac.size() != 17) return false;
+  for (size_t i = 0; i < mac.size(); ++i)
+    if (i % 3 == 2 ? mac[i] != ':' : !std::isxdigit(static_cast<unsigned char>(mac[i])))
+      return false;
+  return true;
+}
+
+std::vector<std::string> StateLines() {
+  auto all = reports();
+  std::stable_sort(all.begin(), all.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  for (auto& [order, lines] : all)
+    for (std::string& line : lines()) out.push_back(std::move(line));
+  return out;
+}
+
+void ForEachStep(const std::function<void(const std::string& name, const std::string& usage,
+                                          const std::string& help, const Args& args)>& visit) {
+  for (auto& [name, def] : steps()) visit(name, def.usage, def.help, def.args);
+}
 
 void Say(const std::string& line) {
   if (said)
@@ -141,12 +268,16 @@ bool IsInteger(const std::string& text, long long min, long long max) {
   return errno == 0 && *end == '\0' && v >= min && v <= max;
 }
 
-bool IsSeconds(const std::string& text) {
-  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+bool IsDecimal(const std::string& text, double min, double max) {
+  if (text.empty() || text[0] == '-' || text[0] == '+' ||
+      std::isspace(static_cast<unsigned char>(text[0])))
+    return false;
   char* end = nullptr;
   double v = std::strtod(text.c_str(), &end);
-  return *end == '\0' && std::isfinite(v) && v >= 0 && v <= kMaxSeconds;
+  return *end == '\0' && std::isfinite(v) && v >= min && v <= max;
 }
+
+bool IsSeconds(const std::string& text) { return IsDecimal(text, 0, kMaxSeconds); }
 
 std::string OneOf(const std::string& word, const std::vector<std::string>& words,
                   const std::string& what) {
@@ -222,7 +353,12 @@ std::string CheckStep(const Words& words) {
   const StepDef& def = it->second;
   Words args(words.begin() + 1, words.end());
   int count = static_cast<int>(args.size());
-  if (count < def.min_args || count > def.max_args) return "usage: " + def.usage;
+  if (count < def.min_args || count > static_cast<int>(def.args.size()))
+    return "usage: " + def.usage;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string e = CheckArg(def.args[i], args[i]);
+    if (!e.empty()) return e + " (usage: " + def.usage + ")";
+  }
   if (def.check) {
     std::string e = def.check(args);
     if (!e.empty()) return e + " (usage: " + def.usage + ")";
@@ -236,6 +372,8 @@ std::string RunStep(const Words& words, bool* timed_out, std::vector<std::string
   if (!e.empty()) return e;
   std::vector<std::string>* outer = said;
   said = output;
+  double began = WallClock();
+  ++depth;
   try {
     steps().at(words[0]).run(Words(words.begin() + 1, words.end()));
   } catch (const StepTimeout& t) {
@@ -244,7 +382,9 @@ std::string RunStep(const Words& words, bool* timed_out, std::vector<std::string
   } catch (const StepRefused& r) {
     e = "refused: " + r.why;
   }
+  --depth;
   said = outer;
+  if (StepHook hook = step_hook.load(); hook && depth == 0) hook(words, began, WallClock());
   return e;
 }
 

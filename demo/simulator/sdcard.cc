@@ -182,21 +182,26 @@ void Change(const std::function<void(Card&)>& change) {
   Publish(copy);
 }
 
-sim::Step insert_step("sd.insert", "sd.insert", 0, 0, nullptr, [](const sim::Words&) {
-  Change([](Card& c) {
-    if (c.present) sim::Refuse("the card is in already");
-    c.present = true;
-  });
-});
-sim::Step remove_step("sd.remove", "sd.remove", 0, 0, nullptr, [](const sim::Words&) {
-  Change([](Card& c) {
-    if (!c.present) sim::Refuse("there is no card to remove");
-    c.present = false;
-  });
-});
+sim::Step insert_step("sd.insert", "sd.insert", "Inserts the SD card.", {}, nullptr,
+                      [](const sim::Words&) {
+                        Change([](Card& c) {
+                          if (c.present) sim::Refuse("the card is in already");
+                          c.present = true;
+                        });
+                      });
+sim::Step remove_step("sd.remove", "sd.remove", "Removes the SD card.", {}, nullptr,
+                      [](const sim::Words&) {
+                        Change([](Card& c) {
+                          if (!c.present) sim::Refuse("there is no card to remove");
+                          c.present = false;
+                        });
+                      });
 // A file appears in a folder of the card (a new folder when SIZE is "folder").
 sim::Step file_step(
-    "sd.file", "sd.file FOLDER NAME SIZE|folder", 3, 3,
+    "sd.file", "sd.file FOLDER NAME SIZE|folder",
+    "A file of SIZE bytes (or a folder) appears in a folder of the card.",
+    {sim::TextArg("FOLDER", 0, ""), sim::TextArg("NAME", kMaxName, "the name has at most 61 bytes"),
+     sim::TextArg("SIZE", 0, "")},
     [](const sim::Words& a) -> std::string {
       if (a[0] != "/mmc2" && a[0].rfind("/mmc2/", 0) != 0)
         return "the folder must be /mmc2 or below it";

@@ -9,10 +9,13 @@
 #ifndef KVD_DEMO_SIM_H
 #define KVD_DEMO_SIM_H
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sim {
@@ -65,23 +68,69 @@ void RunScript();
 
 // Store helper for setups and handlers.
 void SetItem(const std::string& name, const std::string& value);
+// Seeds several items, NAME and VALUE each.
+inline void SetItems(std::initializer_list<std::pair<const char*, const char*>> items) {
+  for (const auto& [name, value] : items) SetItem(name, value);
+}
 // The item's value, or `missing` when it does not exist.
 std::string GetItem(const std::string& name, const std::string& missing = "");
 
 // Sends one status record to the library's message server.
 int SendStatus(const void* record, int length);
+// Sends a status record of `type` whose payload starts with `words`, the
+// rest zero: a SIM or SMS record's mode, a battery record's type and value,
+// an update's state and parts.
+int SendRecord(int type, std::initializer_list<int32_t> words);
 
 // ---- Named steps ------------------------------------------------------------
 
 // A step of a scenario line or of "kiv-sim ctl": its name and arguments.
 using Words = std::vector<std::string>;
 
-// A named step. `check` tells what is wrong with the arguments ("" when
-// they are fine; null accepts any) and runs when the scenario is read,
-// before anything starts; `run` carries the step out. Each area registers
-// the steps of its own state ("sim.lock", "charger", ...).
+// What one argument of a step takes, as data: the step table holds these,
+// CheckStep checks every argument against its kind before the step's own
+// check (which checks what a kind cannot say: a rule between arguments, a
+// character a name must not hold), and the panel shows them as controls.
+//   word    one of `words`
+//   int     a whole number from `min` to `max`
+//   number  a decimal number from `min` to `max` (no sign: "0.5")
+//   text    any text of at most `max` bytes
+//   mac     a MAC address, aa:bb:cc:dd:ee:ff
+//   path    an absolute path without ".." (a node below the root)
+// `what` says what is wrong with a bad value: for a word, what the word
+// names ("the supply": "the supply must be one of ac, usb, none (not
+// \"x\")"); for the other kinds, the whole message. A "%s" in it stands for
+// the value given, and then makes the whole message for a
+// word too.
+struct Arg {
+  enum Kind { kWord, kInt, kNumber, kText, kMac, kPath };
+  std::string name;
+  Kind kind = kText;
+  std::vector<std::string> words;
+  double min = 0;
+  double max = 0;
+  bool optional = false;
+  std::string what;
+};
+using Args = std::vector<Arg>;
+Arg WordArg(const std::string& name, std::vector<std::string> words, const std::string& what);
+Arg IntArg(const std::string& name, long long min, long long max, const std::string& what);
+Arg NumberArg(const std::string& name, double min, double max, const std::string& what);
+Arg TextArg(const std::string& name, size_t max_bytes, const std::string& what);
+Arg MacArg(const std::string& name);
+Arg PathArg(const std::string& name);
+// The argument, left out as the step allows (optional arguments come last).
+Arg Optional(Arg arg);
+// The name of a kind as the panel's step list says it ("word", "int", ...).
+const char* KindName(Arg::Kind kind);
+
+// A named step: its usage line (kiv-sim steps), a sentence of help, and its
+// arguments. `check` tells what else is wrong with the arguments ("" when
+// they are fine; null: the kinds say it all) and runs when the scenario is
+// read, before anything starts; `run` carries the step out. Each area
+// registers the steps of its own state ("sim.lock", "charger", ...).
 struct Step {
-  Step(const char* name, const char* usage, int min_args, int max_args,
+  Step(const char* name, const char* usage, const char* help, Args args,
        std::function<std::string(const Words& args)> check,
        std::function<void(const Words& args)> run);
 };
@@ -126,6 +175,10 @@ bool IsInteger(const std::string& text, long long min, long long max);
 // Seconds of a pause, a delay or a time limit: "2", "0.5", at most a day.
 constexpr int kMaxSeconds = 86400;
 bool IsSeconds(const std::string& text);
+// A decimal number without a sign from `min` to `max` ("2", "0.5").
+bool IsDecimal(const std::string& text, double min, double max);
+// aa:bb:cc:dd:ee:ff (hex digits in either case).
+bool IsMac(const std::string& mac);
 // "" when `word` is one of `words`, else "WHAT must be one of a, b, c".
 std::string OneOf(const std::string& word, const std::vector<std::string>& words,
                   const std::string& what);

@@ -3,6 +3,7 @@
 #ifndef KVD_DEMO_SIM_INTERNAL_H
 #define KVD_DEMO_SIM_INTERNAL_H
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,18 @@ bool ParseProfile(const std::string& text, const std::string& name, Profile& pro
                   std::string& error);
 bool LoadProfile(const std::string& path, Profile& profile, std::string& error);
 void ApplyProfile(const Profile& profile);
+
+// The model's readings, as the "state" step says them ("NAME VALUE" lines,
+// the areas in their order).
+std::vector<std::string> StateLines();
+// Every registered step, sorted by name.
+void ForEachStep(const std::function<void(const std::string& name, const std::string& usage,
+                                          const std::string& help, const Args& args)>& visit);
+
+// Told of every step RunStep ran (not of the steps a step runs itself),
+// with the wall-clock seconds it began and ended at; null: nothing is told.
+using StepHook = void (*)(const Words& words, double began, double ended);
+void SetStepHook(StepHook hook);
 
 // The scenario RunScript plays in place of the registered script.
 void UseScenario(const Scenario& scenario);

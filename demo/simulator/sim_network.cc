@@ -96,13 +96,7 @@ SimState Copy() {
 
 // ---- Records ------------------------------------------------------------------
 
-void SendSim(int mode) {
-  lcd_lib_msg m;
-  std::memset(&m, 0, sizeof m);
-  m.type = KIV_LCD_LIB_MSG_SIM;
-  m.module.sim.mode = mode;
-  sim::SendStatus(&m, sizeof m);
-}
+void SendSim(int mode) { sim::SendRecord(KIV_LCD_LIB_MSG_SIM, {mode}); }
 
 void SendWan(int command, const std::string& value) {
   lcd_lib_msg m;
@@ -451,32 +445,32 @@ std::vector<std::string> SimStepWords() {
   return w;
 }
 
-sim::Step sim_state(
-    "sim.state", "sim.state ready|pin|puk|puk-locked|absent|busy|invalid", 1, 1,
-    [](const sim::Words& a) { return sim::OneOf(a[0], SimStepWords(), "the SIM state"); },
-    [](const sim::Words& a) {
-      for (size_t i = 0; i < std::size(kSimWords); ++i)
-        if (a[0] == kSimWords[i].step) {
-          {
-            // The counters follow the state: a SIM that waits for its PUK
-            // has no PIN attempts left, one locked for good no PUK
-            // attempts; ready or waiting for the PIN it has them all.
-            std::lock_guard<std::mutex> lock(sim::StateMutex());
-            SimState& s = State();
-            if (i == kWaitPin || i == kReady) {
-              s.pin_left = 3;
-              s.puk_left = 10;
-            } else if (i == kWaitPuk) {
-              s.pin_left = 0;
-              if (s.puk_left == 0) s.puk_left = 10;
-            } else if (i == kPukLocked) {
-              s.pin_left = 0;
-              s.puk_left = 0;
-            }
-          }
-          SetSim(static_cast<SimLock>(i));
-        }
-    });
+sim::Step sim_state("sim.state", "sim.state ready|pin|puk|puk-locked|absent|busy|invalid",
+                    "Sets the SIM's state (its PIN and PUK attempts follow).",
+                    {sim::WordArg("STATE", SimStepWords(), "the SIM state")}, nullptr,
+                    [](const sim::Words& a) {
+                      for (size_t i = 0; i < std::size(kSimWords); ++i)
+                        if (a[0] == kSimWords[i].step) {
+                          {
+                            // The counters follow the state: a SIM that waits for its PUK
+                            // has no PIN attempts left, one locked for good no PUK
+                            // attempts; ready or waiting for the PIN it has them all.
+                            std::lock_guard<std::mutex> lock(sim::StateMutex());
+                            SimState& s = State();
+                            if (i == kWaitPin || i == kReady) {
+                              s.pin_left = 3;
+                              s.puk_left = 10;
+                            } else if (i == kWaitPuk) {
+                              s.pin_left = 0;
+                              if (s.puk_left == 0) s.puk_left = 10;
+                            } else if (i == kPukLocked) {
+                              s.pin_left = 0;
+                              s.puk_left = 0;
+                            }
+                          }
+                          SetSim(static_cast<SimLock>(i));
+                        }
+                    });
 
 // The technology words the device reports for a registration: each one the
 // screen's network type and the getters read alike.
@@ -487,16 +481,14 @@ sim::Step net_register(
     "net.register",
     "net.register [GSM|GPRS|EDGE|UMTS|HSDPA|HSUPA|HSPA|HSPA+|DC-HSPA+|LTE [PROVIDER [BARS "
     "[Home|Internal|International]]]] (what is left out: LTE \"Demo Mobile\" 4 Home)",
-    0, 4,
+    "The modem registers on a network.",
+    {sim::Optional(sim::WordArg("TYPE", kNetTypes, "the network type")),
+     sim::Optional(sim::TextArg("PROVIDER", 64, "the provider has 1 to 64 characters")),
+     sim::Optional(sim::IntArg("BARS", 0, 5, "the signal bars must be 0 to 5")),
+     sim::Optional(sim::WordArg("ROAM", {"Home", "Internal", "International"},
+                                "the roaming word"))},
     [](const sim::Words& a) -> std::string {
-      std::string e = a.empty() ? "" : sim::OneOf(a[0], kNetTypes, "the network type");
-      if (e.empty() && a.size() > 1 && (a[1].empty() || a[1].size() > 64))
-        e = "the provider has 1 to 64 characters";
-      if (e.empty() && a.size() > 2 && !sim::IsInteger(a[2], 0, 5))
-        e = "the signal bars must be 0 to 5";
-      if (e.empty() && a.size() > 3)
-        e = sim::OneOf(a[3], {"Home", "Internal", "International"}, "the roaming word");
-      return e;
+      return a.size() > 1 && a[1].empty() ? "the provider has 1 to 64 characters" : "";
     },
     [](const sim::Words& a) {
       NeedModem();
@@ -513,74 +505,74 @@ sim::Step net_register(
       Register();
     });
 
-sim::Step net_lose("net.lose", "net.lose", 0, 0, nullptr, [](const sim::Words&) {
-  NeedModem();
-  if (!Copy().service) sim::Refuse("there is no network to lose (no service already)");
-  {
-    std::lock_guard<std::mutex> lock(sim::StateMutex());
-    State().service = false;
-    if (State().ppp != kDisconnected) {
-      State().ppp = kDisconnected;
-      sim::After(0, [] { SendWan(6, "ppp_disconnected"); });
-    }
-  }
-  Register();
-});
+sim::Step net_lose("net.lose", "net.lose", "The modem loses the network.", {}, nullptr,
+                   [](const sim::Words&) {
+                     NeedModem();
+                     if (!Copy().service)
+                       sim::Refuse("there is no network to lose (no service already)");
+                     {
+                       std::lock_guard<std::mutex> lock(sim::StateMutex());
+                       State().service = false;
+                       if (State().ppp != kDisconnected) {
+                         State().ppp = kDisconnected;
+                         sim::After(0, [] { SendWan(6, "ppp_disconnected"); });
+                       }
+                     }
+                     Register();
+                   });
 
-sim::Step net_signal(
-    "net.signal", "net.signal BARS", 1, 1,
-    [](const sim::Words& a) {
-      return sim::IsInteger(a[0], 0, 5) ? "" : "the signal bars must be 0 to 5";
-    },
-    [](const sim::Words& a) {
-      NeedModem();
-      SimState now = Copy();
-      if (!now.registered || !now.service) sim::Refuse("the modem is not registered on a network");
-      {
-        std::lock_guard<std::mutex> lock(sim::StateMutex());
-        State().bars = std::stoi(a[0]);
-      }
-      Publish();
-      std::string bars = a[0];
-      sim::After(0, [bars] { SendWan(1, bars); });
-    });
+sim::Step net_signal("net.signal", "net.signal BARS", "Sets the signal bars.",
+                     {sim::IntArg("BARS", 0, 5, "the signal bars must be 0 to 5")}, nullptr,
+                     [](const sim::Words& a) {
+                       NeedModem();
+                       SimState now = Copy();
+                       if (!now.registered || !now.service)
+                         sim::Refuse("the modem is not registered on a network");
+                       {
+                         std::lock_guard<std::mutex> lock(sim::StateMutex());
+                         State().bars = std::stoi(a[0]);
+                       }
+                       Publish();
+                       std::string bars = a[0];
+                       sim::After(0, [bars] { SendWan(1, bars); });
+                     });
 
-sim::Step dial_mode(
-    "dial.mode", "dial.mode auto|manual", 1, 1,
-    [](const sim::Words& a) {
-      return sim::OneOf(a[0], {"auto", "manual"}, "the dial mode");
-    },
-    [](const sim::Words& a) {
-      std::string mode = a[0] + "_dial";
-      {
-        std::lock_guard<std::mutex> lock(sim::StateMutex());
-        State().dial_mode = mode;
-      }
-      Publish();
-      sim::After(0, [mode] { SendWan(5, mode); });
-    });
+sim::Step dial_mode("dial.mode", "dial.mode auto|manual", "Sets how the data call is dialled.",
+                    {sim::WordArg("MODE", {"auto", "manual"}, "the dial mode")}, nullptr,
+                    [](const sim::Words& a) {
+                      std::string mode = a[0] + "_dial";
+                      {
+                        std::lock_guard<std::mutex> lock(sim::StateMutex());
+                        State().dial_mode = mode;
+                      }
+                      Publish();
+                      sim::After(0, [mode] { SendWan(5, mode); });
+                    });
 
-sim::Step ppp_connect("ppp.connect", "ppp.connect", 0, 0, nullptr, [](const sim::Words&) {
-  NeedModem();
-  SimState s = Copy();
-  if (!s.service) sim::Refuse("no service: there is no network to connect through");
-  if (s.ppp == kConnected || s.ppp == kConnecting) sim::Refuse("the data call is up already");
-  Connect();
-});
-sim::Step ppp_disconnect("ppp.disconnect", "ppp.disconnect", 0, 0, nullptr, [](const sim::Words&) {
-  SimState s = Copy();
-  if (s.ppp == kDisconnected || s.ppp == kDisconnecting)
-    sim::Refuse("there is no data call to end");
-  Disconnect();
-});
-sim::Step traffic_rate(
-    "traffic.rate", "traffic.rate BYTES_PER_SECOND", 1, 1,
-    [](const sim::Words& a) {
-      return sim::IsInteger(a[0], 0, 1LL << 40) ? "" : "the rate must be a byte count";
-    },
-    [](const sim::Words& a) {
-      std::lock_guard<std::mutex> lock(sim::StateMutex());
-      State().rate = std::stoull(a[0]);
-    });
+sim::Step ppp_connect("ppp.connect", "ppp.connect", "Starts the data call.", {}, nullptr,
+                      [](const sim::Words&) {
+                        NeedModem();
+                        SimState s = Copy();
+                        if (!s.service)
+                          sim::Refuse("no service: there is no network to connect through");
+                        if (s.ppp == kConnected || s.ppp == kConnecting)
+                          sim::Refuse("the data call is up already");
+                        Connect();
+                      });
+sim::Step ppp_disconnect("ppp.disconnect", "ppp.disconnect", "Ends the data call.", {}, nullptr,
+                         [](const sim::Words&) {
+                           SimState s = Copy();
+                           if (s.ppp == kDisconnected || s.ppp == kDisconnecting)
+                             sim::Refuse("there is no data call to end");
+                           Disconnect();
+                         });
+sim::Step traffic_rate("traffic.rate", "traffic.rate BYTES_PER_SECOND",
+                       "Sets the data call's traffic rate.",
+                       {sim::IntArg("BYTES_PER_SECOND", 0, 1LL << 40,
+                                    "the rate must be a byte count")},
+                       nullptr, [](const sim::Words& a) {
+                         std::lock_guard<std::mutex> lock(sim::StateMutex());
+                         State().rate = std::stoull(a[0]);
+                       });
 
 }  // namespace

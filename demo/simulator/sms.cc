@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <map>
 #include <string>
@@ -158,13 +157,7 @@ int Stored(const Store& s) {
                                         [](const Message& m) { return m.mem_store == 1; }));
 }
 
-void SendSms(int mode) {
-  lcd_lib_msg m;
-  std::memset(&m, 0, sizeof m);
-  m.type = KIV_LCD_LIB_MSG_SMS;
-  m.module.sms.mode = mode;
-  sim::SendStatus(&m, sizeof m);
-}
+void SendSms(int mode) { sim::SendRecord(KIV_LCD_LIB_MSG_SMS, {mode}); }
 
 // Follows the count: true when this change filled the storage.
 bool UpdateFull(Store& s) {
@@ -343,11 +336,7 @@ sim::ScriptStep arrival(135, [] {
     PublishUnread(s);
   }
   for (int mode : {2, 1, 7}) {  // received, unread, class 0
-    lcd_lib_msg m;
-    std::memset(&m, 0, sizeof m);
-    m.type = KIV_LCD_LIB_MSG_SMS;
-    m.module.sms.mode = mode;
-    sim::SendStatus(&m, sizeof m);
+    SendSms(mode);
     std::this_thread::sleep_for(std::chrono::milliseconds(40));
   }
 });
@@ -397,11 +386,11 @@ std::string Now() {
 
 // A message arrives in the device's inbox, unread; the records announce it.
 sim::Step arrive_step(
-    "sms.arrive", "sms.arrive NUMBER TEXT", 2, 2,
+    "sms.arrive", "sms.arrive NUMBER TEXT", "A message arrives in the inbox, unread.",
+    {sim::TextArg("NUMBER", 40, "the number has 1 to 40 characters"),
+     sim::TextArg("TEXT", 1000, "the text has at most 1000 bytes")},
     [](const sim::Words& a) -> std::string {
-      if (a[0].empty() || a[0].size() > 40) return "the number has 1 to 40 characters";
-      if (a[1].size() > 1000) return "the text has at most 1000 bytes";
-      return "";
+      return a[0].empty() ? "the number has 1 to 40 characters" : "";
     },
     [](const sim::Words& a) {
       std::string why = sim::PowerRefusal();
@@ -442,7 +431,8 @@ void Fill() {
   sim::After(0, [] { SendSms(4); });
 }
 
-sim::Step fill_step("sms.fill", "sms.fill", 0, 0, nullptr, [](const sim::Words&) { Fill(); });
+sim::Step fill_step("sms.fill", "sms.fill", "The SMS storage fills up.", {}, nullptr,
+                    [](const sim::Words&) { Fill(); });
 
 sim::StateReport report(40, [] {
   std::lock_guard<std::mutex> lock(sim::StateMutex());

@@ -117,13 +117,20 @@ size_t ArgsOf(Layout layout) {
   return 0;
 }
 
+// The record's name, one of the table's.
+Arg RecordArg() {
+  std::vector<std::string> names;
+  std::string list;
+  for (const Record& row : kRecords) {
+    names.push_back(row.name);
+    list += std::string(list.empty() ? "" : ", ") + row.name;
+  }
+  return WordArg("RECORD", names, "unknown status record \"%s\" (records: " + list + ")");
+}
+
+// What the record's layout asks of the values, beyond their kinds.
 std::string Check(const Words& a) {
   const Record* r = FindRecord(a[0]);
-  if (!r) {
-    std::string list;
-    for (const Record& row : kRecords) list += std::string(list.empty() ? "" : ", ") + row.name;
-    return "unknown status record \"" + a[0] + "\" (records: " + list + ")";
-  }
   if (a.size() - 1 != ArgsOf(r->layout))
     return "status " + a[0] + " takes " + std::to_string(ArgsOf(r->layout)) + " value(s)";
   int32_t v;
@@ -164,7 +171,25 @@ void Run(const Words& a) {
   SendStatus(&m, sizeof m);
 }
 
-Step status_step("status", "status RECORD VALUE... (records: docs/simulator.md)", 2, 4, Check, Run);
+Step status_step("status", "status RECORD VALUE... (records: docs/simulator.md)",
+                 "Sends the library one status record of the device (a name or number each).",
+                 {RecordArg(), TextArg("VALUE", 0, ""), Optional(TextArg("VALUE", 0, "")),
+                  Optional(TextArg("VALUE", 0, ""))},
+                 Check, Run);
 
 }  // namespace
+
+int SendRecord(int type, std::initializer_list<int32_t> words) {
+  lcd_lib_msg m;
+  std::memset(&m, 0, sizeof m);
+  m.type = type;
+  size_t at = 0;
+  for (int32_t w : words) {
+    if (at + sizeof w > sizeof m.module.raw) break;
+    std::memcpy(m.module.raw + at, &w, sizeof w);
+    at += sizeof w;
+  }
+  return SendStatus(&m, sizeof m);
+}
+
 }  // namespace sim

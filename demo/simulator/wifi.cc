@@ -288,25 +288,19 @@ void FromProfile(WifiState& s) {
 
 // ---- Steps ------------------------------------------------------------------------
 
-bool IsMac(const std::string& mac) {
-  if (mac.size() != 17) return false;
-  for (size_t i = 0; i < mac.size(); ++i)
-    if (i % 3 == 2 ? mac[i] != ':' : !std::isxdigit(static_cast<unsigned char>(mac[i])))
-      return false;
-  return true;
-}
-
 // A host name the library's records hold whole: its JSON text form in 127
 // bytes with its quotes.
 constexpr size_t kMaxHost = 125;
 
+// A client's arguments beyond their kinds (MAC, HOSTNAME).
 std::string CheckClient(const sim::Words& a) {
-  if (!IsMac(a[0])) return "\"" + a[0] + "\" is not a MAC address (aa:bb:cc:dd:ee:ff)";
-  if (a.size() > 1 && a[1].size() > kMaxHost) return "the host name has at most 125 bytes";
   if (a.size() > 1 && a[1].find_first_of("\"\\") != std::string::npos)
     return "the host name holds no double quote or backslash";
-  if (a.size() > 2) return sim::OneOf(a[2], {"ssid1", "ssid2"}, "the SSID");
   return "";
+}
+
+sim::Arg HostArg() {
+  return sim::TextArg("HOSTNAME", kMaxHost, "the host name has at most 125 bytes");
 }
 
 // A client joins with the lowest free address; refused (the reason
@@ -341,25 +335,30 @@ void Join(const std::string& mac, const std::string& host, const std::string& wh
   Publish();
 }
 
-sim::Step join_step("wifi.join", "wifi.join MAC HOSTNAME [ssid1|ssid2]", 2, 3, CheckClient,
+sim::Step join_step("wifi.join", "wifi.join MAC HOSTNAME [ssid1|ssid2]",
+                    "A client joins the main SSID (ssid1) or the guest one (ssid2).",
+                    {sim::MacArg("MAC"), HostArg(),
+                     sim::Optional(sim::WordArg("SSID", {"ssid1", "ssid2"}, "the SSID"))},
+                    CheckClient,
                     [](const sim::Words& a) { Join(a[0], a[1], a.size() > 2 ? a[2] : "ssid1"); });
 
-sim::Step leave_step(
-    "wifi.leave", "wifi.leave MAC", 1, 1, [](const sim::Words& a) { return CheckClient(a); },
-    [](const sim::Words& a) {
-      {
-        std::lock_guard<std::mutex> lock(sim::StateMutex());
-        auto& c = State().clients;
-        auto it = std::find_if(c.begin(), c.end(), [&](const Client& x) { return x.mac == a[0]; });
-        if (it == c.end()) sim::Refuse("no client " + a[0] + " is connected");
-        c.erase(it);
-      }
-      Publish();
-    });
+sim::Step leave_step("wifi.leave", "wifi.leave MAC", "A client leaves.", {sim::MacArg("MAC")},
+                     nullptr, [](const sim::Words& a) {
+                       {
+                         std::lock_guard<std::mutex> lock(sim::StateMutex());
+                         auto& c = State().clients;
+                         auto it = std::find_if(c.begin(), c.end(),
+                                                [&](const Client& x) { return x.mac == a[0]; });
+                         if (it == c.end()) sim::Refuse("no client " + a[0] + " is connected");
+                         c.erase(it);
+                       }
+                       Publish();
+                     });
 
 // The pairing started by WPS ends: with a new client, or without one.
-sim::Step pair_step("wps.pair", "wps.pair MAC HOSTNAME", 2, 2, CheckClient,
-                    [](const sim::Words& a) {
+sim::Step pair_step("wps.pair", "wps.pair MAC HOSTNAME",
+                    "The WPS pairing that runs ends with a new client.",
+                    {sim::MacArg("MAC"), HostArg()}, CheckClient, [](const sim::Words& a) {
                       {
                         std::lock_guard<std::mutex> lock(sim::StateMutex());
                         if (State().wps != 1) sim::Refuse("no WPS pairing is running");
@@ -371,14 +370,15 @@ sim::Step pair_step("wps.pair", "wps.pair MAC HOSTNAME", 2, 2, CheckClient,
                       Join(a[0], a[1], "ssid1");
                     });
 
-sim::Step fail_step("wps.fail", "wps.fail", 0, 0, nullptr, [](const sim::Words&) {
-  {
-    std::lock_guard<std::mutex> lock(sim::StateMutex());
-    if (State().wps != 1) sim::Refuse("no WPS pairing is running");
-    State().wps = 0;
-  }
-  Publish();
-});
+sim::Step fail_step("wps.fail", "wps.fail", "The WPS pairing that runs fails.", {}, nullptr,
+                    [](const sim::Words&) {
+                      {
+                        std::lock_guard<std::mutex> lock(sim::StateMutex());
+                        if (State().wps != 1) sim::Refuse("no WPS pairing is running");
+                        State().wps = 0;
+                      }
+                      Publish();
+                    });
 
 // Switched off, the access point stops: every client and a pairing end.
 sim::PowerWatch power([](bool on) {
@@ -419,12 +419,12 @@ sim::Setup setup([] {
     FromProfile(State());
     DropClients(State());  // the profile's switches stand for its clients too
   }
-  sim::SetItem("wifi_driver_reload_flag", "enabled");
-  sim::SetItem("display_ssid_on_touchUI", "1");
-  sim::SetItem("display_ssid2_on_touchUI", "1");
-  sim::SetItem("display_wifi_pwd_on_touchUI", "1");
-  sim::SetItem("wifikey_display_enable", "1");
-  sim::SetItem("DeviceId", "KVD-DEMO-0001");
+  sim::SetItems({{"wifi_driver_reload_flag", "enabled"},
+                 {"display_ssid_on_touchUI", "1"},
+                 {"display_ssid2_on_touchUI", "1"},
+                 {"display_wifi_pwd_on_touchUI", "1"},
+                 {"wifikey_display_enable", "1"},
+                 {"DeviceId", "KVD-DEMO-0001"}});
   Publish();
 });
 

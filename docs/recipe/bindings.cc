@@ -30,7 +30,7 @@ int ja_dev_request_enter_puk(char* buffer, int size, const char* puk, const char
       .Set("ENTER_PUK")
       .Secret(kPukNumber, puk)
       .Secret(kPinNumber, new_pin)
-      .length();
+      .Length();
 }
 
 using Basic = ja_network_basic_info;

@@ -44,7 +44,7 @@ enum class Attribute { kRead, kCannotOpen, kCannotRead };
 Attribute ReadAttribute(const char* path, char* area, size_t size) {
   std::memset(area, 0, size + 1);
   kvd::KioFile file(path, O_RDONLY);
-  if (!file.is_open()) return Attribute::kCannotOpen;
+  if (!file.IsOpen()) return Attribute::kCannotOpen;
   if (file.Read(area, size) < 0) {
     area[0] = '\0';
     return Attribute::kCannotRead;

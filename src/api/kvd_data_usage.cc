@@ -35,6 +35,13 @@ constexpr kvd::rows::Enter kBefore = kvd::rows::Enter::kBeforeCheck;
     .shown = kShownBuf                                                           \
   }
 
+// Sums of a transmit and a receive counter, each read with 127.
+#define KVD_SUM_ROW(fn, tx, rx)                                                         \
+  {                                                                                     \
+    .function = #fn, .item = (tx), .enter_at = kBefore, .read_size = 127, .plus = (rx), \
+    .shown = kShownBuf                                                                  \
+  }
+
 constexpr Getter kTexts[] = {
     KVD_TEXT_ROW(KVD_GetMonthlyRxBytes, "monthly_rx_bytes"),
     KVD_TEXT_ROW(KVD_GetMonthlyTxBytes, "monthly_tx_bytes"),
@@ -60,6 +67,8 @@ constexpr Getter kTexts[] = {
      .item = "datausage_alertTime",
      .cut = kvd::Cut::kLessOne,
      .shown = kShownNv},
+    KVD_SUM_ROW(KVD_GetMonthlyUsedBytes, "monthly_tx_bytes", "monthly_rx_bytes"),
+    KVD_SUM_ROW(KVD_GetRealTimeTotalBytes, "realtime_tx_bytes", "realtime_rx_bytes"),
 };
 
 constexpr WordRow kSimTypes[] = {{"velfone", KVD_SIMTYPE_VELFONE},
@@ -139,38 +148,9 @@ constexpr NumberSetter kSetters[] = {
      .failure = "KVD_SetAllowMobileDataStatus: write the nv [allow_mobile_data_switch] failure."},
 };
 
-// Sums of a transmit and a receive counter. Kept here, not a store row kind:
-// the only getters that add two items, both in this family.
-struct SumRow {
-  std::string_view function;
-  const char* shown;
-  const char* tx;
-  const char* rx;
+constexpr kvd::rows::TextSetter kTextSetters[] = {
+    {.function = "KVD_SetDatausageAlertUnits", .item = "datausage_alertthreshold"},
 };
-#define KVD_SUM_ROW(fn, tx, rx) \
-  { #fn, #fn ": pBuf=", tx, rx }
-constexpr SumRow kSums[] = {
-    KVD_SUM_ROW(KVD_GetMonthlyUsedBytes, "monthly_tx_bytes", "monthly_rx_bytes"),
-    KVD_SUM_ROW(KVD_GetRealTimeTotalBytes, "realtime_tx_bytes", "realtime_rx_bytes"),
-};
-
-// A counter as an unsigned 64-bit number; a missing item counts as 0.
-uint64_t ReadCounter(const char* item) {
-  char area[128] = {};
-  kvd::ReadItemLessOne(item, area);
-  return kvd::LeadingOr<uint64_t>(area, 0);
-}
-
-int GetSum(const SumRow& row, char* buffer, int size) {
-  kvd::LogEnter(row.function);
-  if (buffer == nullptr || size < 1) return 1;
-  uint64_t tx = ReadCounter(row.tx);
-  uint64_t rx = ReadCounter(row.rx);
-  std::snprintf(buffer, static_cast<size_t>(size), "%llu",
-                static_cast<unsigned long long>(tx + rx));
-  KVD_LOG(kvd::log::kSdk, "%s%s\n", row.shown, buffer);
-  return 0;
-}
 
 // The monthly volume limit: its amount and unit texts, or why there is none.
 enum class Limit { kSet, kNoLimit, kNotVolume, kNoSeparator };
@@ -227,12 +207,8 @@ KVD_TEXT_GETTER(kTexts, KVD_GetDatausageEventThroughDate)
 KVD_TEXT_GETTER(kTexts, KVD_GetDatausageDaysFromLastUpdate)
 KVD_TEXT_GETTER(kTexts, KVD_GetDataUsageAlertTime)
 
-int KVD_GetMonthlyUsedBytes(char* buffer, int size) {
-  return GetSum(kvd::rows::Find(kSums, "KVD_GetMonthlyUsedBytes"), buffer, size);
-}
-int KVD_GetRealTimeTotalBytes(char* buffer, int size) {
-  return GetSum(kvd::rows::Find(kSums, "KVD_GetRealTimeTotalBytes"), buffer, size);
-}
+KVD_TEXT_GETTER(kTexts, KVD_GetMonthlyUsedBytes)
+KVD_TEXT_GETTER(kTexts, KVD_GetRealTimeTotalBytes)
 
 KVD_NUMBER_GETTER(kNumbers, KVD_GetDatausageAlertPercent)
 KVD_NUMBER_GETTER(kNumbers, KVD_GetDatausageRemaindays)
@@ -254,17 +230,7 @@ KVD_NUMBER_SETTER(kSetters, KVD_SetDatausageExceedAlert)
 KVD_NUMBER_SETTER(kSetters, KVD_SetDatausageRoamAlertLCD)
 KVD_NUMBER_SETTER(kSetters, KVD_SetAllowMobileDataStatus)
 
-int KVD_SetDatausageAlertUnits(const char* units) {
-  kvd::LogEnter("KVD_SetDatausageAlertUnits");
-  if (units == nullptr) return 1;
-  if (!kvd::WriteItem("datausage_alertthreshold", units)) {
-    KVD_LOG(kvd::log::kSdk,
-            "KVD_SetDatausageAlertUnits: write the nv [datausage_alertthreshold] failure.");
-    return 1;
-  }
-  kvd::SaveItems();
-  return 0;
-}
+KVD_TEXT_SETTER(kTextSetters, KVD_SetDatausageAlertUnits)
 
 int KVD_GetMaxTraffPerMonth(char* buffer, int size) {
   if (buffer == nullptr || size < 1) return 1;

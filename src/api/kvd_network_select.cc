@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Device_UI_SDK.h"
+#include "api/kvd_binding_rows.h"
 #include "common/api.h"
 #include "common/store.h"
 #include "common/store_rows.h"
@@ -17,33 +18,25 @@ namespace {
 
 constexpr const char* kModule = kvd::log::kSdk;
 
-// ---- Getters over one binding: enter line, binding, outcome line ----------
+// ---- Getters over one binding: enter line, binding, value line ----------
 
-// Not a store row: the value comes from a binding, its code in the last line.
-struct BindingGetter {
-  const char* name;   // function name of the log lines
-  const char* value;  // the outcome line's value name
-  bool with_code;     // the outcome line also shows ",err=%d"
-  int (*binding)(int*);
+using kvd::rows::ValueLine;
+
+constexpr kvd::rows::BindingGetter kBindingGetters[] = {
+    {.function = "KVD_GetScanNetworkStatus",
+     .binding = ja_net_rr_get_scan_network_status,
+     .label = "KVD_GetScanNetworkStatus istatus"},
+    {.function = "KVD_GetNetworkRegistrationResult",
+     .binding = ja_net_rr_set_network_result,
+     .label = "KVD_GetNetworkRegistrationResult result",
+     .line = ValueLine::kAlways},
+    {.function = "KVD_GetNetworkPreference",
+     .binding = ja_net_rr_get_network_mode,
+     .label = "KVD_GetNetworkPreference technologyPref"},
+    {.function = "KVD_GetNetworkSelectionMode",
+     .binding = ja_net_rr_get_network_selection_mode,
+     .label = "KVD_GetNetworkSelectionMode mode"},
 };
-
-constexpr BindingGetter kScanStatus{"KVD_GetScanNetworkStatus", "istatus", true,
-                                    ja_net_rr_get_scan_network_status};
-constexpr BindingGetter kRegistrationResult{"KVD_GetNetworkRegistrationResult", "result", false,
-                                            ja_net_rr_set_network_result};
-constexpr BindingGetter kPreference{"KVD_GetNetworkPreference", "technologyPref", true,
-                                    ja_net_rr_get_network_mode};
-constexpr BindingGetter kSelectionMode{"KVD_GetNetworkSelectionMode", "mode", true,
-                                       ja_net_rr_get_network_selection_mode};
-
-int RunGetter(const BindingGetter& g, int* out) {
-  if (out == nullptr) return 1;
-  kvd::ApiCall call(g.name);
-  int err = g.binding(out);
-  if (g.with_code) return call.Done(err, g.value, *out);
-  KVD_LOG(kModule, "%s %s=%d\n", g.name, g.value, *out);
-  return kvd::ApiResult(err);
-}
 
 // ---- Getters over one store item -----------------------------------------
 
@@ -102,7 +95,7 @@ int KVD_ScanNetwork(void) {
   return kvd::ApiResult(ja_net_rr_scan_network());
 }
 
-int KVD_GetScanNetworkStatus(int* status) { return RunGetter(kScanStatus, status); }
+KVD_BINDING_GETTER(kBindingGetters, KVD_GetScanNetworkStatus)
 
 int KVD_GetScanNetworkList(net_list_node** head) {
   kvd::ApiCall call("KVD_GetScanNetworkList");
@@ -140,7 +133,7 @@ int KVD_SetNetworkRegistrationMode(int mode, const char* code, int status, int a
   return kvd::ApiResult(err);
 }
 
-int KVD_GetNetworkRegistrationResult(int* result) { return RunGetter(kRegistrationResult, result); }
+KVD_BINDING_GETTER(kBindingGetters, KVD_GetNetworkRegistrationResult)
 
 int KVD_SetNetworkPreference(int preference) {
   KVD_LOG(kModule, "KVD_SetNetworkPreference technologyPref=%d\n", preference);
@@ -148,9 +141,9 @@ int KVD_SetNetworkPreference(int preference) {
   return kvd::ApiResult(ja_net_rr_set_network_mode(preference));
 }
 
-int KVD_GetNetworkPreference(int* preference) { return RunGetter(kPreference, preference); }
+KVD_BINDING_GETTER(kBindingGetters, KVD_GetNetworkPreference)
 
-int KVD_GetNetworkSelectionMode(int* mode) { return RunGetter(kSelectionMode, mode); }
+KVD_BINDING_GETTER(kBindingGetters, KVD_GetNetworkSelectionMode)
 
 KVD_NUMBER_GETTER(kItemGetters, KVD_GetNetworkRejectCode)
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Device_UI_SDK.h"
+#include "api/kvd_binding_rows.h"
 #include "common/api.h"
 #include "common/json_text.h"
 #include "ja_sdcard.h"
@@ -34,38 +35,32 @@ void CopyField(char (&to)[N], const char (&from)[N]) {
 
 // ---- Getters over the card information -------------------------------------
 
-// Not a store row: each reads one field of the card information binding.
-struct InfoGetter {
-  const char* function;  // its enter line has no line end
-  const char* failed;    // written after a failed read, or null
-  const char* label;     // "<label>=%d\n" with the value
-  int32_t sd_card_info::*field;
-};
-
-constexpr InfoGetter kShareSwitch{"KVD_GetTcardSharedEnable",
-                                  "KVD_GetTcardSharedEnable return failed", "HTTP_SHARE_STATUS",
-                                  &sd_card_info::http_share_status};
-constexpr InfoGetter kShareAuthority{"KVD_GetTcardSharedAuthority",
-                                     "sd card share authrity return failed \n",
-                                     "sd card share authrity", &sd_card_info::http_share_wr_auth};
-constexpr InfoGetter kUsedMode{"KVD_GetTcardUsedMode", "KVD_GetTcardUsedMode return failed! \n",
-                               "KVD_GetTcardUsedMode sd card mode",
-                               &sd_card_info::sdcard_mode_option};
-constexpr InfoGetter kCardState{"KVD_GetSDCardStates", nullptr, "sd card state",
-                                &sd_card_info::sd_card_state};
-
-int RunInfoGetter(const InfoGetter& g, int* out) {
-  kvd::LogEnter(g.function, kModule, "");
-  if (out == nullptr) return 1;
+// One field of the card information: stored only when the exchange succeeded.
+template <int32_t sd_card_info::*Field>
+int CardInfo(int* out) {
   sd_card_info info{};
-  if (ja_rr_get_SD_info(&info) != 0) {
-    if (g.failed != nullptr) KVD_LOG(kModule, "%s", g.failed);
-    return 1;
-  }
-  KVD_LOG(kModule, "%s=%d\n", g.label, static_cast<int>(info.*g.field));
-  *out = info.*g.field;
-  return 0;
+  const int code = ja_rr_get_SD_info(&info);
+  if (code == 0) *out = info.*Field;
+  return code;
 }
+
+// The enter line has no line end; the value's line follows a success only.
+#define KVD_CARD_GETTER(fn, field, shown, failed)                                   \
+  {                                                                                 \
+    .function = #fn, .binding = CardInfo<&sd_card_info::field>,                     \
+    .enter_at = kvd::rows::Enter::kBeforeCheck, .enter_tail = "", .label = (shown), \
+    .line = kvd::rows::ValueLine::kOnSuccess, .failure = (failed)                   \
+  }
+
+constexpr kvd::rows::BindingGetter kInfoGetters[] = {
+    KVD_CARD_GETTER(KVD_GetTcardSharedEnable, http_share_status, "HTTP_SHARE_STATUS",
+                    "KVD_GetTcardSharedEnable return failed"),
+    KVD_CARD_GETTER(KVD_GetTcardSharedAuthority, http_share_wr_auth, "sd card share authrity",
+                    "sd card share authrity return failed \n"),
+    KVD_CARD_GETTER(KVD_GetTcardUsedMode, sdcard_mode_option, "KVD_GetTcardUsedMode sd card mode",
+                    "KVD_GetTcardUsedMode return failed! \n"),
+    KVD_CARD_GETTER(KVD_GetSDCardStates, sd_card_state, "sd card state", nullptr),
+};
 
 }  // namespace
 
@@ -127,17 +122,10 @@ int KVD_CheckHttpShareExist(const char* path, int* result) {
   return kvd::ApiResult(err);
 }
 
-int KVD_GetTcardSharedEnable(int* share_switch) {
-  return RunInfoGetter(kShareSwitch, share_switch);
-}
-
-int KVD_GetTcardSharedAuthority(int* authority) {
-  return RunInfoGetter(kShareAuthority, authority);
-}
-
-int KVD_GetTcardUsedMode(int* mode) { return RunInfoGetter(kUsedMode, mode); }
-
-int KVD_GetSDCardStates(int* state) { return RunInfoGetter(kCardState, state); }
+KVD_BINDING_GETTER(kInfoGetters, KVD_GetTcardSharedEnable)
+KVD_BINDING_GETTER(kInfoGetters, KVD_GetTcardSharedAuthority)
+KVD_BINDING_GETTER(kInfoGetters, KVD_GetTcardUsedMode)
+KVD_BINDING_GETTER(kInfoGetters, KVD_GetSDCardStates)
 
 int KVD_SetTcardSharedEnable(int share_switch) {
   kvd::LogEnter("KVD_SetTcardSharedEnable", kModule, "status", share_switch);

@@ -25,7 +25,9 @@ const char* const m_key_str[WIFI_WEP_KEY_COUNT] = {
 namespace {
 
 // One SSID's key getter over its access point's store items. Not a store
-// row: which item holds the key follows from the mode and index read first.
+// row: it reads the mode, the encryption (the guest also its switch, which
+// must be readable) and, for WEP, the key index, and only then knows which
+// item holds the key; the two SSIDs write different lines on the way.
 struct SsidItems {
   const char* function;
   bool guest;
@@ -104,51 +106,16 @@ int GetKey(const SsidItems& s, char* buffer, int size) {
   }
 }
 
-// A display flag: its getter, its setter and its item. Not store rows: the
-// getter shows "1" for an empty item and the setter takes "0"/"1" as text.
-struct DisplayFlag {
-  const char* getter;
-  const char* setter;
-  const char* item;
-};
-
-constexpr DisplayFlag kShowSsid{"KVD_IfDisplaySSID", "KVD_SetDisplaySSID",
-                                "display_ssid_on_touchUI"};
-constexpr DisplayFlag kShowGuestSsid{"KVD_IfDisplayGuestSSID", "KVD_SetDisplayGuestSSID",
-                                     "display_ssid2_on_touchUI"};
-constexpr DisplayFlag kShowKey{"KVD_IfDisplaySSIDKey", "KVD_SetDisplaySSIDKey",
-                               "display_wifi_pwd_on_touchUI"};
-
-int GetFlag(const DisplayFlag& f, char* buffer, int size) {
-  if (buffer == nullptr) return 1;
-  kvd::LogEnter(f.getter);
-  char text[8] = {};
-  if (!kvd::ReadItemLessOne(f.item, text)) return 1;
-  KVD_LOG(kSdk, "%s: nv %s=%s\n", f.getter, f.item, text);
-  if (size < 2) return 1;
-  kvd::CopyText(buffer, size, text[0] != '\0' ? text : "1");  // shown by default
-  KVD_LOG(kSdk, "%s: pBuf=%s\n", f.getter, buffer);
-  return 0;
-}
-
-int SetFlag(const DisplayFlag& f, const char* flag) {
-  kvd::LogEnter(f.setter);
-  if (flag == nullptr) return 1;
-  if (std::strcmp(flag, "0") != 0 && std::strcmp(flag, "1") != 0) {
-    KVD_LOG(kSdk, "%s inparam error,pBuf=%s\n", f.setter, flag);
-    return 1;
-  }
-  if (!kvd::WriteItem(f.item, flag)) {
-    KVD_LOG(kSdk, "%s: write the nv [%s] failure.", f.setter, f.item);
-    return 1;
-  }
-  kvd::SaveItems();
-  return 0;
-}
-
 using kvd::rows::kShownBuf;
 using kvd::rows::kShownNv;
 using kvd::rows::Set;
+
+// A display flag: an empty item shows the flag "1" (shown by default).
+#define KVD_FLAG_GETTER(fn, it)                                     \
+  {                                                                 \
+    .function = #fn, .item = (it), .read_size = 7, .if_empty = "1", \
+    .shown = "{fn}: nv {item}={text}\n", .result = kShownBuf        \
+  }
 
 constexpr kvd::rows::Getter kTexts[] = {
     // The last byte of the buffer is never written by the read.
@@ -156,6 +123,22 @@ constexpr kvd::rows::Getter kTexts[] = {
      .item = kvd::kMainAccessPoint.ssid,
      .cut = kvd::Cut::kLessOne,
      .shown = kShownNv},
+    KVD_FLAG_GETTER(KVD_IfDisplaySSID, "display_ssid_on_touchUI"),
+    KVD_FLAG_GETTER(KVD_IfDisplayGuestSSID, "display_ssid2_on_touchUI"),
+    KVD_FLAG_GETTER(KVD_IfDisplaySSIDKey, "display_wifi_pwd_on_touchUI"),
+};
+
+// The display flags' setters take the text "0" or "1".
+#define KVD_FLAG_SETTER(fn, it)                       \
+  {                                                   \
+    .function = #fn, .item = (it), .flag_only = true, \
+    .refused = "{fn} inparam error,pBuf={text}\n"     \
+  }
+
+constexpr kvd::rows::TextSetter kFlagSetters[] = {
+    KVD_FLAG_SETTER(KVD_SetDisplaySSID, "display_ssid_on_touchUI"),
+    KVD_FLAG_SETTER(KVD_SetDisplayGuestSSID, "display_ssid2_on_touchUI"),
+    KVD_FLAG_SETTER(KVD_SetDisplaySSIDKey, "display_wifi_pwd_on_touchUI"),
 };
 
 constexpr kvd::rows::Getter kNumbers[] = {
@@ -212,13 +195,13 @@ int KVD_SetGuestSSIDEnableState(int state) {
   return kvd::ApiResult(ja_wifi_rr_set_multi_ssid_enable_state(state));
 }
 
-int KVD_IfDisplaySSID(char* buffer, int size) { return GetFlag(kShowSsid, buffer, size); }
-int KVD_IfDisplayGuestSSID(char* buffer, int size) { return GetFlag(kShowGuestSsid, buffer, size); }
-int KVD_IfDisplaySSIDKey(char* buffer, int size) { return GetFlag(kShowKey, buffer, size); }
+KVD_TEXT_GETTER(kTexts, KVD_IfDisplaySSID)
+KVD_TEXT_GETTER(kTexts, KVD_IfDisplayGuestSSID)
+KVD_TEXT_GETTER(kTexts, KVD_IfDisplaySSIDKey)
 
-int KVD_SetDisplaySSID(const char* flag) { return SetFlag(kShowSsid, flag); }
-int KVD_SetDisplayGuestSSID(const char* flag) { return SetFlag(kShowGuestSsid, flag); }
-int KVD_SetDisplaySSIDKey(const char* flag) { return SetFlag(kShowKey, flag); }
+KVD_TEXT_SETTER(kFlagSetters, KVD_SetDisplaySSID)
+KVD_TEXT_SETTER(kFlagSetters, KVD_SetDisplayGuestSSID)
+KVD_TEXT_SETTER(kFlagSetters, KVD_SetDisplaySSIDKey)
 
 KVD_NUMBER_GETTER(kNumbers, KVD_GetSSIDWebKeyShownState)
 

@@ -45,7 +45,7 @@ int RunAnswer(const Exchange& e, FunctionRef<int(char*, int)> build,
   if (!Post(e, build, &response, &result)) return result;
   // One parse serves the check and the parser.
   const JsonAnswer answer(response.text, size);
-  if (e.check_json && !answer.ok()) return e.post_failed;
+  if (e.check_json && !answer.Ok()) return e.post_failed;
   return parse(answer);
 }
 

@@ -14,7 +14,7 @@
 //   (the bound of any answer unless the read says otherwise: a page's
 //   bound follows the entries it asked for); the parser is handed that one
 //   parse, which served the JSON check, or, with no check, an answer that
-//   may not be ok() (its text() is the answer as it came).
+//   may not be Ok() (its text() is the answer as it came).
 // - Run lets no exception out: one thrown on the way (a log line's or a
 //   list's allocation) gives `post_failed`, with everything built so far
 //   released.
@@ -84,7 +84,7 @@ struct Exchange {
   BodySize body_size = 1000;         // request buffer of the family (checked when compiled)
   int timeout = 0;                   // seconds; 0 posts through PostJson (10 s)
   long timeout_ms = 0;               // milliseconds, when > 0 (in place of timeout)
-  bool check_json = true;            // false hands a non-JSON answer (not ok()) to the parser
+  bool check_json = true;            // false hands a non-JSON answer (not Ok()) to the parser
   int post_failed = JA_POST_FAILED;  // result when the post (or check) fails
   int refused = JA_REFUSED;          // result when the body is refused or too long
 

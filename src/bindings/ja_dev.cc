@@ -91,7 +91,7 @@ int ja_dev_rr_get_modem_main_state(int* state) {
 // ---- SIM state --------------------------------------------------------------
 
 int ja_dev_request_sim_state(char* buffer, int size) {
-  return kvd::Body(buffer, size).Get("devui_get_sim_info").length();
+  return kvd::Body(buffer, size).Get("devui_get_sim_info").Length();
 }
 
 int ja_dev_response_sim_state(int* state, const char* text) {
@@ -127,7 +127,7 @@ int ja_dev_rr_get_pin_puk_info(int* pin_left, int* pin_state, int* puk_left) {
 // ---- PIN operations ---------------------------------------------------------
 
 int ja_dev_request_enter_pin(char* buffer, int size, const char* pin) {
-  return kvd::Body(buffer, size).Set("ENTER_PIN").Secret(kPinNumber, pin).length();
+  return kvd::Body(buffer, size).Set("ENTER_PIN").Secret(kPinNumber, pin).Length();
 }
 
 int ja_dev_request_enter_puk(char* buffer, int size, const char* puk, const char* new_pin) {
@@ -135,7 +135,7 @@ int ja_dev_request_enter_puk(char* buffer, int size, const char* puk, const char
       .Set("ENTER_PUK")
       .Secret(kPukNumber, puk)
       .Secret(kPinNumber, new_pin)
-      .length();
+      .Length();
 }
 
 int ja_dev_request_change_pin(char* buffer, int size, const char* old_pin, const char* new_pin) {
@@ -143,21 +143,21 @@ int ja_dev_request_change_pin(char* buffer, int size, const char* old_pin, const
       .Set("ENABLE_PIN")
       .Secret(kOldPinNumber, old_pin)
       .Secret(kNewPinNumber, new_pin)
-      .length();
+      .Length();
 }
 
 int ja_dev_request_enable_pin(char* buffer, int size, const char* pin) {
-  return kvd::Body(buffer, size).Set("ENABLE_PIN").Secret(kOldPinNumber, pin).length();
+  return kvd::Body(buffer, size).Set("ENABLE_PIN").Secret(kOldPinNumber, pin).Length();
 }
 
 int ja_dev_request_disable_pin(char* buffer, int size, const char* pin) {
-  return kvd::Body(buffer, size).Set("DISABLE_PIN").Secret(kOldPinNumber, pin).length();
+  return kvd::Body(buffer, size).Set("DISABLE_PIN").Secret(kOldPinNumber, pin).Length();
 }
 
 // ---- Language ---------------------------------------------------------------
 
 int ja_request_set_language(char* buffer, int size, const char* language) {
-  return kvd::Body(buffer, size).Set("SET_WEB_LANGUAGE").Param("Language", language).length();
+  return kvd::Body(buffer, size).Set("SET_WEB_LANGUAGE").Param("Language", language).Length();
 }
 
 // ---- Roaming option ---------------------------------------------------------
@@ -169,7 +169,7 @@ int ja_request_set_roam_setting_option(char* buffer, int size, const char* optio
   if (connection_mode != nullptr && *connection_mode != '\0')
     body.Param("ConnectionMode", connection_mode);
   body.Param("roam_setting_option", option);
-  return body.length();
+  return body.Length();
 }
 
 // ---- Disconnect -------------------------------------------------------------
@@ -177,7 +177,7 @@ int ja_request_set_roam_setting_option(char* buffer, int size, const char* optio
 int ja_network_request_disconnect_network(char* buffer, int size, int which) {
   return kvd::Body(buffer, size)
       .Set(which == 1 ? "DISCONNECT_NETWORK" : "CANCEL_CONNECT_NETWORK")
-      .length();
+      .Length();
 }
 
 // ---- The row table's reads and writes --------------------------------------

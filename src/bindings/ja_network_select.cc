@@ -100,7 +100,7 @@ void FillNode(net_list_node* node, const char* entry) {
 bool ContentsMember(const kvd::JsonAnswer& answer, char (&area)[kContentsArea]) {
   std::memset(area, 0, sizeof area);
   json_object* member = nullptr;
-  if (!answer.ok() || !json_object_object_get_ex(answer.root(), "m_netselect_contents", &member) ||
+  if (!answer.Ok() || !json_object_object_get_ex(answer.root(), "m_netselect_contents", &member) ||
       member == nullptr)
     return false;
   if (!json_object_is_type(member, json_type_string))
@@ -192,19 +192,19 @@ bool ValidRequest(const net_register_request* request) {
 }  // namespace
 
 int ja_network_request_set_network(char* buffer, int size, const net_register_request* request) {
-  if (!ValidRequest(request)) return kvd::Body(buffer, size).Refuse().length();
+  if (!ValidRequest(request)) return kvd::Body(buffer, size).Refuse().Length();
   kvd::Body body(buffer, size);
   body.Set("SET_NETWORK").Param("NetworkNumber", request->NetworkNumber).Int("Rat", request->Rat);
-  return body.length();
+  return body.Length();
 }
 
 // ---- Technology preference ----------------------------------------------------
 
 int ja_network_request_set_network_mode(char* buffer, int size, int position) {
   const char* word = kvd::WordAt(network_mode, position);
-  if (word == nullptr) return kvd::Body(buffer, size).Refuse().length();
+  if (word == nullptr) return kvd::Body(buffer, size).Refuse().Length();
   kvd::Body body(buffer, size);
-  return body.Set("SET_BEARER_PREFERENCE").Raw("BearerPreference", word).length();
+  return body.Set("SET_BEARER_PREFERENCE").Raw("BearerPreference", word).Length();
 }
 
 // ---- Selection mode -----------------------------------------------------------

@@ -139,7 +139,7 @@ int ja_request_all_polling(char* buffer, int size) {
       .Raw("sms_received_flag_flag", "0")
       .Raw("sts_received_flag_flag", "0")
       .Raw("cbm_received_flag_flag", "0");
-  return body.length();
+  return body.Length();
 }
 
 int ja_response_all_polling(ja_polling_info* info, const char* text) {

@@ -59,7 +59,7 @@ bool NoCardOrFolder(const char* text, const kvd::JsonAnswer& answer) {
   if (!NamesAbsence(text)) return false;
   json_object* result = nullptr;
   json_object* entries = nullptr;
-  if (!answer.ok() || !json_object_object_get_ex(answer.root(), "result", &result) ||
+  if (!answer.Ok() || !json_object_object_get_ex(answer.root(), "result", &result) ||
       !json_object_is_type(result, json_type_object) ||
       !json_object_object_get_ex(result, "fileInfo", &entries) ||
       !json_object_is_type(entries, json_type_array))
@@ -136,7 +136,7 @@ int Listing(file_list_node** list, int* total, const kvd::JsonAnswer& answer) {
   if (NoCardOrFolder(answer.text(), answer)) return JA_REFUSED;
   if (list != nullptr) *list = nullptr;
   json_object* result = nullptr;
-  if (!answer.ok() || !json_object_object_get_ex(answer.root(), "result", &result) ||
+  if (!answer.Ok() || !json_object_object_get_ex(answer.root(), "result", &result) ||
       result == nullptr)
     return JA_REFUSED;
   // A refusal names a word where the listing's object belongs.
@@ -155,12 +155,12 @@ void file_list_free(file_list_node* list) { kvd::FreeChain(list); }
 // ---- Listing -------------------------------------------------------------------
 
 int ja_file_list_request_get_shared_list(char* buffer, int size, const char* path, int page) {
-  if (path == nullptr) return kvd::Body(buffer, size).Refuse().length();
+  if (path == nullptr) return kvd::Body(buffer, size).Refuse().Length();
   kvd::Body body(buffer, size);
   return body.Set("HTTPSHARE_ENTERFOLD")
       .Param("path_SD_CARD", path)
       .Int("indexPage", page)
-      .length();
+      .Length();
 }
 
 int ja_file_list_response_read_data(file_list_node** list, int* total, const char* text) {
@@ -176,9 +176,9 @@ int ja_rr_get_shared_document_list(const char* path, int page, int* total, file_
 // ---- Delete --------------------------------------------------------------------
 
 int ja_request_delete_document(char* buffer, int size, const char* path, const char* name) {
-  if (path == nullptr || !OneEntry(name)) return kvd::Body(buffer, size).Refuse().length();
+  if (path == nullptr || !OneEntry(name)) return kvd::Body(buffer, size).Refuse().Length();
   kvd::Body body(buffer, size);
-  return body.Set("HTTPSHARE_DEL").Param("path_SD_CARD", path).Param("name_SD_CARD", name).length();
+  return body.Set("HTTPSHARE_DEL").Param("path_SD_CARD", path).Param("name_SD_CARD", name).Length();
 }
 
 // ---- Share switch, authority and folder ---------------------------------------
@@ -188,21 +188,21 @@ int ja_request_set_http_share_status(char* buffer, int size, int share_switch, i
   const char* on = kvd::WordAt(http_share_status, share_switch);
   const char* rw = kvd::WordAt(http_share_WR_type, authority);
   if (on == nullptr || rw == nullptr || folder == nullptr)
-    return kvd::Body(buffer, size).Refuse().length();
+    return kvd::Body(buffer, size).Refuse().Length();
   kvd::Body body(buffer, size);
   body.Set("HTTPSHARE_AUTH_SET")
       .Raw("HTTP_SHARE_STATUS", on)
       .Raw("HTTP_SHARE_WR_AUTH", rw)
       .Param("HTTP_SHARE_FILE", folder);
-  return body.length();
+  return body.Length();
 }
 
 // ---- Path check ----------------------------------------------------------------
 
 int ja_request_set_http_share_check_file(char* buffer, int size, const char* path) {
-  if (path == nullptr) return kvd::Body(buffer, size).Refuse().length();
+  if (path == nullptr) return kvd::Body(buffer, size).Refuse().Length();
   kvd::Body body(buffer, size);
-  return body.Set("GOFORM_HTTPSHARE_CHECK_FILE").Param("path_SD_CARD", path).length();
+  return body.Set("GOFORM_HTTPSHARE_CHECK_FILE").Param("path_SD_CARD", path).Length();
 }
 
 int ja_response_set_http_share_check_file(int* result, const char* text) {
@@ -219,9 +219,9 @@ int ja_rr_set_http_share_check_file(const char* path, int* result) {
 
 int ja_request_set_SD_mode(char* buffer, int size, int mode) {
   const char* word = kvd::WordAt(SD_mode, mode);
-  if (word == nullptr) return kvd::Body(buffer, size).Refuse().length();
+  if (word == nullptr) return kvd::Body(buffer, size).Refuse().Length();
   kvd::Body body(buffer, size);
-  return body.Set("HTTPSHARE_MODE_SET").Raw("mode_set", word).length();
+  return body.Set("HTTPSHARE_MODE_SET").Raw("mode_set", word).Length();
 }
 
 // ---- The row table: card information and writes -------------------------------

@@ -145,33 +145,33 @@ extern "C" {
 int ja_wifi_request_set_sleep_duration(char* buffer, int size, int duration) {
   kvd::Body body(buffer, size);
   body.Set("SET_WIFI_SLEEP_INFO").Int("sysIdleTimeToSleep", duration);
-  return body.length();
+  return body.Length();
 }
 
 int ja_wifi_request_set_coverage(char* buffer, int size, int coverage) {
   const char* word = kvd::WordAt(wifi_coverage_type, coverage);
-  if (word == nullptr) return kvd::Body(buffer, size).Refuse().length();
+  if (word == nullptr) return kvd::Body(buffer, size).Refuse().Length();
   kvd::Body body(buffer, size);
   body.Set("SET_WIFI_COVERAGE").Raw("wifi_coverage", word);
-  return body.length();
+  return body.Length();
 }
 
 int ja_wifi_request_set_wifi_state(char* buffer, int size, int state) {
   kvd::Body body(buffer, size);
   body.Set("SET_WIFI_INFO").Raw("isTest", "false").Int("wifiEnabled", state);
-  return body.length();
+  return body.Length();
 }
 
 int ja_request_set_wifi_multi_ssid_state(char* buffer, int size, int state) {
   kvd::Body body(buffer, size);
   body.Set("SET_WIFI_INFO").Raw("isTest", "false").Int("m_ssid_enable", state);
-  return body.length();
+  return body.Length();
 }
 
 int ja_wifi_request_set_SSID1_Max_Device(char* buffer, int size, const char* ssid, int limit) {
   kvd::Body body(buffer, size);
   body.Set("SET_WIFI_SSID1_SETTINGS").Param("ssid", ssid).Int("MAX_Access_num", limit);
-  return body.length();
+  return body.Length();
 }
 
 int ja_wifi_rr_set_ssid1_max_connect_device(const char* ssid, int limit) {
@@ -183,7 +183,7 @@ int ja_wifi_rr_set_ssid1_max_connect_device(const char* ssid, int limit) {
 int ja_wifi_request_set_SSID2_Max_Device(char* buffer, int size, const char* ssid, int limit) {
   kvd::Body body(buffer, size);
   body.Set("SET_WIFI_SSID2_SETTINGS").Param("m_SSID", ssid).Int("m_MAX_Access_num", limit);
-  return body.length();
+  return body.Length();
 }
 
 int ja_wifi_rr_set_ssid2_max_connect_device(const char* ssid, int limit) {
@@ -193,14 +193,14 @@ int ja_wifi_rr_set_ssid2_max_connect_device(const char* ssid, int limit) {
 }
 
 int ja_wifi_request_set_wps_pbc_enable(char* buffer, int size, const char* encoded_ssid) {
-  if (encoded_ssid == nullptr) return kvd::Body(buffer, size).Refuse().length();
+  if (encoded_ssid == nullptr) return kvd::Body(buffer, size).Refuse().Length();
   kvd::Body body(buffer, size);
   // Already URL-encoded by the caller: placed as it is once checked.
   body.Set("WIFI_WPS_SET")
       .Encoded("WPS_SSID", encoded_ssid)
       .Raw("wps_mode", "PBC")
       .Raw("wps_pin", "");
-  return body.length();
+  return body.Length();
 }
 
 int ja_wifi_request_set_black_list(char* buffer, int size, const char* black_list) {
@@ -209,7 +209,7 @@ int ja_wifi_request_set_black_list(char* buffer, int size, const char* black_lis
       .Raw("macFilteringMode", "2")
       .Param("black_list", black_list)
       .Raw("white_list", "");
-  return body.length();
+  return body.Length();
 }
 
 int ja_wifi_rr_set_block_black_list(const char* black_list) {
@@ -224,19 +224,19 @@ int ja_wifi_request_set_main_guest_ssid_access_device_num(char* buffer, int size
   body.Set("SET_WIFI_MAXACCESS_MAIN_GUEST")
       .Int("MAX_Access_num", main_limit)
       .Int("m_MAX_Access_num", guest_limit);
-  return body.length();
+  return body.Length();
 }
 
 int ja_wifi_request_set_wifi_max_access_device_num(char* buffer, int size, int total_limit) {
   kvd::Body body(buffer, size);
   body.Set("SET_WIFI_MAXACCESS_MAIN_GUEST").Int("WiFi_MAX_Access_Num", total_limit);
-  return body.length();
+  return body.Length();
 }
 
 int ja_wifi_request_set_wifi_band(char* buffer, int size, const char* band) {
   kvd::Body body(buffer, size);
   body.Set("SET_WIFI_INFO").Param("wifi_band", band);
-  return body.length();
+  return body.Length();
 }
 
 int ja_wifi_rr_set_wifi_band(const char* band) {

@@ -1,17 +1,8 @@
 /* SPDX-License-Identifier: Apache-2.0 */
 // The export pass of a family's row table (bindings/row_table.h): included,
 // then the family's `.def`, inside extern "C".
-#include "bindings/row_table.h"
+#include "bindings/row_table_reset.h"
 
-#undef KVD_NUMBER_READ
-#undef KVD_TEXT_READ
-#undef KVD_POSITION_READ
-#undef KVD_RECORD_READ
-#undef KVD_LIST_READ
-#undef KVD_LIST_WRAPPER
-#undef KVD_COMMAND
-#undef KVD_WRITE
-#undef KVD_WRITE_WRAPPER
 #define KVD_NUMBER_READ(exchange, row, member, request, response, wrapper) \
   KVD_READ_EXPORTS(exchange, row, request, response, wrapper, (int* out), (out))
 #define KVD_TEXT_READ(exchange, row, member, request, response, wrapper) \

@@ -12,7 +12,7 @@
 namespace kvd {
 
 int Build(const MemberRow& row, char* buffer, int size) {
-  return Body(buffer, size).Get(row.member).Raw("multi_data", "1").length();
+  return Body(buffer, size).Get(row.member).Raw("multi_data", "1").Length();
 }
 
 int Parse(const TextRow& row, char* out, int size, const JsonAnswer& answer) {
@@ -37,7 +37,7 @@ int Build(const RecordRow& row, char* buffer, int size) {
   else
     GetFields(body, row.fields);
   if (row.multi_data) body.Raw("multi_data", "1");
-  return body.length();
+  return body.Length();
 }
 
 int Parse(const RecordRow& row, void* record, const JsonAnswer& answer) {
@@ -46,12 +46,12 @@ int Parse(const RecordRow& row, void* record, const JsonAnswer& answer) {
     const int zero = 0;
     std::memcpy(static_cast<char*>(record) + offset, &zero, sizeof zero);
   }
-  return answer.ok() && ReadFields(answer, record, row.fields) ? row.codes.ok : row.codes.refused;
+  return answer.Ok() && ReadFields(answer, record, row.fields) ? row.codes.ok : row.codes.refused;
 }
 
 int BuildList(const char* request, char* buffer, int size) {
-  if (request == nullptr) return Body(buffer, size).Refuse().length();
-  return Body(buffer, size).Get(request).length();
+  if (request == nullptr) return Body(buffer, size).Refuse().Length();
+  return Body(buffer, size).Get(request).Length();
 }
 
 ListMember FindList(json_object* holder, const char* member, json_object** array) {
@@ -73,7 +73,7 @@ void LogListNoMemory(const ListBound& bound, const char* lines) {
 }
 
 int Build(const CommandRow& row, char* buffer, int size) {
-  return Body(buffer, size).Set(row.command).length();
+  return Body(buffer, size).Set(row.command).Length();
 }
 
 int Parse(const CommandRow&, const JsonAnswer& answer) { return CommandCode(answer); }

@@ -205,7 +205,7 @@ template <class List>
 int Parse(const ListRow<List>& row, List** out, int* count, const JsonAnswer& answer) {
   if (out == nullptr) return row.codes.refused;
   if constexpr (!BlockList<List>) *out = nullptr;
-  if (!answer.ok()) return row.codes.refused;
+  if (!answer.Ok()) return row.codes.refused;
   return ReadList(row, out, count, answer.root());
 }
 template <class List>

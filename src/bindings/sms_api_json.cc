@@ -140,7 +140,7 @@ bool PageCountRefused(int count) { return count > kvd::MaxEntries(kvd::AnswerKin
 
 // A page of the inbox of a storage.
 int InboxBody(char* buffer, int size, int page, int count, int mem_store) {
-  if (PageCountRefused(count)) return kvd::Body(buffer, size).Refuse().length();
+  if (PageCountRefused(count)) return kvd::Body(buffer, size).Refuse().Length();
   return kvd::Body(buffer, size)
       .Get("sms_data_total")
       .Int("page", page)
@@ -148,7 +148,7 @@ int InboxBody(char* buffer, int size, int page, int count, int mem_store) {
       .Int("mem_store", mem_store)
       .Raw("tags", "12")
       .Raw("order_by", kOrderBy)
-      .length();
+      .Length();
 }
 
 // The first 500 messages of a box (its tags) of a storage.
@@ -160,12 +160,12 @@ int BoxBody(char* buffer, int size, const char* tags, int mem_store) {
       .Int("mem_store", mem_store)
       .Raw("tags", tags)
       .Raw("order_by", kOrderBy)
-      .length();
+      .Length();
 }
 
 // The first page of `count` entries of a read.
 int FirstPageBody(char* buffer, int size, const char* members, int count) {
-  return kvd::Body(buffer, size).Get(members).Raw("page", "0").Int("data_per_page", count).length();
+  return kvd::Body(buffer, size).Get(members).Raw("page", "0").Int("data_per_page", count).Length();
 }
 
 // The body of a command on an identifier list.
@@ -174,7 +174,7 @@ int IdListText(char* buffer, int size, const char* command, const char* paramete
   kvd::Body body(buffer, size);
   body.Set(command).Encoded(parameter, list, ";");
   if (read_tag) body.Raw("tag", "0");
-  return body.length();
+  return body.Length();
 }
 
 // The identifier list of a command, built in an area of `Area` bytes. When
@@ -209,13 +209,13 @@ int ja_sms_request_inbox_sms_at_sim(char* buffer, int size, int page, int count)
 }
 
 int ja_sms_request_class0_sms(char* buffer, int size, int page, int count) {
-  if (PageCountRefused(count)) return kvd::Body(buffer, size).Refuse().length();
+  if (PageCountRefused(count)) return kvd::Body(buffer, size).Refuse().Length();
   return kvd::Body(buffer, size)
       .Get("sms_data_class0")
       .Int("page", page)
       .Int("data_per_page", count)
       .Raw("order_by", kOrderBy)
-      .length();
+      .Length();
 }
 
 int ja_sms_request_sentbox_sms_at_device(char* buffer, int size) {
@@ -243,7 +243,7 @@ int ja_sms_request_unread_sms_at_sim(char* buffer, int size) {
 }
 
 int ja_sms_request_sms_operate_status(char* buffer, int size, int command) {
-  return kvd::Body(buffer, size).Get("sms_cmd_status_info").Int("sms_cmd", command).length();
+  return kvd::Body(buffer, size).Get("sms_cmd_status_info").Int("sms_cmd", command).Length();
 }
 
 int ja_sms_request_sms_report(char* buffer, int size) {
@@ -251,7 +251,7 @@ int ja_sms_request_sms_report(char* buffer, int size) {
 }
 
 int ja_sms_request_current_db_id(char* buffer, int size) {
-  return kvd::Body(buffer, size).Get("sms_current_db_id").length();
+  return kvd::Body(buffer, size).Get("sms_current_db_id").Length();
 }
 
 int ja_sms_request_sms_get_cell_broadcast_info(char* buffer, int size) {
@@ -274,7 +274,7 @@ int ja_sms_request_sms_delete_cell_broadcast_info(char* buffer, int size, const 
 int ja_sms_request_set_sms_config(char* buffer, int size, sms_parameter_record record) {
   const char* save_time = kvd::WordAt(sms_save_time, record.sms_para_validity_period);
   const char* location = kvd::WordAt(sms_save_location, record.sms_para_mem_store);
-  if (save_time == nullptr || location == nullptr) return kvd::Body(buffer, size).Refuse().length();
+  if (save_time == nullptr || location == nullptr) return kvd::Body(buffer, size).Refuse().Length();
   char sca[SMS_SCA_SIZE + 1] = {0};
   std::memcpy(sca, record.sms_para_sca, SMS_SCA_SIZE);  // terminated even when full
   kvd::Body body(buffer, size);
@@ -283,7 +283,7 @@ int ja_sms_request_set_sms_config(char* buffer, int size, sms_parameter_record r
       .Param("MessageCenter", sca)
       .Int("status_save", record.sms_para_status_report)
       .Raw("save_location", location);
-  return body.length();
+  return body.Length();
 }
 
 int _ja_link_sms_id(char* area, int size, const int32_t* ids, int count) {

@@ -40,7 +40,7 @@ bool EncodeRecipient(const wchar_t* recipient, char* out, size_t size) {
   if (n == static_cast<size_t>(-1) || from != nullptr) return false;  // unconvertible, too long
   // Percent-encoded in place of the narrow text, within the same size.
   kvd::Body encoded(out, static_cast<int>(size));
-  return encoded.Value(narrow).length() < static_cast<int>(size);
+  return encoded.Value(narrow).Length() < static_cast<int>(size);
 }
 
 // Appends (";" and) piece to the text in field; false when it does not fit.
@@ -132,7 +132,7 @@ extern "C" {
 int ja_sms_request_send_sms(char* buffer, int size, const sms_send_record* r) {
   const char* word = r != nullptr ? kvd::WordAt(sms_encode_type, r->encode_type) : nullptr;
   if (word == nullptr || !Terminated(r->number) || !Terminated(r->body))
-    return kvd::Body(buffer, size).Refuse().length();
+    return kvd::Body(buffer, size).Refuse().Length();
   // The recipients are encoded already (";"-separated); body and time
   // values are digits: each is checked, never trusted.
   return kvd::Body(buffer, size)
@@ -143,13 +143,13 @@ int ja_sms_request_send_sms(char* buffer, int size, const sms_send_record* r) {
       .Raw("ID", "-1")
       .Raw("encode_type", word)
       .Raw("save_flag", "0")
-      .length();
+      .Length();
 }
 
 int ja_sms_request_save_sms(char* buffer, int size, const sms_save_record* r) {
   const char* word = r != nullptr ? kvd::WordAt(sms_encode_type, r->encode_type) : nullptr;
   if (word == nullptr || !Terminated(r->number) || !Terminated(r->body))
-    return kvd::Body(buffer, size).Refuse().length();
+    return kvd::Body(buffer, size).Refuse().Length();
   return kvd::Body(buffer, size)
       .Set("SAVE_SMS")
       .Int("location", r->location)
@@ -159,7 +159,7 @@ int ja_sms_request_save_sms(char* buffer, int size, const sms_save_record* r) {
       .Encoded("SMSMessage", r->body)
       .Int("Index", r->index)
       .Raw("encode_type", word)
-      .length();
+      .Length();
 }
 
 int ja_sms_response_send_sms(const char* text) { return ja_get_return_code(text); }

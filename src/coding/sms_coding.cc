@@ -8,13 +8,19 @@
 
 #include "kiv_sms_coding.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <span>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "coding/kvd_coding_sizes.h"
 #include "coding/kvd_sms_tables.h"
+#include "common/join.h"
 #include "common/text.h"
 
 namespace kvd::coding {
@@ -92,55 +98,43 @@ const std::array<Gsm7Pair, 10> kGsm7GreekTable = {{
     {0x1A, 0x039E},
 }};
 
-// National single shift tables (after the escape 0x1B).
-const std::array<Gsm7Pair, 18> kGsm7SpanishTable = {{
-    {0x09, 0x00E7},
-    {0x14, 0x005E},
-    {0x28, 0x007B},
-    {0x29, 0x007D},
-    {0x2F, 0x005C},
-    {0x3C, 0x005B},
-    {0x3D, 0x007E},
-    {0x3E, 0x005D},
-    {0x40, 0x007C},
-    {0x41, 0x00C1},
-    {0x49, 0x00CD},
-    {0x4F, 0x00D3},
-    {0x55, 0x00DA},
-    {0x61, 0x00E1},
-    {0x65, 0x20AC},
-    {0x69, 0x00ED},
-    {0x6F, 0x00F3},
-    {0x75, 0x00FA},
-}};
-
-const std::array<Gsm7Pair, 36> kGsm7PortugueseTable = {{
+// National single shift tables (after the escape 0x1B). All three hold the
+// default extension's symbols, with the euro sign at 0x65, beside their own
+// letters.
+constexpr Gsm7Pair kShiftSymbols[] = {
+    {0x14, 0x005E}, {0x28, 0x007B}, {0x29, 0x007D}, {0x2F, 0x005C}, {0x3C, 0x005B},
+    {0x3D, 0x007E}, {0x3E, 0x005D}, {0x40, 0x007C}, {0x65, 0x20AC},
+};
+constexpr Gsm7Pair kSpanishLetters[] = {
+    {0x09, 0x00E7}, {0x41, 0x00C1}, {0x49, 0x00CD}, {0x4F, 0x00D3}, {0x55, 0x00DA},
+    {0x61, 0x00E1}, {0x69, 0x00ED}, {0x6F, 0x00F3}, {0x75, 0x00FA},
+};
+constexpr Gsm7Pair kPortugueseLetters[] = {
     {0x05, 0x00EA}, {0x09, 0x00E7}, {0x0B, 0x00D4}, {0x0C, 0x00F4}, {0x0E, 0x00C1}, {0x0F, 0x00E1},
-    {0x12, 0x03A6}, {0x13, 0x0393}, {0x14, 0x005E}, {0x15, 0x03A9}, {0x16, 0x03A0}, {0x17, 0x03C8},
-    {0x18, 0x03A3}, {0x19, 0x03B8}, {0x1F, 0x00CA}, {0x28, 0x007B}, {0x29, 0x007D}, {0x2F, 0x005C},
-    {0x3C, 0x005B}, {0x3D, 0x007E}, {0x3E, 0x005D}, {0x40, 0x007C}, {0x41, 0x00C0}, {0x49, 0x00CD},
-    {0x4F, 0x00D3}, {0x55, 0x00DA}, {0x5B, 0x00C3}, {0x5C, 0x00D5}, {0x61, 0x00C2}, {0x65, 0x20AC},
-    {0x69, 0x00ED}, {0x6F, 0x00F3}, {0x75, 0x00FA}, {0x7B, 0x00E3}, {0x7C, 0x00F5}, {0x7F, 0x00E2},
-}};
+    {0x12, 0x03A6}, {0x13, 0x0393}, {0x15, 0x03A9}, {0x16, 0x03A0}, {0x17, 0x03C8}, {0x18, 0x03A3},
+    {0x19, 0x03B8}, {0x1F, 0x00CA}, {0x41, 0x00C0}, {0x49, 0x00CD}, {0x4F, 0x00D3}, {0x55, 0x00DA},
+    {0x5B, 0x00C3}, {0x5C, 0x00D5}, {0x61, 0x00C2}, {0x69, 0x00ED}, {0x6F, 0x00F3}, {0x75, 0x00FA},
+    {0x7B, 0x00E3}, {0x7C, 0x00F5}, {0x7F, 0x00E2},
+};
+constexpr Gsm7Pair kTurkishLetters[] = {
+    {0x47, 0x011E}, {0x49, 0x0130}, {0x53, 0x015E}, {0x63, 0x00E7},
+    {0x67, 0x011F}, {0x69, 0x0131}, {0x73, 0x015F},
+};
 
-const std::array<Gsm7Pair, 16> kGsm7TurkishTable = {{
-    {0x14, 0x005E},
-    {0x28, 0x007B},
-    {0x29, 0x007D},
-    {0x2F, 0x005C},
-    {0x3C, 0x005B},
-    {0x3D, 0x007E},
-    {0x3E, 0x005D},
-    {0x40, 0x007C},
-    {0x47, 0x011E},
-    {0x49, 0x0130},
-    {0x53, 0x015E},
-    {0x63, 0x00E7},
-    {0x65, 0x20AC},
-    {0x67, 0x011F},
-    {0x69, 0x0131},
-    {0x73, 0x015F},
-}};
+// A national table in the order of its codes, as the standard lists it.
+template <size_t N>
+constexpr std::array<Gsm7Pair, N> ByCode(std::array<Gsm7Pair, N> rows) {
+  std::sort(rows.begin(), rows.end(),
+            [](const Gsm7Pair& a, const Gsm7Pair& b) { return a.code < b.code; });
+  return rows;
+}
+
+const std::array<Gsm7Pair, 18> kGsm7SpanishTable =
+    ByCode(kvd::Join(kShiftSymbols, kSpanishLetters));
+const std::array<Gsm7Pair, 36> kGsm7PortugueseTable =
+    ByCode(kvd::Join(kShiftSymbols, kPortugueseLetters));
+const std::array<Gsm7Pair, 16> kGsm7TurkishTable =
+    ByCode(kvd::Join(kShiftSymbols, kTurkishLetters));
 
 int Gsm7Find(std::span<const Gsm7Pair> table, uint32_t code_point) {
   for (const Gsm7Pair& p : table)
@@ -359,25 +353,33 @@ size_t PackText(const wchar_t* text, int len, int lang, uint8_t* octets, uint8_t
   return packer.count();
 }
 
+#if defined(__SSE2__) || defined(__ARM_NEON)
+using Bytes = uint8_t __attribute__((vector_size(16)));
+
+// The sixteen bytes of v in upper-case hexadecimal at out (32 digits).
+inline void HexSixteen(Bytes v, char* out) {
+  Bytes hi = v >> 4, lo = v & 15;
+  // A nibble above 9 is a letter: 'A' is '0' + 17, 7 past '9' + 1.
+  hi += '0' + (reinterpret_cast<Bytes>(hi > 9) & 7);
+  lo += '0' + (reinterpret_cast<Bytes>(lo > 9) & 7);
+  const Bytes a =
+      __builtin_shufflevector(hi, lo, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+  const Bytes b =
+      __builtin_shufflevector(hi, lo, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+  std::memcpy(out, &a, sizeof a);
+  std::memcpy(out + 16, &b, sizeof b);
+}
+#endif
+
 // The octets [in, end) in upper-case hexadecimal at out (no terminator):
 // sixteen at a time where the processor has 16-byte vectors, then one
 // lookup of its two digits an octet.
 void HexOctets(const uint8_t* in, const uint8_t* end, char* out) {
 #if defined(__SSE2__) || defined(__ARM_NEON)
-  using Bytes = uint8_t __attribute__((vector_size(16)));
   for (; end - in >= 16; in += 16, out += 32) {
     Bytes v;
     std::memcpy(&v, in, sizeof v);
-    Bytes hi = v >> 4, lo = v & 15;
-    // A nibble above 9 is a letter: 'A' is '0' + 17, 7 past '9' + 1.
-    hi += '0' + (reinterpret_cast<Bytes>(hi > 9) & 7);
-    lo += '0' + (reinterpret_cast<Bytes>(lo > 9) & 7);
-    const Bytes a =
-        __builtin_shufflevector(hi, lo, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
-    const Bytes b = __builtin_shufflevector(hi, lo, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29,
-                                            14, 30, 15, 31);
-    std::memcpy(out, &a, sizeof a);
-    std::memcpy(out + 16, &b, sizeof b);
+    HexSixteen(v, out);
   }
 #endif
 #pragma GCC unroll 4
@@ -428,9 +430,25 @@ extern "C" int encode_ucs2(const wchar_t* text, int len, char* out, int size) {
   }
   if (Ucs2HexRoom(len) > size || text == nullptr) return -1;
   char* o = out;
+  int i = 0;
+#if defined(__SSE2__)
+  // Eight units at a time: the low 16 bits of each (sign-extended, so the
+  // saturating pack keeps them), high byte first, are the digits' bytes.
+  static_assert(sizeof(wchar_t) == 4);
+  for (; len - i >= 8; i += 8, o += 32) {
+    __m128i a, b;
+    std::memcpy(&a, text + i, sizeof a);
+    std::memcpy(&b, text + i + 4, sizeof b);
+    a = _mm_srai_epi32(_mm_slli_epi32(a, 16), 16);
+    b = _mm_srai_epi32(_mm_slli_epi32(b, 16), 16);
+    const __m128i units = _mm_packs_epi32(a, b);
+    const __m128i swapped = _mm_or_si128(_mm_slli_epi16(units, 8), _mm_srli_epi16(units, 8));
+    HexSixteen(reinterpret_cast<Bytes>(swapped), o);
+  }
+#endif
   // A unit below U+0100 (most text) takes one lookup of its four digits.
 #pragma GCC unroll 4
-  for (int i = 0; i < len; ++i) {
+  for (; i < len; ++i) {
     const uint32_t unit = CodePoint(text[i]) & 0xFFFF;
     if (unit <= 0xFF) {
       std::memcpy(o, kHexQuads[unit].data(), 4);

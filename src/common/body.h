@@ -4,7 +4,7 @@
 // Contract:
 // - A Body writes into (buffer, size) the way the formatted-print function
 //   would: at most size - 1 characters, always terminated when size > 0,
-//   nothing at all when size <= 0 or buffer is null; length() is the length
+//   nothing at all when size <= 0 or buffer is null; Length() is the length
 //   the whole body would have had (the formatted-print result). Nothing is
 //   allocated.
 // - Get(members) starts a read body "cmd=<members>"; Set(command) starts a
@@ -32,7 +32,7 @@
 // - Literal(text) and Value(text) add a text with nothing in between, as it
 //   is or form-encoded, for bodies of another shape.
 // - Refuse() refuses the body: the buffer is left empty (terminated when
-//   size > 0), nothing more is added, and length() is -1. A builder refuses
+//   size > 0), nothing more is added, and Length() is -1. A builder refuses
 //   arguments it cannot send; the exchange then sends nothing.
 // - BodySize is the request buffer size of an exchange. It is checked when
 //   the code is compiled: a size outside 1..kMaxBodySize does not compile.
@@ -40,9 +40,9 @@
 // Example, a builder of the shape (buffer, size, values...):
 //   const kvd::SecretName kPukNumber("PUKNumber");  // namespace scope
 //   ...
-//   return kvd::Body(buffer, size).Set("ENTER_PUK").Secret(kPukNumber, puk).length();
+//   return kvd::Body(buffer, size).Set("ENTER_PUK").Secret(kPukNumber, puk).Length();
 //   ...
-//   if (word == nullptr) return kvd::Body(buffer, size).Refuse().length();  // -1
+//   if (word == nullptr) return kvd::Body(buffer, size).Refuse().Length();  // -1
 #ifndef KVD_COMMON_BODY_H
 #define KVD_COMMON_BODY_H
 
@@ -93,7 +93,7 @@ class Body {
   Body& Refuse();
 
   // The formatted-print result: the whole body's length; -1 when refused.
-  int length() const { return refused_ ? -1 : static_cast<int>(length_); }
+  int Length() const { return refused_ ? -1 : static_cast<int>(length_); }
 
  private:
   void Put(char c);

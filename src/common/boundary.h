@@ -2,12 +2,8 @@
 // The C boundary's guard: no C++ exception may leave the library into its
 // caller's process.
 //
-// Contract:
-// - Guard(failure, f) runs f() and gives its result; when f throws anything,
-//   it gives `failure` instead. It never throws and allocates nothing of
-//   its own: what f built before the throw is released by f's own
-//   destructors while the exception unwinds.
-// - Guard(f) is the same for an f without a result: a throw is swallowed.
+// Contract (the guard itself, kvd::Guard, is the one both libraries share:
+// base/boundary.h):
 // - An exchange runs the internal parser of its answer, not the exported
 //   one: a throw while parsing gives the exchange's documented failure,
 //   while the exported parser's own guard gives the parser's.
@@ -19,27 +15,6 @@
 #ifndef KVD_COMMON_BOUNDARY_H
 #define KVD_COMMON_BOUNDARY_H
 
-#include <utility>
-
-namespace kvd {
-
-template <class R, class F>
-R Guard(R failure, F&& f) noexcept {
-  try {
-    return std::forward<F>(f)();
-  } catch (...) {
-    return failure;
-  }
-}
-
-template <class F>
-void Guard(F&& f) noexcept {
-  try {
-    std::forward<F>(f)();
-  } catch (...) {
-  }
-}
-
-}  // namespace kvd
+#include "base/boundary.h"  // IWYU pragma: export
 
 #endif  // KVD_COMMON_BOUNDARY_H

@@ -5,7 +5,7 @@
 //
 // Every parse is bounded (common/answer_bound.h): the text is scanned
 // first, and an answer whose tree would cost more than `budget` bytes is
-// not parsed: ok() is false, as for a text that is not JSON, and one line
+// not parsed: Ok() is false, as for a text that is not JSON, and one line
 // "JSON answer refused: <n> objects, <n> arrays, <n> values, <n> members,
 // <n> bytes cost <price> bytes, over the <what> bound of <budget>\n" is
 // logged. So is a tree that holds fewer members or elements than its text
@@ -37,7 +37,7 @@ class JsonAnswer {
   JsonAnswer(const JsonAnswer&) = delete;
   JsonAnswer& operator=(const JsonAnswer&) = delete;
 
-  bool ok() const { return root_ != nullptr; }
+  bool Ok() const { return root_ != nullptr; }
   json_object* root() const { return root_; }
   // The text it was parsed from (it must outlive the answer).
   const char* text() const { return text_; }

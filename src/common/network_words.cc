@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "common/network_words.h"
 
+#include "common/join.h"
+
 namespace kvd {
 namespace {
 
@@ -15,46 +17,13 @@ constexpr WordRow kDialStateRows[] = {
     {"ppp_disconnected", 3},
 };
 
-// The radio technology of the network status, as the getters read it
-// (letters in any case).
-constexpr WordRow kGetterNetworkTypeRows[] = {
-    {"EDGE", 2},
-    {"GPRS", 2},
-    {"GSM", 2},
-    {"UMTS", 3},
-    {"HSDPA", 3},
-    {"HSUPA", 3},
-    {"HSPA", 3},
-    {"HSPA+", 3},
-    {"DC-HSPA+", 3},
-    {"LTE", 4},
-    {"CDMA", 5},
-    {"HDR", 6},
-    {"CDMA_HDR", 7},
-    {"LIMITED_SERVICE", 8},
-    {"LIMITED_SERVICE_GSM", 8},
-    {"LIMITED_SERVICE_WCDMA", 8},
-    {"LIMITED_SERVICE_LTE", 8},
-    {"LIMITED_SERVICE_HDR", 8},
-    {"LIMITED_SERVICE_CDMA_HDR", 8},
-    {"LIMITED SERVICE", 8},
-    {"NO_SERVICE", 9},
-    {"NO SERVICE", 9},
+// Rows both readers of the radio technology know: the technologies and the
+// limited and no service words (letters in any case).
+constexpr WordRow kTechnologyRows[] = {
+    {"EDGE", 2},  {"GPRS", 2}, {"GSM", 2},   {"UMTS", 3},     {"HSDPA", 3},
+    {"HSUPA", 3}, {"HSPA", 3}, {"HSPA+", 3}, {"DC-HSPA+", 3}, {"LTE", 4},
 };
-
-// The same word in the connection manager's WAN command: LIMITED and NO
-// service words in any case, the others exactly.
-constexpr WordRow kEventNetworkTypeRows[] = {
-    {"EDGE", 2},
-    {"GPRS", 2},
-    {"GSM", 2},
-    {"UMTS", 3},
-    {"HSDPA", 3},
-    {"HSUPA", 3},
-    {"HSPA", 3},
-    {"HSPA+", 3},
-    {"DC-HSPA+", 3},
-    {"LTE", 4},
+constexpr WordRow kServiceRows[] = {
     {"LIMITED_SERVICE", 8, true},
     {"LIMITED_SERVICE_GSM", 8, true},
     {"LIMITED_SERVICE_WCDMA", 8, true},
@@ -63,6 +32,19 @@ constexpr WordRow kEventNetworkTypeRows[] = {
     {"NO_SERVICE", 9, true},
     {"NO SERVICE", 9, true},
 };
+// Only the getters were given these.
+constexpr WordRow kGetterTechnologyRows[] = {{"CDMA", 5}, {"HDR", 6}, {"CDMA_HDR", 7}};
+constexpr WordRow kGetterServiceRows[] = {{"LIMITED_SERVICE_HDR", 8},
+                                          {"LIMITED_SERVICE_CDMA_HDR", 8}};
+
+// The words differ, so a text finds the same row in any order; a number's
+// first word is the one it had.
+// As the getters read it, letters in any case.
+constexpr auto kGetterNetworkTypeRows =
+    Join(kTechnologyRows, kGetterTechnologyRows, kServiceRows, kGetterServiceRows);
+// The connection manager's WAN command: the limited and no service words in
+// any case, the others exactly.
+constexpr auto kEventNetworkTypeRows = Join(kTechnologyRows, kServiceRows);
 }  // namespace
 
 const WordTable kRoamWords{kRoamRows, 0};

@@ -2,6 +2,7 @@
 // The walkers of the store-backed KVD_ rows (store_rows.h).
 #include "common/store_rows.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include "base/numbers.h"
 #include "common/api.h"
 #include "common/boundary.h"
+#include "common/text.h"
 #include "kvd_log.h"
 
 namespace kvd::rows {
@@ -18,11 +20,19 @@ namespace {
 // 128 always leaves the text terminated inside it.
 constexpr int kAreaSize = 129;
 
-std::string_view LogName(const Getter& row) {
-  return row.name != nullptr ? std::string_view(row.name) : row.function;
-}
+// What a line's parts are filled from.
+struct LineParts {
+  std::string_view fn;
+  const char* item;
+  bool secret;
+};
 
-void WriteLine(const Getter& row, const char* line, const char* text, int value) {
+LineParts PartsOf(const Getter& row) {
+  return {row.name != nullptr ? std::string_view(row.name) : row.function, row.item, row.secret};
+}
+LineParts PartsOf(const TextSetter& row) { return {row.function, row.item, false}; }
+
+void WriteLine(const LineParts& row, const char* line, const char* text, int value) {
   std::string out;
   for (std::string_view rest = line; !rest.empty();) {
     auto Part = [&rest](std::string_view part) {
@@ -31,7 +41,7 @@ void WriteLine(const Getter& row, const char* line, const char* text, int value)
       return true;
     };
     if (Part("{fn}")) {
-      out += LogName(row);
+      out += row.fn;
     } else if (Part("{item}")) {
       out += row.item;
     } else if (Part("{text}")) {
@@ -52,24 +62,58 @@ void WriteLine(const Getter& row, const char* line, const char* text, int value)
 // Writes `line` with its parts filled in (store_rows.h); a null line
 // writes nothing, and neither does one that cannot be built for want of
 // memory (the call's result stands).
-void Line(const Getter& row, const char* line, const char* text = "", int value = 0) {
+template <class Row>
+void Line(const Row& row, const char* line, const char* text = "", int value = 0) {
   if (line == nullptr) return;
+  const LineParts parts = PartsOf(row);
   if (line == kEnterLine) {
-    LogEnter(LogName(row));
+    LogEnter(parts.fn);
     return;
   }
-  Guard([&] { WriteLine(row, line, text, value); });
+  Guard([&] { WriteLine(parts, line, text, value); });
 }
 
 void Apply(const Fill& fill, int* out) {
   if (fill.set) *out = fill.value;
 }
 
+// A counter of a sum: its leading unsigned 64-bit number; unreadable or
+// without a number, 0.
+uint64_t ReadCounter(const char* item, int read_size) {
+  char area[kAreaSize] = {};
+  kvd::ReadItem(item, area, read_size);
+  return kvd::LeadingOr<uint64_t>(area, 0);
+}
+
+int GetSumRow(const Getter& row, char* buffer, int size) {
+  const uint64_t sum = ReadCounter(row.item, row.read_size) + ReadCounter(row.plus, row.read_size);
+  std::snprintf(buffer, static_cast<size_t>(size), "%llu", static_cast<unsigned long long>(sum));
+  Line(row, row.shown, buffer);
+  return 0;
+}
+
+int GetCopyRow(const Getter& row, char* buffer, int size) {
+  char area[kAreaSize] = {};
+  if (!kvd::ReadItem(row.item, area, row.read_size)) {
+    Line(row, row.failure);
+    return 1;
+  }
+  Line(row, row.shown, area);
+  if (size < 2) return 1;
+  kvd::CopyText(buffer, size, area[0] != '\0' ? area : row.if_empty);
+  Line(row, row.result, buffer);
+  return 0;
+}
+
 int GetTextRow(const Getter& row, char* buffer, int size) {
+  const bool copy = row.if_empty != nullptr;
   if (row.enter_at == Enter::kBeforeCheck) Line(row, row.enter);
-  if (buffer == nullptr || size < 1) return 1;
-  if (row.cut == Cut::kLessOne && size < 2) return 1;
+  if (buffer == nullptr) return 1;
+  if (!copy && size < 1) return 1;
+  if (!copy && row.cut == Cut::kLessOne && size < 2) return 1;
   if (row.enter_at == Enter::kAfterCheck) Line(row, row.enter);
+  if (row.plus != nullptr) return GetSumRow(row, buffer, size);
+  if (copy) return GetCopyRow(row, buffer, size);
   if (!kvd::ReadInto(row.item, buffer, size, row.cut)) {
     Line(row, row.failure);
     return 1;
@@ -131,6 +175,21 @@ int SetNumberRow(const NumberSetter& row, int value) {
   return 0;
 }
 
+int SetTextRow(const TextSetter& row, const char* text) {
+  Line(row, kEnterLine);
+  if (text == nullptr) return 1;
+  if (row.flag_only && std::strcmp(text, "0") != 0 && std::strcmp(text, "1") != 0) {
+    Line(row, row.refused, text);
+    return 1;
+  }
+  if (!kvd::WriteItem(row.item, text)) {
+    Line(row, row.failure);
+    return 1;
+  }
+  kvd::SaveItems();
+  return 0;
+}
+
 }  // namespace
 
 // The walkers' boundary: nothing below throws today (a line that cannot be
@@ -145,6 +204,10 @@ int GetNumber(const Getter& row, int* out) {
 
 int SetNumber(const NumberSetter& row, int value) {
   return Guard(1, [&] { return SetNumberRow(row, value); });
+}
+
+int SetText(const TextSetter& row, const char* text) {
+  return Guard(1, [&] { return SetTextRow(row, text); });
 }
 
 }  // namespace kvd::rows

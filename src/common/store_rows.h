@@ -30,7 +30,24 @@
 // buffer with its size or one less (`cut`); a null buffer or a read size
 // below 1 gives 1 (after the enter line only when it comes first). A
 // failed read leaves the buffer as it was, writes `failure` and gives 1;
-// otherwise `shown` is written and the result is 0.
+// otherwise `shown` is written and the result is 0. Two other sources:
+// - `plus`: a sum. The item and `plus` are read with `read_size` into
+//   zeroed areas (a failed read counts as empty) and taken as unsigned
+//   64-bit numbers (their leading digits, none is 0); their sum modulo 2^64
+//   is printed into the buffer, cut to size - 1 characters, `shown` is
+//   written with it and the result is 0.
+// - `if_empty`: a copy. The item is read with `read_size` into a zeroed
+//   area; a failed read writes `failure` and gives 1. Then `shown` is
+//   written with the text; a buffer below 2 bytes gives 1 (so only a null
+//   buffer is refused before the read); the text, or `if_empty` for an
+//   empty one, is copied in (cut to size - 1 characters), `result` is
+//   written with the buffer and the result is 0.
+//
+// Text setter (text): the enter line; a null text gives 1. With
+// `flag_only`, a text other than "0" or "1" writes `refused` ({text} the
+// caller's text) and gives 1. The text is written to the item with its
+// length; a refused write writes `failure` and gives 1, otherwise the store
+// is saved and the result is 0.
 #ifndef KVD_COMMON_STORE_ROWS_H
 #define KVD_COMMON_STORE_ROWS_H
 
@@ -72,12 +89,14 @@ struct Getter {
   const char* name = nullptr;  // {fn} of the lines; null: the function's name
   Enter enter_at = Enter::kAfterCheck;
   const char* enter = kEnterLine;
-  // Number getters.
+  // Number getters, and text getters that read into an area.
   int read_size = 128;  // 1..128
   Convert convert = Convert::kNumber;
   // Text getters.
   Cut cut = Cut::kWhole;
   bool secret = false;
+  const char* plus = nullptr;      // a sum: the second counter
+  const char* if_empty = nullptr;  // a copy: the text given for an empty item
   // Both.
   const char* failure = nullptr;
   Fill on_missing = kKeep;
@@ -92,6 +111,7 @@ struct Getter {
   Fill on_unknown = kKeep;
   bool unknown_fails = false;
   const char* unknown_line = nullptr;
+  // Number getters and copies: the last line.
   const char* result = nullptr;
 };
 int GetText(const Getter& row, char* buffer, int size);
@@ -112,6 +132,15 @@ struct NumberSetter {
   const char* failure = nullptr;
 };
 int SetNumber(const NumberSetter& row, int value);
+
+struct TextSetter {
+  std::string_view function;
+  const char* item = nullptr;
+  bool flag_only = false;  // only "0" and "1"
+  const char* refused = nullptr;
+  const char* failure = "{fn}: write the nv [{item}] failure.";
+};
+int SetText(const TextSetter& row, const char* text);
 
 // The row of `function` in `table`; a name without a row, or a getter row
 // whose read would not fit the walker's area, does not build.
@@ -137,5 +166,7 @@ consteval const Row& Find(const Row (&table)[N], std::string_view function) {
   int fn(int* out) { return ::kvd::rows::GetNumber(::kvd::rows::Find(table, #fn), out); }
 #define KVD_NUMBER_SETTER(table, fn) \
   int fn(int value) { return ::kvd::rows::SetNumber(::kvd::rows::Find(table, #fn), value); }
+#define KVD_TEXT_SETTER(table, fn) \
+  int fn(const char* text) { return ::kvd::rows::SetText(::kvd::rows::Find(table, #fn), text); }
 
 #endif  // KVD_COMMON_STORE_ROWS_H

@@ -8,6 +8,7 @@
 #ifndef KVD_EVENTS_EVENT_UTIL_H
 #define KVD_EVENTS_EVENT_UTIL_H
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -26,10 +27,11 @@ inline T Get(const T& word) {
   return __atomic_load_n(&word, __ATOMIC_ACQUIRE);
 }
 
-// Raises `event` with "%d" of value, formatted into a zeroed 64-byte text.
+// Raises `event` with "%d" of value (in decimal, as printf writes it),
+// in a zeroed 64-byte text.
 inline void RaiseNumber(int event, int value) {
   char text[64] = {};
-  std::snprintf(text, sizeof text, "%d", value);
+  std::to_chars(text, text + sizeof text - 1, value);
   UICallback(event, text);
 }
 

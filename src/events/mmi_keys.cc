@@ -116,7 +116,7 @@ void kiv_mmi_msg_key_test_value(int test_value) {
 
 int kiv_mmi_setLcd_open_or_close(int on) {
   kvd::KioFile fb(KIV_FB_DEVICE, O_RDWR);
-  if (!fb.is_open()) {
+  if (!fb.IsOpen()) {
     KVD_LOG(kModule, "[error] open file /dev/fb0 fail\n");
     return 0;
   }

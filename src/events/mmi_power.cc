@@ -75,7 +75,7 @@ int32_t off_battery_charging = 0;
 
 int get_charge_type(int* out) {
   kvd::KioFile node(KIV_CHARGER_DEVICE, O_RDONLY);
-  if (!node.is_open()) {
+  if (!node.IsOpen()) {
     KVD_LOG(kModule, "[MMI]get_charge_type open file error");
     return -1;
   }
@@ -98,7 +98,7 @@ int get_charge_type(int* out) {
 
 int kiv_lcd_mmi_get_batt_info(void) {
   kvd::KioFile node(KIV_CHARGER_DEVICE, O_RDWR);
-  if (!node.is_open()) {
+  if (!node.IsOpen()) {
     KVD_LOG(kModule, "[error] open file /dev/mp2617\n");
     return -1;
   }
@@ -115,7 +115,7 @@ int kiv_lcd_mmi_get_batt_info(void) {
 void send_kernel_mmi_proc_status_ok(void) {
   KVD_LOG(kModule, "ioctl IOCTL_BATTERY_OFF_CHARGING_START");
   kvd::KioFile node(KIV_CHARGER_DEVICE, O_RDWR);
-  if (!node.is_open()) {
+  if (!node.IsOpen()) {
     KVD_LOG(kModule, "[error] open div failed %s\n", KIV_CHARGER_DEVICE);
     return;
   }

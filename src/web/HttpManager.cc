@@ -20,9 +20,12 @@
 namespace {
 
 constexpr const char* kModule = kvd::log::kHttp;
-constexpr const char* kBaseUrl = "http://127.0.0.1";
-constexpr const char* kSetPath = "/goform/goform_set_cmd_process";
-constexpr const char* kGetPath = "/goform/goform_get_cmd_process";
+// The library's own addresses: the base and its two form paths.
+#define KVD_BASE_URL "http://127.0.0.1"
+constexpr const char* kBaseUrl = KVD_BASE_URL;
+constexpr const char* kSetUrl = KVD_BASE_URL "/goform/goform_set_cmd_process";
+constexpr const char* kGetUrl = KVD_BASE_URL "/goform/goform_get_cmd_process";
+#undef KVD_BASE_URL
 constexpr int kDefaultTimeout = 10;
 constexpr size_t kSendLineMax = 2048;       // prefix, text and terminator
 constexpr size_t kReceiveLineMax = 327680;  // prefix, text and terminator
@@ -48,13 +51,30 @@ size_t AppendToResponse(char* data, size_t size, size_t count, void* user) {
   return take;
 }
 
-// One log line "<prefix><text>", cut to `max` bytes with the terminator.
-std::string LogLine(const char* prefix, const char* text, size_t max) {
-  std::string line = prefix;
-  line += kvd::MaskSecrets(text ? text : "");
-  if (line.size() > max - 1) line.resize(max - 1);
-  return line;
-}
+// One log line "<prefix><text>", the text masked and the whole line cut to
+// `max` bytes with the terminator; the prefix and the masked text are
+// handed to the log as they are, without joining them first.
+class LogLine {
+ public:
+  LogLine(const char* prefix, const char* text, size_t max)
+      : prefix_(prefix), masked_(kvd::MaskSecrets(text ? text : "")) {
+    const size_t room = max - 1 - std::strlen(prefix);
+    shown_ = static_cast<int>(std::min(masked_.size(), room));
+    size_ = static_cast<int>(std::strlen(prefix)) + shown_;
+  }
+  // Logged as "%s%.*s" of the prefix, the shown length and the text.
+  const char* Prefix() const { return prefix_; }
+  int Shown() const { return shown_; }
+  const char* Text() const { return masked_.c_str(); }
+  // The line's length in bytes.
+  int Size() const { return size_; }
+
+ private:
+  const char* prefix_;
+  std::string masked_;
+  int shown_;
+  int size_;
+};
 
 // The longest limit libcurl takes (its limits are milliseconds in an int):
 // 2,147,483 s, about 24.8 days; a longer one is taken as this.
@@ -167,32 +187,25 @@ int HttpPost(const char* url, const char* body, const char* proxy, HttpResponse*
 }
 
 // The library's own posts: base address and an empty proxy, fixed.
-static void ComposeUrl(char* url, size_t size, int kind) {
-  const char* path = kind == HTTP_REQUEST_SET ? kSetPath : kind == HTTP_REQUEST_GET ? kGetPath : "";
-  std::snprintf(url, size, "%s%s", kBaseUrl, path);
+static const char* OwnUrl(int kind) {
+  return kind == HTTP_REQUEST_SET ? kSetUrl : kind == HTTP_REQUEST_GET ? kGetUrl : kBaseUrl;
 }
 
 int PostJson(const char* body, HttpResponse* response, int kind) {
-  char url[1024];
-  ComposeUrl(url, sizeof url, kind);
-  return HttpPost(url, body, "", response);
+  return HttpPost(OwnUrl(kind), body, "", response);
 }
 
 int PostJsonEx(const char* body, HttpResponse* response, int kind, int timeout) {
-  char url[1024];
-  ComposeUrl(url, sizeof url, kind);
-  return HttpPostEx(url, body, "", response, timeout);
+  return HttpPostEx(OwnUrl(kind), body, "", response, timeout);
 }
 
 }  // extern "C"
 
 int kvd::PostJsonWithin(const char* body, HttpResponse* response, int kind, long timeout_ms) {
-  char url[1024];
-  ComposeUrl(url, sizeof url, kind);
   global_init();
   void* handle = easy_init();
-  int ok =
-      PostLimited(handle, url, body, "", response, Limit{timeout_ms > 0 ? timeout_ms : 1, true});
+  int ok = PostLimited(handle, OwnUrl(kind), body, "", response,
+                       Limit{timeout_ms > 0 ? timeout_ms : 1, true});
   easy_cleanup(handle);
   return ok;
 }
@@ -202,16 +215,16 @@ extern "C" {
 // A line that cannot be built (its allocation failed) is not written.
 void HttpLogSend(const char* text) {
   kvd::Guard([&] {
-    std::string line = LogLine(kSendPrefix, text, kSendLineMax);
-    KVD_LOG(kModule, "%s", line.c_str());
+    const LogLine line(kSendPrefix, text, kSendLineMax);
+    KVD_LOG(kModule, "%s%.*s", line.Prefix(), line.Shown(), line.Text());
   });
 }
 
 void HttpLogRecieve(const char* text) {
   kvd::Guard([&] {
-    std::string line = LogLine(kReceivePrefix, text, kReceiveLineMax);
-    KVD_LOG(kModule, "http recieve str len = %d\n", static_cast<int>(line.size()));
-    KVD_LOG(kModule, "%s", line.c_str());
+    const LogLine line(kReceivePrefix, text, kReceiveLineMax);
+    KVD_LOG(kModule, "http recieve str len = %d\n", line.Size());
+    KVD_LOG(kModule, "%s%.*s", line.Prefix(), line.Shown(), line.Text());
   });
 }
 

@@ -23,7 +23,7 @@ int ja_get_value_by_key_from_simple_string(char* out, int size, const char* text
   if (out == nullptr || text == nullptr || key == nullptr) return 0;
   return kvd::Guard(0, [&] {
     kvd::JsonAnswer answer(text);
-    return answer.ok() && answer.Text(key, out, size) ? 1 : 0;
+    return answer.Ok() && answer.Text(key, out, size) ? 1 : 0;
   });
 }
 
@@ -31,7 +31,7 @@ int ja_get_number_by_key_from_simple_string(int* out, const char* text, const ch
   if (out == nullptr || text == nullptr || key == nullptr) return 0;
   return kvd::Guard(0, [&] {
     kvd::JsonAnswer answer(text);
-    return answer.ok() && answer.Number(key, out) ? 1 : 0;
+    return answer.Ok() && answer.Number(key, out) ? 1 : 0;
   });
 }
 
@@ -40,7 +40,7 @@ int ja_get_value_by_key_from_complex_string(char* out, int size, const char* tex
   if (out == nullptr || text == nullptr || array_key == nullptr || key == nullptr) return 0;
   return kvd::Guard(0, [&] {
     kvd::JsonAnswer answer(text);
-    return answer.ok() && answer.ElementText(array_key, index, key, out, size) ? 1 : 0;
+    return answer.Ok() && answer.ElementText(array_key, index, key, out, size) ? 1 : 0;
   });
 }
 
@@ -54,7 +54,7 @@ int ja_get_return_code(const char* text) {
   return kvd::Guard(JA_REFUSED, [&] { return kvd::JsonAnswer(text).ReturnCode(); });
 }
 
-int checkJsonStr(const char* text) { return kvd::JsonAnswer(text).ok() ? 1 : 0; }
+int checkJsonStr(const char* text) { return kvd::JsonAnswer(text).Ok() ? 1 : 0; }
 
 int PostJson_Check(const char* body, HttpResponse* response, int kind) {
   if (!PostJson(body, response, kind)) return 0;

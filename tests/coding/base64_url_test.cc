@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "coding/kvd_coding_sizes.h"
+#include "common/text.h"
 #include "kiv_base64_url.h"
 #include "long_text.h"
 
@@ -334,6 +335,66 @@ TEST(Url, RoundTripOfRandomTexts) {
     EXPECT_EQ(std::string(out, in.size()), in);
     EXPECT_EQ(out[in.size()], '\0');
     free(out);
+  }
+}
+
+// The coders work on blocks of 16 bytes, words of 8 and runs between escapes;
+// one character at a time must give the same result for any text and length,
+// and the decoder leaves the bytes past its terminator as they were.
+std::string EncodeEach(const std::string& in) {
+  std::string out;
+  for (const char c : in) {
+    char code[3];
+    const int n = kvd::FormEncodeByte(static_cast<unsigned char>(c), code);
+    out.append(c == ' ' ? "+" : std::string(code, n));
+  }
+  return out;
+}
+
+std::string DecodeEach(const std::string& in) {
+  std::string out;
+  for (size_t i = 0; i < in.size(); ++i) {
+    const int hi = i + 2 < in.size() ? kvd::HexValue(in[i + 1]) : -1;
+    const int lo = i + 2 < in.size() ? kvd::HexValue(in[i + 2]) : -1;
+    if (in[i] == '%' && hi >= 0 && lo >= 0) {
+      out += static_cast<char>(hi << 4 | lo);
+      i += 2;
+    } else {
+      out += in[i] == '+' ? ' ' : in[i];
+    }
+  }
+  return out;
+}
+
+TEST(Url, BlocksWordsAndRunsMatchOneCharacterAtATime) {
+  // Kept bytes only, spaces, an escape now and then, escapes only, and
+  // escapes and "+" among hexadecimal digits (some escapes cut short).
+  const std::string alphabets[] = {"aZ09-_.",    "ab ",     "abcdefghijklmn,",
+                                   "\xC3\xBC,;", "%4a1F+g", "%%+ 0"};
+  std::mt19937 rng(31);
+  for (const std::string& alphabet : alphabets) {
+    for (size_t n = 0; n <= 100; ++n) {
+      std::string in(n, '\0');
+      for (auto& c : in) c = alphabet[rng() % alphabet.size()];
+      int len = -1;
+      char* out = php_url_encode(in.data(), static_cast<int>(n), &len);
+      ASSERT_NE(out, nullptr);
+      const std::string want = EncodeEach(in);
+      ASSERT_EQ(std::string(out, len), want) << alphabet << " " << n;
+      EXPECT_EQ(out[len], '\0');
+      free(out);
+
+      std::vector<char> buf(in.begin(), in.end());
+      buf.push_back(kGuard);
+      const int r = php_url_decode(buf.data(), static_cast<int>(n));
+      const std::string back = DecodeEach(in);
+      ASSERT_EQ(r, static_cast<int>(back.size())) << alphabet << " " << n;
+      EXPECT_EQ(std::string(buf.data(), r), back) << alphabet << " " << n;
+      EXPECT_EQ(buf[r], '\0');
+      const size_t past = std::min<size_t>(n, r + 1);
+      EXPECT_EQ(std::string(buf.begin() + past, buf.begin() + n), in.substr(past))
+          << alphabet << " " << n;
+    }
   }
 }
 

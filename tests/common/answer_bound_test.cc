@@ -210,11 +210,11 @@ TEST(AnswerBound, ConcurrentCallersAreEachRefused) {
 // A tree short of its text's members is no success: json-c keeps one of a
 // member named twice, as it does when it loses one for want of memory.
 TEST(AnswerBound, TreeShortOfItsTextIsRefused) {
-  EXPECT_FALSE(kvd::JsonAnswer(R"({"result":"success","result":"failure"})").ok());
+  EXPECT_FALSE(kvd::JsonAnswer(R"({"result":"success","result":"failure"})").Ok());
   EXPECT_TRUE(kvdtest::LogHas("JSON answer refused: 1 of its 2 members and elements parsed"));
   EXPECT_EQ(ja_get_return_code(R"({"a":{"result":"x","result":"y"},"result":"success"})"),
             JA_REFUSED);
-  EXPECT_TRUE(kvd::JsonAnswer(R"({"result":"success","a":{"result":"x"}})").ok());
+  EXPECT_TRUE(kvd::JsonAnswer(R"({"result":"success","a":{"result":"x"}})").Ok());
 }
 
 TEST(AnswerBound, PageCountsAboveTheLargestPageAreRefused) {

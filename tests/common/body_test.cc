@@ -21,7 +21,7 @@ int BuildExample(char* buffer, int size) {
       .Param("ConnectionMode", "a&b=c%d e")
       .Int("count", -12)
       .Param("empty", nullptr);
-  return body.length();
+  return body.Length();
 }
 
 TEST(Body, ShapesEncodesAndJoins) {
@@ -87,7 +87,7 @@ TEST(Body, EncodedValuesAreCheckedNotTrusted) {
                 .Set("X")
                 .Encoded("v", c.value, c.separators)
                 .Raw("after", "1")
-                .length();
+                .Length();
     EXPECT_EQ(kvd::ValidlyEncoded(c.value, c.separators), c.valid);
     if (c.valid) {
       const std::string want = std::string("goformId=X&v=") + (c.value ? c.value : "") + "&after=1";
@@ -103,9 +103,9 @@ TEST(Body, EncodedValuesAreCheckedNotTrusted) {
 TEST(Body, RefusedBodyIsEmptyAndMinusOne) {
   char buffer[16];
   std::memset(buffer, 'x', sizeof buffer);
-  EXPECT_EQ(kvd::Body(buffer, sizeof buffer).Set("X").Refuse().Param("a", "b").length(), -1);
+  EXPECT_EQ(kvd::Body(buffer, sizeof buffer).Set("X").Refuse().Param("a", "b").Length(), -1);
   EXPECT_STREQ(buffer, "");
-  EXPECT_EQ(kvd::Body(nullptr, 0).Refuse().length(), -1);
+  EXPECT_EQ(kvd::Body(nullptr, 0).Refuse().Length(), -1);
 }
 
 // Every size cuts exactly where the formatted-print function would.

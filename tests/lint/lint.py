@@ -12,7 +12,8 @@ Rules (each finding is "path:line: rule: what"):
   naming      a function or method of the library not in CamelCase, unless it
               is a name a public header (include/) declares (those keep the
               header's name exactly) or an accessor (a const method without
-              arguments whose body returns its members' state, no call);
+              arguments that returns one member as it is: `size() const
+              { return size_; }`);
   enter-line  a log text that is a function's enter line ("<name> enter",
               "%s enter", "{fn} enter"): enter lines are written by
               kvd::LogEnter (src/common/api.h) alone;
@@ -332,14 +333,12 @@ def exported_names(root):
 
 
 def Accessor(name, head, body):
-    """A const method without arguments that gives its members' state: one
-    return of an expression over members (names ending in "_"), no call."""
+    """A const method without arguments that reads like a member: it returns
+    one member as it is (a name ending in "_"). A method that works out its
+    answer (a test, a sum, a choice) is named as a function is."""
     if not re.search(re.escape(name) + r"\s*\(\s*\)\s*const\b", head):
         return False
-    match = re.fullmatch(r"return ([^;]*);", body)
-    if not match or not re.search(r"\b\w+_\b", match.group(1)):
-        return False
-    return "(" not in re.sub(r"\bstatic_cast\s*<[^>]*>\s*\(", "", match.group(1))
+    return re.fullmatch(r"return \w+_;", body) is not None
 
 
 def check_names(path, code, exported, allowed, findings):

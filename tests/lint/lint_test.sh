@@ -20,6 +20,7 @@ class Reader {
   int open(const char* path);
   int size() const { return size_; }
   int fill() const { return Refill(); }
+  bool ok() const { return size_ != 0; }
  private:
   int size_ = 0;
 };
@@ -42,15 +43,16 @@ if out=$(python3 "$lint" "$tree"); then
   exit 1
 fi
 want='src/api/Dev.cc:1: file-name: scheme
-src/common/bad.cc:13: banned: sprintf()
-src/common/bad.cc:15: enter-line: "KVD_GetInfo enter\n"
-src/common/bad.cc:16: enter-line: "%s enter...\n"
-src/common/bad.cc:17: enter-line: "{fn} enter\n"
-src/common/bad.cc:19: banned: atoi()
-src/common/bad.cc:21: allowance: strncpy
-src/common/bad.cc:21: naming: function read_all
+src/common/bad.cc:14: banned: sprintf()
+src/common/bad.cc:16: enter-line: "KVD_GetInfo enter\n"
+src/common/bad.cc:17: enter-line: "%s enter...\n"
+src/common/bad.cc:18: enter-line: "{fn} enter\n"
+src/common/bad.cc:20: banned: atoi()
+src/common/bad.cc:22: allowance: strncpy
+src/common/bad.cc:22: naming: function read_all
 src/common/bad.cc:5: naming: method Reader::open
 src/common/bad.cc:7: naming: method Reader::fill
+src/common/bad.cc:8: naming: method Reader::ok
 tests/api/dev_test.cc:1: file-name: test'
 # Each finding by where, rule and subject; its reason follows.
 seen=$(awk -F': ' '{print $1 ": " $2 ": " $3}' <<<"$out" | sort)
@@ -60,7 +62,7 @@ if [ "$seen" != "$(sort <<<"$want")" ]; then
 fi
 # Mended: the names in CamelCase, the calls replaced or allowed with a
 # reason, the enter lines through the helper, the files renamed.
-sed -i -e 's/int open(/int Open(/; s/int fill(/int Fill(/; s/void read_all(/void ReadAll(/' \
+sed -i -e 's/int open(/int Open(/; s/int fill(/int Fill(/; s/bool ok(/bool Ok(/; s/void read_all(/void ReadAll(/' \
   -e 's|std::sprintf(text, "%d", \*out);|std::snprintf(text, sizeof text, "%d", *out);|' \
   -e 's|// lint: allow strncpy$|// lint: allow strncpy: a fixture|' \
   -e 's|KVD_LOG(kSdk, "KVD_GetInfo enter\\n");|kvd::LogEnter("KVD_GetInfo");|' \

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -139,6 +140,43 @@ TEST(SyslogTest, PercentInArgumentsIsNotReadAsFormat) {
   EXPECT_TRUE(lines[0].ends_with(" m:1 50%s %n|-3%| 2.50|z")) << lines[0];
 }
 
+// The sink formats the plain conversions itself and hands the rest to
+// vsnprintf; either way the message is the bytes snprintf makes of the same
+// format and arguments, also where a plain start is followed by another
+// conversion.
+TEST(SyslogTest, MessageIsWhatSnprintfMakes) {
+  const char* volatile none = nullptr;
+  const char unterminated[3] = {'a', 'b', 'c'};
+  std::vector<std::string> wants;
+#define KIV_AS_SNPRINTF(...)                                                           \
+  do {                                                                                 \
+    char want[512];                                                                    \
+    const int n = std::snprintf(want, sizeof want, __VA_ARGS__);                       \
+    kiv_syslog_append(6, "m", static_cast<int>(wants.size()), "fmt.log", __VA_ARGS__); \
+    wants.emplace_back(want, static_cast<size_t>(n));                                  \
+  } while (0)
+  KIV_AS_SNPRINTF("d=%d i=%i u=%u", INT_MIN, INT_MAX, UINT_MAX);
+  KIV_AS_SNPRINTF("ld=%ld lu=%lu li=%li", LONG_MIN, ULONG_MAX, 0L);
+  KIV_AS_SNPRINTF("c=%c pct=%% s=%s. empty=%s|", 'x', "text", "");
+  KIV_AS_SNPRINTF("%.3s|%.3s|%.0s|%.s|%.3s|", "abcdef", "ab", "abc", "abc", unterminated);
+  KIV_AS_SNPRINTF("%.*s|%.*s|%.*s|", 2, "abcdef", -1, "abcdef", 0, "abc");
+  KIV_AS_SNPRINTF("%5d|%-4s|%x|%05.1f|%lld|%zu|%.3d|%+d", 42, "ab", 255u, 2.25, -7LL,
+                  static_cast<size_t>(9), 5, 3);
+  KIV_AS_SNPRINTF("null=%s|%.3s|%.8s", static_cast<const char*>(none),
+                  static_cast<const char*>(none), static_cast<const char*>(none));
+  KIV_AS_SNPRINTF("%s %d then %5s", "plain", -1, "wide");
+  KIV_AS_SNPRINTF("%.*s then %x", 3, "abcdef", 10u);
+#undef KIV_AS_SNPRINTF
+  auto lines = lines_of(slurp(log_path("fmt.log")));
+  ASSERT_EQ(lines.size(), wants.size());
+  for (size_t i = 0; i < wants.size(); ++i) {
+    Record r;
+    ASSERT_TRUE(parse_record(lines[i], &r)) << lines[i];
+    EXPECT_EQ(r.line, static_cast<int>(i));
+    EXPECT_EQ(r.message, wants[i]) << "case " << i;
+  }
+}
+
 TEST(SyslogTest, LongMessageIsWrittenWhole) {
   // A whole web answer (about 320 KB) may be logged in one line.
   std::string big(330000, 'a');
@@ -203,6 +241,42 @@ TEST(SyslogTest, SettingsAreReadByTheirWholeNames) {
   unlink(fallback.c_str());
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_TRUE(lines[0].ends_with(" m:2 no environment")) << lines[0];
+}
+
+// The sink reads its settings again only when the environment changed:
+// every way of changing it moves the next record (a new entry for the
+// root, its own text changed in place, another entry removed before it,
+// setenv), and the standard error copy follows as well.
+TEST(SyslogTest, SettingsFollowEveryChangeOfTheEnvironment) {
+  const std::string base = kivtest::root();
+  const int status = kivtest::in_child([&] {
+    const std::string name = "follow.log";
+    auto logged_in = [&](const std::string& dir, const char* text) {
+      const auto lines = lines_of(slurp(dir + "/log/" + name));
+      return !lines.empty() && lines.back().ends_with(text);
+    };
+    setenv("KIV_FIRST", "x", 1);  // an entry before the root's
+    kiv_syslog_append(6, "m", 1, name.c_str(), "first");
+    std::string entry = "KIV_ROOT=" + base + "/b";  // the child's own text
+    putenv(entry.data());
+    kiv_syslog_append(6, "m", 2, name.c_str(), "put");
+    entry.back() = 'c';  // the same entry now names another root
+    kiv_syslog_append(6, "m", 3, name.c_str(), "changed in place");
+    unsetenv("KIV_FIRST");
+    setenv("KIV_ROOT", (base + "/d").c_str(), 1);
+    kiv_syslog_append(6, "m", 4, name.c_str(), "set");
+    std::fflush(nullptr);
+    int err[2];
+    if (pipe(err) != 0 || dup2(err[1], STDERR_FILENO) < 0) return false;
+    setenv("KIV_LOG_STDERR", "1", 1);
+    kiv_syslog_append(6, "m", 5, name.c_str(), "copied");
+    char copy[200] = {};
+    const ssize_t n = read(err[0], copy, sizeof copy - 1);
+    return logged_in(base, "first") && logged_in(base + "/b", "put") &&
+           logged_in(base + "/c", "changed in place") && logged_in(base + "/d", "copied") &&
+           n > 0 && std::string(copy).ends_with(" m:5 copied\n");
+  });
+  EXPECT_EQ(status, 0);
 }
 
 // Threads and a forked child write long records at once; every record must

@@ -30,5 +30,5 @@ want="build-essential cmake pkg-config libcurl4-openssl-dev libjson-c-dev libsql
 grep -qF "setup.sh: missing packages: $want" <<<"$out" || fail "the missing packages are not named"
 grep -qF "apt-get install $want" <<<"$out" || fail "the command to run as root is not given"
 grep -qi "command not found" <<<"$out" && fail "a command was not found"
-grep -qE "gtest|clang|doxygen" <<<"$out" && fail "the demo asks for more than the demo's packages"
+grep -qE "gtest|clang|doxygen|chromium|nodejs|npm" <<<"$out" && fail "the demo asks for more than the demo's packages"
 exit 0

@@ -191,7 +191,7 @@ TEST(Exchange, ResultCodesOfAWholeExchange) {
     server.SetDefault(c.answer);
     int got = set.Run(
         [](char* buf, int size) {
-          return kvd::Body(buf, size).Set("SET_X").Param("Value", "a&b").length();
+          return kvd::Body(buf, size).Set("SET_X").Param("Value", "a&b").Length();
         },
         kvd::CommandCode);
     EXPECT_EQ(got, c.want) << c.answer.body;
@@ -218,7 +218,7 @@ TEST(Exchange, FailedPostAndTheBodyGate) {
   EXPECT_EQ(get.Run([](char* b, int n) { return std::snprintf(b, n, "cmd=abcdef"); }, parse),
             JA_REFUSED);
   EXPECT_EQ(
-      get.Run([](char* b, int n) { return kvd::Body(b, n).Get("x").Refuse().length(); }, parse),
+      get.Run([](char* b, int n) { return kvd::Body(b, n).Get("x").Refuse().Length(); }, parse),
       JA_REFUSED);
   kvd::Exchange own_refusal = get;
   own_refusal.refused = 0;
@@ -243,7 +243,7 @@ TEST(Exchange, FailedPostAndTheBodyGate) {
   EXPECT_EQ(raw.Run([](char* b, int n) { return std::snprintf(b, n, "cmd=x"); },
                     [&](const kvd::JsonAnswer& a) {
                       seen = a.text();
-                      return a.ok() ? 0 : 1001;
+                      return a.Ok() ? 0 : 1001;
                     }),
             1001);
   EXPECT_EQ(seen, "OK");

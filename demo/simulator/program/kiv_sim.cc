@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // kiv-sim: the simulated device.
 //
-//   kiv-sim [--profile FILE] [--scenario FILE] [--check] [--] [PROGRAM [ARGS...]]
+//   kiv-sim [--profile FILE] [--scenario FILE] [--check] [--panel[=PORT]] [--]
+//           [PROGRAM [ARGS...]]
 //   kiv-sim ctl STEP [ARGS...]
 //   kiv-sim steps
 //
@@ -14,6 +15,10 @@
 // program was killed by a signal (a crash): then it restores the terminal,
 // names the signal and keeps the root with its logs. The program gets
 // SIGTERM when kiv-sim ends in any other way (killed).
+//
+// With --panel it also serves the browser panel (panel.h) on 127.0.0.1 of
+// the namespace it was started in: the listening socket is bound before
+// kiv-sim enters its private namespace, and stays where it was made.
 #include <dirent.h>
 #include <fcntl.h>
 #include <net/if.h>
@@ -36,6 +41,7 @@
 #include <thread>
 #include <vector>
 
+#include "panel.h"
 #include "sim.h"
 #include "sim_internal.h"
 
@@ -71,11 +77,11 @@ bool EnterNamespace() {
 }
 
 int Usage() {
-  std::fprintf(
-      stderr,
-      "usage: kiv-sim [--profile FILE] [--scenario FILE] [--check] [--] [PROGRAM [ARGS...]]\n"
-      "       kiv-sim ctl STEP [ARGS...]   (one step to the simulator under KIV_ROOT)\n"
-      "       kiv-sim steps                (the steps a scenario can use)\n");
+  std::fprintf(stderr,
+               "usage: kiv-sim [--profile FILE] [--scenario FILE] [--check] [--panel[=PORT]] [--]\n"
+               "               [PROGRAM [ARGS...]]\n"
+               "       kiv-sim ctl STEP [ARGS...]   (one step to the simulator under KIV_ROOT)\n"
+               "       kiv-sim steps                (the steps a scenario can use)\n");
   return 2;
 }
 
@@ -168,6 +174,8 @@ int main(int argc, char** argv) {
   }
   sim::DeviceOptions options;
   bool check_only = false;
+  bool panel = false;
+  sim::PanelOptions panel_options;
   int i = 1;
   for (; i < argc; ++i) {
     std::string a = argv[i];
@@ -179,6 +187,14 @@ int main(int argc, char** argv) {
       (a == "--profile" ? options.profile : options.scenario) = argv[++i];
     } else if (a == "--check") {
       check_only = true;
+    } else if (a == "--panel" || a.rfind("--panel=", 0) == 0) {
+      panel = true;
+      if (a != "--panel" && !sim::IsInteger(a.substr(8), 0, 65535)) {
+        std::fprintf(stderr, "kiv-sim: --panel=PORT takes a port from 0 to 65535, not %s\n",
+                     sim::Shown(a.substr(8)).c_str());
+        return 2;
+      }
+      if (a != "--panel") panel_options.port = std::stoi(a.substr(8));
     } else if (a == "-h" || a == "--help") {
       return Usage();
     } else if (!a.empty() && a[0] == '-') {
@@ -257,6 +273,19 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
+  // The panel's socket in this namespace, the user's; no thread before the
+  // namespace is entered.
+  if (panel) {
+    const char* dir = std::getenv("KIV_PANEL_DIR");
+    panel_options.www = dir && *dir ? dir : KVD_PANEL_WWW;
+    panel_options.scenarios = KVD_SHIPPED_SCENARIOS;
+    error = sim::PanelBind(panel_options);
+    if (!error.empty()) {
+      std::fprintf(stderr, "kiv-sim: %s\n", sim::Shown(error).c_str());
+      release("");
+      return 1;
+    }
+  }
   if (!EnterNamespace()) {
     std::fprintf(stderr, "kiv-sim: cannot enter a private network namespace: %s\n",
                  std::strerror(errno));
@@ -265,9 +294,11 @@ int main(int argc, char** argv) {
   }
   if (program) sim::LogToStderr(false);  // the program owns the terminal
   error = sim::StartDevice(options);
+  if (error.empty() && panel) error = sim::PanelStart();
   if (!error.empty()) {
     std::fprintf(stderr, "kiv-sim: %s\n", sim::Shown(error).c_str());
     sim::StopDevice();
+    sim::PanelStop();
     release("");
     return 1;
   }
@@ -323,6 +354,7 @@ int main(int argc, char** argv) {
     sim::Log(what);
   }
   sim::StopDevice();
+  sim::PanelStop();
   release(keep_why);
   std::fflush(stdout);
   int code = stopped && child <= 0 ? 0

@@ -13,6 +13,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+
+#include "base/boundary.h"
 
 namespace kivhost {
 
@@ -21,12 +24,7 @@ namespace kivhost {
 // Nothing f built stays allocated: its own destructors release it.
 template <class R, class F>
 R Exported(R failure, F&& f) noexcept {
-  try {
-    return f();
-  } catch (...) {
-    errno = ENOMEM;
-    return failure;
-  }
+  return kvd::Guard(failure, std::forward<F>(f), [] { errno = ENOMEM; });
 }
 
 // The root folder: $KIV_ROOT, or /tmp/kiv-root-<uid> when it is unset or

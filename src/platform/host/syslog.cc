@@ -11,7 +11,10 @@
 // kernel (watch_flag.h), so a record in an unchanged folder costs its one
 // write; without the flag it asks the watch at every record. The record is
 // built on the stack (on the heap only when it is longer than 4 KB), with the
-// time stamp's seconds part formatted once per second.
+// time stamp's seconds part formatted once per second, and the message
+// formatted here when its format uses only the plain conversions (vsnprintf
+// formats the others). The settings are read again from the environment
+// whenever its list of entries has changed.
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -23,6 +26,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +34,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -41,27 +46,34 @@ namespace {
 
 constexpr size_t kStampLength = 24;  // "2026-12-22T15:41:02.123Z"
 
-// Writes the UTC time stamp of now into out (kStampLength characters).
-void UtcStamp(char* out) {
-  thread_local time_t cached_second = -1;
-  thread_local char cached[20];  // "2026-12-22T15:41:02"
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  if (ts.tv_sec != cached_second) {
-    tm t{};
-    gmtime_r(&ts.tv_sec, &t);
-    if (strftime(cached, sizeof cached, "%Y-%m-%dT%H:%M:%S", &t) != 19)
-      std::memcpy(cached, "0000-00-00T00:00:00", 19);
-    cached_second = ts.tv_sec;
+// The UTC time stamp of now, read from the clock at every record; the
+// seconds part is formatted again when the second has changed.
+class Stamp {
+ public:
+  // Writes kStampLength characters.
+  void Write(char* out) {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    if (ts.tv_sec != second_) {
+      tm t{};
+      gmtime_r(&ts.tv_sec, &t);
+      if (strftime(text_, sizeof text_, "%Y-%m-%dT%H:%M:%S", &t) != 19)
+        std::memcpy(text_, "0000-00-00T00:00:00", 19);
+      second_ = ts.tv_sec;
+    }
+    std::memcpy(out, text_, 19);
+    const unsigned ms = static_cast<unsigned>(ts.tv_nsec / 1000000L);
+    out[19] = '.';
+    out[20] = static_cast<char>('0' + ms / 100);
+    out[21] = static_cast<char>('0' + ms / 10 % 10);
+    out[22] = static_cast<char>('0' + ms % 10);
+    out[23] = 'Z';
   }
-  std::memcpy(out, cached, 19);
-  long ms = ts.tv_nsec / 1000000L;
-  out[19] = '.';
-  out[20] = static_cast<char>('0' + ms / 100);
-  out[21] = static_cast<char>('0' + ms / 10 % 10);
-  out[22] = static_cast<char>('0' + ms % 10);
-  out[23] = 'Z';
-}
+
+ private:
+  time_t second_ = -1;
+  char text_[20];  // "2026-12-22T15:41:02"
+};
 
 // The two settings a record reads, found in one walk of the environment
 // (each as getenv would find it: the first entry of that name).
@@ -70,10 +82,13 @@ struct LogSettings {
   const char* stderr_copy = nullptr;  // KIV_LOG_STDERR
 };
 
-LogSettings ReadSettings() {
+// Walks the entries; *count is how many there are.
+LogSettings ReadSettings(char** env, size_t* count) {
   LogSettings s;
-  if (environ == nullptr) return s;  // after clearenv()
-  for (char** e = environ; *e != nullptr; ++e) {
+  *count = 0;
+  if (env == nullptr) return s;  // after clearenv()
+  char** e = env;
+  for (; *e != nullptr; ++e) {
     const char* v = *e;
     // Most entries differ in their first byte: one test each.
     if (v[0] != 'K' || v[1] != 'I' || v[2] != 'V' || v[3] != '_') continue;
@@ -84,11 +99,44 @@ LogSettings ReadSettings() {
       s.stderr_copy = v + 11;
     }
   }
+  *count = static_cast<size_t>(e - env);
   return s;
 }
 
+// The settings, read again by a walk only when the environment's list of
+// entries is not the one of the last walk (the same array holding the same
+// entry pointers up to its terminator): setenv, unsetenv, putenv and
+// clearenv each leave another entry, array or terminator in it. The same
+// entries are the same texts, so they give the same settings; a value
+// changed in place is read through its pointer as it now stands.
+class SettingsCache {
+ public:
+  LogSettings Get() {
+    char** env = environ;
+    if (env != nullptr && env == array_ &&
+        std::memcmp(env, entries_.data(), entries_.size() * sizeof(char*)) == 0)
+      return settings_;
+    size_t count = 0;
+    settings_ = ReadSettings(env, &count);
+    array_ = nullptr;
+    if (env == nullptr) return settings_;
+    try {
+      entries_.assign(env, env + count + 1);  // with the terminator
+      array_ = env;
+    } catch (const std::bad_alloc&) {
+      entries_.clear();  // walked for at every record
+    }
+    return settings_;
+  }
+
+ private:
+  char** array_ = nullptr;      // the list of the last walk
+  std::vector<char*> entries_;  // its entries and terminator
+  LogSettings settings_;
+};
+
 bool StderrCopy(const LogSettings& s) {
-  return s.stderr_copy && std::strcmp(s.stderr_copy, "1") == 0;
+  return s.stderr_copy && s.stderr_copy[0] == '1' && s.stderr_copy[1] == '\0';
 }
 
 // Writes all bytes, finishing short writes; false on an error.
@@ -141,10 +189,17 @@ class Record {
     heap_.append(p, n);
     size_ = heap_.size();
   }
-  void AppendInt(int v) {
-    char digits[12];
+  template <typename Int>
+  void AppendInt(Int v) {
+    char digits[24];
     auto r = std::to_chars(digits, digits + sizeof digits, v);
     Append(digits, static_cast<size_t>(r.ptr - digits));
+  }
+  // Drops what was appended after the first `size` bytes.
+  void Truncate(size_t size) {
+    if (size >= size_) return;
+    if (on_heap_) heap_.resize(size);
+    size_ = size;
   }
   // Appends the formatted message; `again` is a copy of `args` for a second
   // pass when the first did not fit. False when it cannot be formatted.
@@ -183,6 +238,86 @@ class Record {
   bool on_heap_ = false;
   size_t size_ = 0;
 };
+
+// Appends the message as vsnprintf formats it, for a format whose every
+// conversion is a plain one: %%, %c, %d, %i, %u, %ld, %li, %lu, and %s with
+// no precision, a precision in digits or one taken from the arguments (%.*s).
+// False, with the record as it was, for any other format (flags, widths,
+// other conversions), a null string, or a message longer than vsnprintf
+// can report: vsnprintf formats those. `args` itself is not advanced.
+bool AppendPlain(Record& rec, const char* format, va_list args) {
+  const size_t start = rec.size();
+  va_list ap;
+  va_copy(ap, args);
+  bool plain = true;
+  for (const char* p = format; plain;) {
+    const char* text = p;
+    p = strchrnul(p, '%');
+    if (p != text) rec.Append(text, static_cast<size_t>(p - text));
+    if (*p == '\0') break;
+    ++p;                       // the '%'
+    long long precision = -1;  // none
+    if (*p == '.') {
+      ++p;
+      if (*p == '*') {
+        ++p;
+        const int taken = va_arg(ap, int);
+        precision = taken < 0 ? -1 : taken;  // a negative one is none
+      } else {
+        precision = 0;
+        for (; *p >= '0' && *p <= '9' && plain; ++p) {
+          precision = precision * 10 + (*p - '0');
+          plain = precision <= INT_MAX;
+        }
+      }
+      if (*p != 's') plain = false;
+      if (!plain) break;
+    }
+    const bool is_long = *p == 'l';
+    if (is_long) ++p;
+    switch (*p) {
+      case '%':
+        rec.Append('%');
+        plain = !is_long;
+        break;
+      case 'c':
+        if (!is_long) rec.Append(static_cast<char>(va_arg(ap, int)));
+        plain = !is_long;
+        break;
+      case 'd':
+      case 'i':
+        if (is_long) {
+          rec.AppendInt(va_arg(ap, long));
+        } else {
+          rec.AppendInt(va_arg(ap, int));
+        }
+        break;
+      case 'u':
+        if (is_long) {
+          rec.AppendInt(va_arg(ap, unsigned long));
+        } else {
+          rec.AppendInt(va_arg(ap, unsigned));
+        }
+        break;
+      case 's':
+        if (const char* arg = is_long ? nullptr : va_arg(ap, const char*)) {
+          rec.Append(
+              arg, precision < 0 ? std::strlen(arg) : strnlen(arg, static_cast<size_t>(precision)));
+        } else {
+          plain = false;  // a wide string, or vsnprintf's text for a null one
+        }
+        break;
+      default:
+        plain = false;
+        break;
+    }
+    ++p;
+  }
+  va_end(ap);
+  if (plain && rec.size() - start > static_cast<size_t>(INT_MAX)) plain = false;
+  if (!plain) rec.Truncate(start);
+  return plain;
+}
 
 // Tells cheaply whether a log file may have been rotated away. One inotify
 // instance per process watches the log folders in use for entries renamed,
@@ -269,6 +404,10 @@ class LogFiles {
   // A thread's files use its watch flag; files kept for one record do not
   // (making the flag costs more than the check it saves).
   explicit LogFiles(bool use_flag = true) : use_flag_(use_flag) {}
+
+  // The thread's time stamp and settings, kept with its files.
+  Stamp stamp;
+  SettingsCache settings;
   ~LogFiles() { CloseAll(); }
   LogFiles(const LogFiles&) = delete;
   LogFiles& operator=(const LogFiles&) = delete;
@@ -284,12 +423,12 @@ class LogFiles {
       files_.push_back(File{name, dir_ + "/" + name, -1, 0, 0, RotationWatch::kNone, 0});
       f = &files_.back();
     }
-    RotationWatch& watch = RotationWatch::Get();
-    const int watch_fd = watch.Descriptor();
-    if (f->fd >= 0 && f->lowered == lowered_ && lowered_ != 0 && !flag_.Up(watch_fd)) {
+    if (f->fd >= 0 && f->lowered == lowered_ && lowered_ != 0 && !flag_.Up()) {
       if (!WriteAll(f->fd, rec, size)) CloseFile(*f);
       return;
     }
+    RotationWatch& watch = RotationWatch::Get();
+    const int watch_fd = watch.Descriptor();
     // The flag is lowered before the watch's events are taken in and the
     // path checked: whatever changes afterwards raises it again.
     const bool flagged = use_flag_ && flag_.Lower(watch_fd);
@@ -332,7 +471,7 @@ class LogFiles {
   // allocation leaves the files as they were.
   void FollowRoot(const char* env) {
     bool set = env != nullptr;
-    if (known_ && set == env_set_ && (!set || env_ == env)) return;
+    if (known_ && set == env_set_ && (!set || std::strcmp(env_.c_str(), env) == 0)) return;
     std::string new_env = set ? env : "";
     std::string new_dir = kivhost::Root() + "/log";
     CloseAll();
@@ -344,7 +483,7 @@ class LogFiles {
 
   File* Find(const char* name) {
     for (auto& f : files_)
-      if (f.name == name) return &f;
+      if (std::strcmp(f.name.c_str(), name) == 0) return &f;
     return nullptr;
   }
 
@@ -389,35 +528,35 @@ class LogFiles {
   uint64_t lowered_ = 0;  // how often flag_ was lowered
 };
 
-// Builds and writes one record; a failed allocation on the way throws, and
-// the record is dropped.
-void WriteRecord(int level, const char* module, int line, const char* log_file, const char* format,
-                 va_list args, va_list again) {
+// Builds one record and writes it through `files`; `own` tells the
+// thread's files from files kept for this record only. A failed allocation
+// on the way throws, and the record is dropped.
+void WriteRecord(LogFiles& files, bool own, int level, const char* module, int line,
+                 const char* log_file, const char* format, va_list args, va_list again) {
   Record rec;
-  char stamp[kStampLength];
-  UtcStamp(stamp);
-  rec.Append(stamp, kStampLength);
-  rec.Append(' ');
-  rec.AppendInt(level);
-  rec.Append(' ');
+  char head[kStampLength + 13];  // the stamp, " <level> "
+  files.stamp.Write(head);
+  char* end = head + kStampLength;
+  *end++ = ' ';
+  end = std::to_chars(end, head + sizeof head - 1, level).ptr;
+  *end++ = ' ';
+  rec.Append(head, static_cast<size_t>(end - head));
   const char* shown = module ? module : "-";
   rec.Append(shown, std::strlen(shown));
-  rec.Append(':');
-  rec.AppendInt(line);
-  rec.Append(' ');
-  if (!rec.VFormat(format, args, again)) {
+  char at[13];  // ":<line> "
+  at[0] = ':';
+  end = std::to_chars(at + 1, at + sizeof at - 1, line).ptr;
+  *end++ = ' ';
+  rec.Append(at, static_cast<size_t>(end - at));
+  if (!AppendPlain(rec, format, args) && !rec.VFormat(format, args, again)) {
     const char kFailed[] = "(unformattable message)";
     rec.Append(kFailed, sizeof kFailed - 1);
   }
   if (rec.Back() != '\n') rec.Append('\n');
 
-  const LogSettings settings = ReadSettings();
-  if (LogFiles* own = kivhost::ThreadOwned<LogFiles>::Get()) {
-    own->Append(log_file, rec.Data(), rec.size(), settings.root);
-  } else {
-    LogFiles once(false);  // opened and closed for this record
-    once.Append(log_file, rec.Data(), rec.size(), settings.root);
-  }
+  size_t entries = 0;
+  const LogSettings settings = own ? files.settings.Get() : ReadSettings(environ, &entries);
+  files.Append(log_file, rec.Data(), rec.size(), settings.root);
   if (StderrCopy(settings)) WriteStderr(rec.Data(), rec.size());
 }
 
@@ -433,7 +572,12 @@ extern "C" void kiv_syslog_append(int level, const char* module, int line, const
   va_list again;
   va_copy(again, args);
   kivhost::Exported(0, [&] {
-    WriteRecord(level, module, line, log_file, format, args, again);
+    if (LogFiles* own = kivhost::ThreadOwned<LogFiles>::Get()) {
+      WriteRecord(*own, true, level, module, line, log_file, format, args, again);
+    } else {
+      LogFiles once(false);  // opened and closed for this record
+      WriteRecord(once, false, level, module, line, log_file, format, args, again);
+    }
     return 0;
   });
   va_end(again);

@@ -29,10 +29,12 @@ class WatchFlag {
   WatchFlag& operator=(const WatchFlag&) = delete;
 
   // True when an event may have arrived since the last Lower(), or when
-  // there is no flag for fd (not yet made, refused, or made in the parent
-  // of a forked child, or for another descriptor).
-  bool Up(int fd) const {
-    if (ring_fd_ < 0 || fd != watched_ || epoch_ != ForkEpoch()) return true;
+  // there is no flag (not yet made, refused, given up, or made in the
+  // parent of a forked child). The descriptor a flag watches changes only
+  // in a forked child, so the flag holds for the descriptor of the last
+  // Lower() that returned true until the next fork.
+  bool Up() const {
+    if (sq_flags_ == nullptr || epoch_ != ForkEpoch()) return true;
     return (__atomic_load_n(sq_flags_, __ATOMIC_ACQUIRE) & kRaised) != 0;
   }
 
