@@ -99,13 +99,10 @@ int Measured(kvdbench::HeapWindow* window, Parse parse, Release release) {
 
 int SmsInbox10(const char* text, kvdbench::HeapWindow* window) {
   sms_list_node* list = nullptr;
+  kvd::ListRow<sms_list_node> page = kvd::sms::MessagePage(10);
+  page.lines = nullptr;  // the list alone, without its two log lines
   return Measured(
-      window,
-      [&] {
-        return kvd::sms::ReadMessages(&list, nullptr, text, kvd::sms::ListLog::kQuiet, 10) == 1
-                   ? Length(list)
-                   : -1;
-      },
+      window, [&] { return kvd::ParseText(page, text, &list) == 1 ? Length(list) : -1; },
       [&] { sms_list_free(list); });
 }
 

@@ -2,10 +2,9 @@
 // The binding snippets of docs/adding-a-family.md, compiled by the suite
 // against the library's own headers (never linked): every block of the page
 // is a part of one of these files, so the page cannot drift from the code.
-#include <json-c/json.h>
-
 #include "bindings/exchange.h"
 #include "bindings/rows.h"
+#include "bindings/sms_api_json_internal.h"
 #include "common/body.h"
 #include "common/fields.h"
 #include "common/json_answer.h"
@@ -45,22 +44,16 @@ const kvd::RecordRow kBasic{kBasicFields};
 
 // Lists: what the snippets take from the family around them.
 constexpr int kListLimit = 128;
-const kvd::Field kStationFields[] = {KVD_TEXT_FIELD(wifi_station, ssid)};
-const char* const kModule = kvd::log::kSms;
-bool FillMessage(json_object* element, sms_list_node* node);
+const kvd::Field kBlackHostFields[] = {KVD_TEXT_FIELD(wifi_black_list_host, HostName)};
 
-wifi_station_list* ReadStations(const kvd::JsonAnswer& answer) {
-  const kvd::ListBound bound{kListLimit, kvd::log::kSdk, "ja_wifi_response_get_station_list"};
-  return kvd::ReadBlockList<wifi_station_list>(kvd::Array(answer, "station_list"), kStationFields,
-                                               bound);
-}
+const kvd::ListRow<wifi_black_list> kBlackHosts{
+    .request = "black_list_add_hostname",
+    .member = "BlackList",
+    .fields = kBlackHostFields,
+    .bound = {kListLimit, kvd::log::kSdk, "ja_wifi_response_get_wifi_black_list_add_hostname"}};
 
-int ReadMessages(const kvd::JsonAnswer& answer, sms_list_node** list, int limit,
-                 const char* parser) {
-  kvd::NodeChain<sms_list_node> chain(sms_list_free);
-  if (!kvd::AppendElements(chain, kvd::Array(answer, "messages"), {limit, kModule, parser},
-                           [](json_object* e, sms_list_node* n) { return FillMessage(e, n); }))
-    return 0;            // the chain releases what it built
-  *list = chain.Take();  // the caller's from here
-  return 1;
+int ja_sms_rr_inbox_sms_at_sim(sms_list_node** list, int page, int count) {
+  return kRead.Read(
+      [=](char* b, int n) { return ja_sms_request_inbox_sms_at_sim(b, n, page, count); },
+      kvd::sms::MessagePage(count), list);
 }

@@ -37,37 +37,31 @@ bool Post(const Exchange& e, FunctionRef<int(char*, int)> build, HttpResponse* r
   return posted != 0;
 }
 
-int RunText(const Exchange& e, FunctionRef<int(char*, int)> build,
-            FunctionRef<int(const char*)> parse) {
+int RunAnswer(const Exchange& e, FunctionRef<int(char*, int)> build,
+              FunctionRef<int(const JsonAnswer&)> parse, AnswerSize size) {
   // The response record lives on the caller's stack for the exchange.
   HttpResponse response;
   int result;
   if (!Post(e, build, &response, &result)) return result;
-  if (e.check_json && !JsonAnswer(response.text).Ok()) return e.post_failed;
-  return parse(response.text);
-}
-
-int RunAnswer(const Exchange& e, FunctionRef<int(char*, int)> build,
-              FunctionRef<int(const JsonAnswer&)> parse) {
-  HttpResponse response;
-  int result;
-  if (!Post(e, build, &response, &result)) return result;
   // One parse serves the check and the parser.
-  const JsonAnswer answer(response.text);
+  const JsonAnswer answer(response.text, size);
   if (e.check_json && !answer.Ok()) return e.post_failed;
   return parse(answer);
 }
 
 }  // namespace
 
-int Exchange::Run(FunctionRef<int(char*, int)> build,
-                  FunctionRef<int(const char*)> parse) const noexcept {
-  return Guard(post_failed, [&] { return RunText(*this, build, parse); });
+int Exchange::Run(FunctionRef<int(char*, int)> build, FunctionRef<int(const JsonAnswer&)> parse,
+                  AnswerSize size) const noexcept {
+  return Guard(post_failed, [&] { return RunAnswer(*this, build, parse, size); });
 }
 
-int Exchange::Run(FunctionRef<int(char*, int)> build,
-                  FunctionRef<int(const JsonAnswer&)> parse) const noexcept {
-  return Guard(post_failed, [&] { return RunAnswer(*this, build, parse); });
+int Exchange::Send(FunctionRef<int(char*, int)> build, int result) const noexcept {
+  return Guard(post_failed, [&] {
+    HttpResponse response;
+    int failed;
+    return Post(*this, build, &response, &failed) ? result : failed;
+  });
 }
 
 int Exchange::Write(FunctionRef<int(char*, int)> build) const noexcept {

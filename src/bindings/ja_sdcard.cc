@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <span>
 
 #include "base/numbers.h"
 #include "bindings/exchange.h"
@@ -16,7 +15,6 @@
 #include "common/body.h"
 #include "common/fields.h"
 #include "common/json_answer.h"
-#include "common/lists.h"
 #include "common/words.h"
 #include "ja_json.h"
 #include "kvd_log.h"
@@ -97,6 +95,12 @@ const kvd::Field kEntryFields[] = {
     KVD_TEXT_FIELD(Node, lastUpdateTime),
 };
 
+// The page's entries, a chain of the "result" object's "fileInfo".
+const kvd::ListRow<file_list_node> kEntries{
+    .member = "fileInfo",
+    .fields = kEntryFields,
+    .bound = {FILE_LIST_PAGE_MAX, kvd::log::kSdk, "ja_file_list_response_read_data"}};
+
 // ---- Card information -------------------------------------------------------
 
 using Info = sd_card_info;
@@ -124,6 +128,9 @@ int CheckFile(int* result, const kvd::JsonAnswer& answer) {
 }
 
 // The listing's page: no card or folder, or no listing object, is 1001.
+// The list is the entries row's, read from the "result" object once the
+// absence words, the object and its total have been looked at; a caller
+// may ask for the total alone (a null list).
 int Listing(file_list_node** list, int* total, const kvd::JsonAnswer& answer) {
   if (answer.text() == nullptr) return JA_REFUSED;
   if (NoCardOrFolder(answer.text(), answer)) return JA_REFUSED;
@@ -135,20 +142,8 @@ int Listing(file_list_node** list, int* total, const kvd::JsonAnswer& answer) {
   // A refusal names a word where the listing's object belongs.
   if (!json_object_is_type(result, json_type_object)) return JA_REFUSED;
   if (total != nullptr) *total = TotalRecord(result);
-
-  json_object* entries = nullptr;
-  if (list == nullptr || !json_object_object_get_ex(result, "fileInfo", &entries)) return JA_OK;
-  // Released whole when a node cannot be had.
-  kvd::NodeChain<file_list_node> chain(file_list_free);
-  const kvd::ListBound bound{FILE_LIST_PAGE_MAX, kvd::log::kSdk, "ja_file_list_response_read_data"};
-  bool built =
-      kvd::AppendElements(chain, entries, bound, [](json_object* entry, file_list_node* node) {
-        kvd::ReadFields(entry, node, kEntryFields);
-        return true;
-      });
-  if (!built) return JA_REFUSED;
-  *list = chain.Take();
-  return JA_OK;
+  if (list == nullptr) return JA_OK;
+  return kvd::ReadList(kEntries, list, nullptr, result);
 }
 
 }  // namespace

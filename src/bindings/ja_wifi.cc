@@ -3,12 +3,9 @@
 // settings, and the two client lists built as one heap block each.
 #include "ja_wifi.h"
 
-#include <json-c/json.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <span>
 
 #include "bindings/exchange.h"
 #include "bindings/row_table.h"
@@ -16,7 +13,6 @@
 #include "common/body.h"
 #include "common/fields.h"
 #include "common/json_answer.h"
-#include "common/lists.h"
 #include "common/words.h"
 #include "ja_json.h"
 #include "kvd_log.h"
@@ -115,37 +111,29 @@ int StationMac(char* out, const kvd::JsonAnswer& answer) {
 // text can name, more than any client limit of the access point).
 constexpr int kListLimit = 128;
 
-// The one-block list of array member `member`, at most kListLimit entries
-// (the rest is logged by `parser` as dropped): no such member (or JSON
-// null) gives 0 and no list; a member that is not an array, or no memory,
-// gives 1001 and no list.
-template <class List>
-int ParseList(List** out, const kvd::JsonAnswer& answer, const char* member,
-              std::span<const kvd::Field> fields, const char* parser) {
-  json_object* value = nullptr;
-  if (!json_object_object_get_ex(answer.root(), member, &value) || value == nullptr) return JA_OK;
-  json_object* array = kvd::Array(answer, member);
-  if (array == nullptr) return JA_REFUSED;
-  List* list = kvd::ReadBlockList<List>(array, fields, {kListLimit, kvd::log::kSdk, parser});
-  if (list == nullptr) return JA_REFUSED;
-  *out = list;
-  return JA_OK;
-}
+const kvd::ListRow<wifi_black_list> kBlackHosts{
+    .request = "black_list_add_hostname",
+    .member = "BlackList",
+    .fields = kBlackHostFields,
+    .bound = {kListLimit, kvd::log::kSdk, "ja_wifi_response_get_wifi_black_list_add_hostname"}};
 
-int BlackListHosts(wifi_black_list** list, const kvd::JsonAnswer& answer) {
-  if (list == nullptr || !answer.Ok()) return JA_REFUSED;
-  return ParseList(list, answer, "BlackList", kBlackHostFields,
-                   "ja_wifi_response_get_wifi_black_list_add_hostname");
-}
+// The station list's array is the answer's first member, under either of
+// two names: the name its text opens with picks the row's member.
+struct StationRow : kvd::ListRow<wifi_station_list> {};
+const StationRow kStations{
+    {.request = "station_list_add_ssid",
+     .member = "station_list_add_ssid",
+     .fields = kStationFields,
+     .bound = {kListLimit, kvd::log::kSdk, "ja_wifi_response_get_station_list"}}};
 
-int Stations(wifi_station_list** list, const kvd::JsonAnswer& answer) {
-  if (list == nullptr || !answer.Ok()) return JA_REFUSED;
-  // The array is the answer's first member, under either name.
-  const char* member = nullptr;
-  for (const char* name : {"station_list_add_ssid", "station_list"})
-    if (check_json_array_name_equal(answer.text(), name) == 0) member = name;
-  if (member == nullptr) return JA_REFUSED;
-  return ParseList(list, answer, member, kStationFields, "ja_wifi_response_get_station_list");
+int Parse(const StationRow& row, wifi_station_list** list, const kvd::JsonAnswer& answer) {
+  for (const char* name : {"station_list_add_ssid", "station_list"}) {
+    if (check_json_array_name_equal(answer.text(), name) != 0) continue;
+    kvd::ListRow<wifi_station_list> named = row;
+    named.member = name;
+    return kvd::Parse(named, list, answer);
+  }
+  return JA_REFUSED;
 }
 
 }  // namespace
@@ -287,38 +275,6 @@ int ja_rr_get_connected_wifi_station(char* out) {
 #include "bindings/row_table_exports.h"
 // The exported functions of the table's rows.
 #include "bindings/ja_wifi_rows.def"
-
-// ---- Lists ------------------------------------------------------------------------
-
-int ja_request_get_wifi_black_list_add_hostname(char* buffer, int size) {
-  kvd::Body body(buffer, size);
-  body.Get("black_list_add_hostname");
-  return body.Length();
-}
-
-int ja_wifi_response_get_wifi_black_list_add_hostname(wifi_black_list** list, const char* text) {
-  return kvd::ParseAnswer(JA_REFUSED, text, [&](const auto& a) { return BlackListHosts(list, a); });
-}
-
-int ja_wifi_rr_get_black_list_add_hostname(wifi_black_list** list) {
-  return kRead.Run(ja_request_get_wifi_black_list_add_hostname,
-                   [=](const kvd::JsonAnswer& a) { return BlackListHosts(list, a); });
-}
-
-int ja_request_get_wifi_station_list(char* buffer, int size) {
-  kvd::Body body(buffer, size);
-  body.Get("station_list_add_ssid");
-  return body.Length();
-}
-
-int ja_wifi_response_get_station_list(wifi_station_list** list, const char* text) {
-  return kvd::ParseAnswer(JA_REFUSED, text, [&](const auto& a) { return Stations(list, a); });
-}
-
-int ja_wifi_rr_get_station_list(wifi_station_list** list) {
-  return kRead.Run(ja_request_get_wifi_station_list,
-                   [=](const kvd::JsonAnswer& a) { return Stations(list, a); });
-}
 
 // ---- Helpers ------------------------------------------------------------------------
 

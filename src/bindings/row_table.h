@@ -18,6 +18,13 @@
 //       as a number read
 //   KVD_RECORD_READ(exchange, row, type, request, response, wrapper)
 //       int response(type*, const char*); int wrapper(type*)
+//   KVD_LIST_READ(exchange, row, type, request, response, wrapper)
+//       int response(type** list, const char*); int wrapper(type** list)
+//       (a list row is defined beside its field table)
+//   KVD_LIST_WRAPPER(exchange, row, request, wrapper, params, args)
+//       the wrapper of a list row whose body the family's hand-written
+//       request builder writes (request(buffer, size), no arguments): int
+//       wrapper(params), which runs the row's read with outputs `args`
 //   KVD_COMMAND(exchange, row, command, request, response, wrapper)
 //       int response(const char*); int wrapper(void)
 //   KVD_WRITE(exchange, request, response, wrapper, params, args)

@@ -12,7 +12,13 @@
 /* NOLINTBEGIN(bugprone-macro-parentheses): `type` declares the output */
 #define KVD_RECORD_READ(exchange, row, type, request, response, wrapper) \
   KVD_READ_EXPORTS(exchange, row, request, response, wrapper, (type * out), (out))
+#define KVD_LIST_READ(exchange, row, type, request, response, wrapper) \
+  KVD_READ_EXPORTS(exchange, row, request, response, wrapper, (type * *out), (out))
 /* NOLINTEND(bugprone-macro-parentheses) */
+#define KVD_LIST_WRAPPER(exchange, row, request, wrapper, params, args) \
+  int wrapper(KVD_ROW_UNPAREN params) {                                 \
+    return (exchange).Read(request, row, KVD_ROW_UNPAREN args);         \
+  }
 #define KVD_COMMAND(exchange, row, command, request, response, wrapper)    \
   int request(char* buffer, int size) { return Build(row, buffer, size); } \
   int response(const char* text) { return ::kvd::ParseText(row, text); }   \

@@ -10,6 +10,8 @@
 #define KVD_POSITION_READ(exchange, row, member, table, request, response, wrapper) \
   const ::kvd::PositionRow row{{member}, table};
 #define KVD_RECORD_READ(exchange, row, type, request, response, wrapper)
+#define KVD_LIST_READ(exchange, row, type, request, response, wrapper)
+#define KVD_LIST_WRAPPER(exchange, row, request, wrapper, params, args)
 #define KVD_COMMAND(exchange, row, command, request, response, wrapper) \
   constexpr ::kvd::CommandRow row{command};
 #define KVD_WRITE(exchange, request, response, wrapper, params, args)

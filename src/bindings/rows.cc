@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "bindings/rows.h"
 
+#include <json-c/json.h>
+
 #include <cstring>
 
 #include "common/body.h"
 #include "common/words.h"
+#include "kvd_log.h"
 
 namespace kvd {
 
@@ -44,6 +47,29 @@ int Parse(const RecordRow& row, void* record, const JsonAnswer& answer) {
     std::memcpy(static_cast<char*>(record) + offset, &zero, sizeof zero);
   }
   return answer.Ok() && ReadFields(answer, record, row.fields) ? row.codes.ok : row.codes.refused;
+}
+
+int BuildList(const char* request, char* buffer, int size) {
+  if (request == nullptr) return Body(buffer, size).Refuse().Length();
+  return Body(buffer, size).Get(request).Length();
+}
+
+ListMember FindList(json_object* holder, const char* member, json_object** array) {
+  json_object* value = nullptr;
+  if (holder == nullptr || member == nullptr ||
+      !json_object_object_get_ex(holder, member, &value) || value == nullptr)
+    return ListMember::kAbsent;
+  if (!json_object_is_type(value, json_type_array)) return ListMember::kOther;
+  *array = value;
+  return ListMember::kArray;
+}
+
+void LogListLength(const ListBound& bound, const char* lines, int length) {
+  KVD_LOG(bound.module, "%s  number_of_elements=%d\n", lines, length);
+}
+
+void LogListNoMemory(const ListBound& bound, const char* lines) {
+  KVD_LOG(bound.module, "%s malloc mem error...\n", lines);
 }
 
 int Build(const CommandRow& row, char* buffer, int size) {

@@ -57,11 +57,11 @@ namespace {
 
 using kvd::sms::kBoxPage;
 using kvd::sms::kBroadcastPage;
+using kvd::sms::kCodes;
 using kvd::sms::kRead;
 using kvd::sms::kReportPage;
+using kvd::sms::kReports;
 using kvd::sms::kWrite;
-using kvd::sms::ListLog;
-using kvd::sms::ReadMessages;
 
 constexpr const char* kOrderBy = "order by id desc";
 
@@ -93,17 +93,15 @@ const kvd::Field kCapacityFields[] = {
 
 // The record reads: the read word (and whether "multi_data=1" follows) and
 // the fields the answer fills; 1 when every member was found, else 0.
-constexpr kvd::AnswerCodes kSmsCodes{.ok = 1, .refused = 0};
-const kvd::RecordRow kUnread{
-    .fields = kUnreadFields, .members = "sms_unread_num", .codes = kSmsCodes};
+const kvd::RecordRow kUnread{.fields = kUnreadFields, .members = "sms_unread_num", .codes = kCodes};
 const kvd::RecordRow kParameters{.fields = kParameterFields,
                                  .members = "sms_parameter_info",
                                  .multi_data = false,
-                                 .codes = kSmsCodes};
+                                 .codes = kCodes};
 const kvd::RecordRow kCapacity{.fields = kCapacityFields,
                                .members = "sms_capacity_info",
                                .multi_data = false,
-                               .codes = kSmsCodes};
+                               .codes = kCodes};
 
 int OperateStatus(int* status, const kvd::JsonAnswer& answer) {
   if (status == nullptr) return 0;
@@ -316,48 +314,28 @@ int ja_sms_response_current_db_id(int32_t* ids, int* count, const char* text) {
 
 // Every message list keeps at most the messages its request asked for.
 int ja_sms_rr_inbox_sms_at_device(sms_list_node** list, int page, int count) {
-  return kRead.Run(
+  return kRead.Read(
       [=](char* b, int n) { return ja_sms_request_inbox_sms_at_device(b, n, page, count); },
-      [=](const char* t) { return ReadMessages(list, nullptr, t, ListLog::kLines, count); });
+      kvd::sms::MessagePage(count), list);
 }
 
 int ja_sms_rr_inbox_sms_at_sim(sms_list_node** list, int page, int count) {
-  return kRead.Run(
+  return kRead.Read(
       [=](char* b, int n) { return ja_sms_request_inbox_sms_at_sim(b, n, page, count); },
-      [=](const char* t) { return ReadMessages(list, nullptr, t, ListLog::kLines, count); });
+      kvd::sms::MessagePage(count), list);
 }
 
 int ja_sms_rr_class0_sms(sms_list_node** list, int page, int count) {
-  return kRead.Run(
-      [=](char* b, int n) { return ja_sms_request_class0_sms(b, n, page, count); },
-      [=](const char* t) { return ReadMessages(list, nullptr, t, ListLog::kLines, count); });
+  return kRead.Read([=](char* b, int n) { return ja_sms_request_class0_sms(b, n, page, count); },
+                    kvd::sms::MessagePage(count), list);
 }
 
-#define KVD_SMS_LIST_WRAPPER(name, builder, page)                   \
-  int name(sms_list_node** list) {                                  \
-    return kRead.Run(builder, [list](const char* t) {               \
-      return ReadMessages(list, nullptr, t, ListLog::kLines, page); \
-    });                                                             \
-  }
-KVD_SMS_LIST_WRAPPER(ja_sms_rr_sentbox_sms_at_device, ja_sms_request_sentbox_sms_at_device,
-                     kBoxPage)
-KVD_SMS_LIST_WRAPPER(ja_sms_rr_sentbox_sms_at_sim, ja_sms_request_sentbox_sms_at_sim, kBoxPage)
-KVD_SMS_LIST_WRAPPER(ja_sms_rr_draftbox_sms_at_device, ja_sms_request_draftbox_sms_at_device,
-                     kBoxPage)
-KVD_SMS_LIST_WRAPPER(ja_sms_rr_draftbox_sms_at_sim, ja_sms_request_draftbox_sms_at_sim, kBoxPage)
-KVD_SMS_LIST_WRAPPER(ja_sms_rr_sms_report, ja_sms_request_sms_report, kReportPage)
-#undef KVD_SMS_LIST_WRAPPER
-
 int ja_sms_rr_unread_sms_at_device(sms_list_node** list, int* count) {
-  return kRead.Run(ja_sms_request_unread_sms_at_device, [=](const char* t) {
-    return ReadMessages(list, count, t, ListLog::kQuiet, kBoxPage);
-  });
+  return kRead.Read(ja_sms_request_unread_sms_at_device, kvd::sms::UnreadPage(count), list, count);
 }
 
 int ja_sms_rr_unread_sms_at_sim(sms_list_node** list, int* count) {
-  return kRead.Run(ja_sms_request_unread_sms_at_sim, [=](const char* t) {
-    return ReadMessages(list, count, t, ListLog::kQuiet, kBoxPage);
-  });
+  return kRead.Read(ja_sms_request_unread_sms_at_sim, kvd::sms::UnreadPage(count), list, count);
 }
 
 int ja_sms_rr_sms_count(int* device_used, int* device_total, int* sim_used, int* sim_total) {
@@ -384,12 +362,6 @@ int ja_sms_rr_sms_operate_result(int command, int* status) {
 int ja_sms_rr_sms_current_db_id(int32_t* ids, int* count) {
   return kRead.Run(ja_sms_request_current_db_id,
                    [=](const kvd::JsonAnswer& a) { return CurrentDbIds(ids, count, a); });
-}
-
-int ja_sms_rr_sms_get_cell_broadcast_info(cb_list_node** list) {
-  return kRead.Run(ja_sms_request_sms_get_cell_broadcast_info, [list](const char* t) {
-    return ja_sms_response_get_cell_broadcast_info(list, t);
-  });
 }
 
 // ---- The row table's reads and writes ----------------------------------------

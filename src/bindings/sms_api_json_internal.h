@@ -4,6 +4,7 @@
 #define KVD_BINDINGS_SMS_API_JSON_INTERNAL_H
 
 #include "bindings/exchange.h"
+#include "bindings/rows.h"
 #include "kvd_log.h"
 #include "sms_api_json.h"
 
@@ -14,7 +15,8 @@ constexpr int kBodySize = 1024;      // request buffer of every exchange ...
 constexpr int kSendBodySize = 4096;  // ... but sending and saving
 
 // Read exchanges give 0 when the post fails; the answer is parsed once, by
-// the parser (which gives 0 for an answer that is not JSON).
+// the exchange, and handed to the parser even when it is not JSON (the
+// parser gives 0, a list's pointer set null first).
 extern const Exchange kRead;
 // Write exchanges give 0, 1001 or 9999.
 extern const Exchange kWrite;
@@ -27,15 +29,22 @@ constexpr int kBoxPage = SMS_LIST_MAX;
 constexpr int kReportPage = 20;
 constexpr int kBroadcastPage = 10;
 
-// Whether a message list parser writes its two lines (array length, no
-// memory).
-enum class ListLog { kQuiet, kLines };
+// The results of the SMS reads: 1 when the answer was read, else 0.
+constexpr AnswerCodes kCodes{.ok = 1, .refused = 0};
 
-// The message list of the answer's "messages" (ja_sms_response_read_sms
-// and its counting sibling), at most `limit` nodes (the count the request
-// sent): the rest is dropped and logged; *count, when asked for, is the
-// number of nodes built.
-int ReadMessages(sms_list_node** list, int* count, const char* text, ListLog log, int limit);
+// The lists (bindings/rows.h): a page of messages (ja_sms_response_read_sms,
+// at most kBoxPage messages when called on its own), the unread lists that
+// count their nodes (ja_sms_response_read_sms_count), the cell broadcasts.
+extern const ListRow<sms_list_node> kMessagePage;
+extern const ListRow<sms_list_node> kUnreadPage;
+extern const ListRow<cb_list_node> kBroadcasts;
+// The status reports: a page of kReportPage.
+extern const ListRow<sms_list_node> kReports;
+// The message page of a request of `count` messages: at most `count` kept,
+// the answer bound by the count.
+ListRow<sms_list_node> MessagePage(int count);
+// The unread list of a call with (or without) a count output.
+const ListRow<sms_list_node>& UnreadPage(const int* count);
 
 // ja_sms_rr_sms_operate_result with a time limit of `timeout_ms`
 // milliseconds (0: the usual 10 s), for a follow-up under one deadline.

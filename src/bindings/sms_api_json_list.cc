@@ -1,24 +1,19 @@
 // SPDX-License-Identifier: Apache-2.0
-// SMS and cell-broadcast lists: one parse of the answer, one zeroed heap node
-// per element of its array, linked in array order. Every element is reached
-// by position and every member by name, so a list is built in time linear in
-// the answer.
+// SMS and cell-broadcast lists: list rows (bindings/rows.h) whose nodes are
+// filled here, one zeroed heap node per element of the answer's array,
+// linked in array order. Every element is reached by position and every
+// member by name, so a list is built in time linear in the answer.
 #include <json-c/json.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "base/numbers.h"
+#include "bindings/rows.h"
 #include "bindings/sms_api_json_internal.h"
-#include "common/boundary.h"
 #include "common/fields.h"
 #include "common/json_answer.h"
-#include "common/lists.h"
 #include "kiv_sms_coding.h"
-#include "kvd_log.h"
 #include "sms_api_json.h"
 
 namespace {
@@ -76,67 +71,64 @@ bool FillBroadcast(json_object* element, cb_list_node* node) {
   return true;
 }
 
-// Builds the chain of array member `key` of the answer into *list, at most
-// `limit` nodes. Returns 1 (a null list when the member is absent or not an
-// array), or 0 when the answer does not parse or a node cannot be
-// allocated; in that case nothing built stays allocated and *list is null.
-// *count, when asked for, receives the number of nodes it builds (set
-// before they are built, as the counting parser always did).
-template <class Node, bool (*Fill)(json_object*, Node*)>
-int ReadList(Node** list, int* count, const char* text, const char* key, kvd::sms::ListLog log,
-             int limit, const char* parser) {
-  if (list == nullptr) return 0;
-  *list = nullptr;
-  kvd::JsonAnswer answer(text, kvd::AnswerKind::kMessages, limit);
-  if (!answer.Ok()) return 0;
-  json_object* array = kvd::Array(answer, key);
-  if (array == nullptr) return 1;
-  const bool lines = log == kvd::sms::ListLog::kLines;
-  if (lines)
-    KVD_LOG(kModule, "ja_sms_response_read_sms  number_of_elements=%d\n", kvd::ArrayLength(array));
-  if (count != nullptr) *count = std::min(kvd::ArrayLength(array), std::max(limit, 0));
-  kvd::NodeChain<Node> chain;  // released whole unless taken
-  if (!kvd::AppendElements(chain, array, {limit, kModule, parser}, Fill)) {
-    if (lines) KVD_LOG(kModule, "ja_sms_response_read_sms malloc mem error...\n");
-    return 0;
-  }
-  *list = chain.Take();
-  return 1;
-}
-
 }  // namespace
 
 namespace kvd::sms {
 
-int ReadMessages(sms_list_node** list, int* count, const char* text, ListLog log, int limit) {
-  return ReadList<sms_list_node, FillMessage>(
-      list, count, text, "messages", log, limit,
-      count != nullptr ? "ja_sms_response_read_sms_count" : "ja_sms_response_read_sms");
+namespace {
+
+// A list of "messages": at most `limit` kept (the rest dropped as `parser`),
+// the two list lines logged under `lines` (null: none).
+constexpr ListRow<sms_list_node> Messages(int limit, const char* parser, const char* lines) {
+  return {.member = "messages",
+          .fill = FillMessage,
+          .bound = {limit, kModule, parser},
+          .answer = AnswerKind::kMessages,
+          .codes = kCodes,
+          .lines = lines};
 }
+
+constexpr const char* kReadSms = "ja_sms_response_read_sms";
+
+// A count-less unread call drops as the message parser does.
+const ListRow<sms_list_node> kUnreadUncounted = Messages(kBoxPage, kReadSms, nullptr);
+
+}  // namespace
+
+// Message pages and status reports log the two list lines; the unread
+// lists count their nodes and log nothing; the broadcasts are "cb_msg".
+// Every list is a page of messages for the parse's bound.
+const ListRow<sms_list_node> kMessagePage = Messages(kBoxPage, kReadSms, kReadSms);
+const ListRow<sms_list_node> kUnreadPage =
+    Messages(kBoxPage, "ja_sms_response_read_sms_count", nullptr);
+const ListRow<sms_list_node> kReports = Messages(kReportPage, kReadSms, kReadSms);
+const ListRow<cb_list_node> kBroadcasts{
+    .member = "cb_msg",
+    .fill = FillBroadcast,
+    .bound = {kBroadcastPage, kModule, "ja_sms_response_get_cell_broadcast_info"},
+    .answer = AnswerKind::kMessages,
+    .codes = kCodes};
+
+const ListRow<sms_list_node>& UnreadPage(const int* count) {
+  return count != nullptr ? kUnreadPage : kUnreadUncounted;
+}
+
+ListRow<sms_list_node> MessagePage(int count) { return Messages(count, kReadSms, kReadSms); }
 
 }  // namespace kvd::sms
 
 extern "C" {
 
 int ja_sms_response_read_sms(sms_list_node** list, const char* text) {
-  return kvd::Guard(0, [&] {
-    return kvd::sms::ReadMessages(list, nullptr, text, kvd::sms::ListLog::kLines,
-                                  kvd::sms::kBoxPage);
-  });
+  return kvd::ParseText(kvd::sms::kMessagePage, text, list);
 }
 
 int ja_sms_response_read_sms_count(sms_list_node** list, int* count, const char* text) {
-  return kvd::Guard(0, [&] {
-    return kvd::sms::ReadMessages(list, count, text, kvd::sms::ListLog::kQuiet, kvd::sms::kBoxPage);
-  });
+  return kvd::ParseText(kvd::sms::UnreadPage(count), text, list, count);
 }
 
 int ja_sms_response_get_cell_broadcast_info(cb_list_node** list, const char* text) {
-  return kvd::Guard(0, [&] {
-    return ReadList<cb_list_node, FillBroadcast>(
-        list, nullptr, text, "cb_msg", kvd::sms::ListLog::kQuiet, kvd::sms::kBroadcastPage,
-        "ja_sms_response_get_cell_broadcast_info");
-  });
+  return kvd::ParseText(kvd::sms::kBroadcasts, text, list);
 }
 
 void sms_list_free(sms_list_node* head) { kvd::FreeChain(head); }

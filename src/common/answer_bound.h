@@ -54,6 +54,13 @@ struct AnswerBound {
 
 extern const AnswerBound kAnswerBounds[];
 
+// The bound one parse is held to: that of an answer of `kind` to a request
+// of `entries` entries (any answer's by default).
+struct AnswerSize {
+  AnswerKind kind = AnswerKind::kRecord;
+  int entries = 0;
+};
+
 long Budget(AnswerKind kind, int entries);
 // The largest count a caller may ask of a list of `kind`.
 int MaxEntries(AnswerKind kind);

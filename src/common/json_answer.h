@@ -32,6 +32,7 @@ class JsonAnswer {
   explicit JsonAnswer(const char* text) : JsonAnswer(text, AnswerKind::kRecord, 0) {}
   // The bound of an answer of `kind` to a request of `entries` entries.
   JsonAnswer(const char* text, AnswerKind kind, int entries);
+  JsonAnswer(const char* text, AnswerSize size) : JsonAnswer(text, size.kind, size.entries) {}
   ~JsonAnswer();
   JsonAnswer(const JsonAnswer&) = delete;
   JsonAnswer& operator=(const JsonAnswer&) = delete;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -270,6 +271,43 @@ TEST(SmsBindings, CountFormStoresTheArrayLengthAndLogsNothing) {
   ASSERT_EQ(ja_sms_response_read_sms(&list, kTwoMessages), 1);
   sms_list_free(list);
   EXPECT_TRUE(kvdtest::LogHas("ja_sms_response_read_sms  number_of_elements=2"));
+}
+
+// The exchange parses a page within the bound of the page asked for: 2,000
+// empty messages (about 1.6 MB of tree) are over a 10-message page's bound
+// and within a 500-message one's. A null head is refused with the answer
+// left unparsed, its request posted all the same.
+TEST(SmsBindings, APageIsParsedWithinTheBoundOfItsCount) {
+  std::string empties = R"({"messages":[{})";
+  for (int i = 1; i < 2000; ++i) empties += ",{}";
+  empties += "]}";
+  FakeWebServer server;
+  server.OnAny([&](const kvdtest::WebRequest&) { return Json(empties); });
+  const struct {
+    int count;
+    int result;
+    size_t nodes;
+    bool refused;  // the one refusal line
+  } pages[] = {{10, 0, 0, true}, {500, 1, 500, false}};
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.count);
+    std::remove((kvdtest::Root() + "/log/kiv_mmi.log").c_str());
+    sms_list_node* list = nullptr;
+    EXPECT_EQ(ja_sms_rr_inbox_sms_at_device(&list, 0, p.count), p.result);
+    EXPECT_EQ(Nodes(list).size(), p.nodes);
+    sms_list_free(list);
+    size_t lines = 0;
+    for (const auto& m : kvdtest::LogMessages())
+      lines += m.rfind("JSON answer refused: ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(lines, p.refused ? 1u : 0u);
+  }
+
+  std::remove((kvdtest::Root() + "/log/kiv_mmi.log").c_str());
+  server.ClearRequests();
+  EXPECT_EQ(ja_sms_rr_inbox_sms_at_device(nullptr, 0, 10), 0);
+  EXPECT_EQ(ja_sms_response_read_sms(nullptr, empties.c_str()), 0);
+  EXPECT_EQ(server.RequestCount(), 1u);
+  EXPECT_EQ(kvdtest::LogText().find("JSON answer refused"), std::string::npos);
 }
 
 TEST(SmsBindings, ContentIsCutToItsAreaAndAlwaysTerminated) {

@@ -193,7 +193,7 @@ TEST(Exchange, ResultCodesOfAWholeExchange) {
         [](char* buf, int size) {
           return kvd::Body(buf, size).Set("SET_X").Param("Value", "a&b").Length();
         },
-        ja_get_return_code);
+        kvd::CommandCode);
     EXPECT_EQ(got, c.want) << c.answer.body;
   }
   auto req = server.LastRequest();
@@ -205,14 +205,14 @@ TEST(Exchange, ResultCodesOfAWholeExchange) {
 TEST(Exchange, FailedPostAndTheBodyGate) {
   kvd::Exchange get;
   EXPECT_EQ(get.Run([](char* b, int n) { return std::snprintf(b, n, "cmd=x"); },
-                    [](const char*) { return 0; }),
+                    [](const kvd::JsonAnswer&) { return 0; }),
             9999);
   kvdtest::FakeWebServer server;
   server.SetDefault(kvdtest::Json("{}"));
   // A body the buffer would cut, or one its builder refused, is never sent;
   // one that fits to the last byte is.
   get.body_size = 10;
-  const auto parse = [](const char*) { return 0; };
+  const auto parse = [](const kvd::JsonAnswer&) { return 0; };
   EXPECT_EQ(get.Run([](char* b, int n) { return std::snprintf(b, n, "cmd=abcdefghijk"); }, parse),
             JA_REFUSED);
   EXPECT_EQ(get.Run([](char* b, int n) { return std::snprintf(b, n, "cmd=abcdef"); }, parse),
@@ -232,7 +232,7 @@ TEST(Exchange, FailedPostAndTheBodyGate) {
   EXPECT_EQ(get.Run([](char*, int) -> int { throw std::bad_alloc(); }, parse), 9999);
   EXPECT_EQ(server.RequestCount(), 0u);
   EXPECT_EQ(get.Run([](char* b, int n) { return std::snprintf(b, n, "cmd=x"); },
-                    [](const char*) -> int { throw 1; }),
+                    [](const kvd::JsonAnswer&) -> int { throw 1; }),
             9999);
   // Without the JSON check a non-JSON answer reaches the parser.
   server.SetDefault(kvdtest::Json("OK"));
@@ -241,9 +241,9 @@ TEST(Exchange, FailedPostAndTheBodyGate) {
   raw.timeout = 20;
   std::string seen;
   EXPECT_EQ(raw.Run([](char* b, int n) { return std::snprintf(b, n, "cmd=x"); },
-                    [&](const char* t) {
-                      seen = t;
-                      return 1001;
+                    [&](const kvd::JsonAnswer& a) {
+                      seen = a.text();
+                      return a.Ok() ? 0 : 1001;
                     }),
             1001);
   EXPECT_EQ(seen, "OK");
