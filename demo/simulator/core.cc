@@ -41,24 +41,6 @@ Registry& registry() {
   return *r;
 }
 
-// JSON text of a string value.
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\u%04x", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
-
 std::string Answer(const Form& form) {
   for (auto& [name, handler] : registry().web) {
     std::string answer;
@@ -162,6 +144,24 @@ std::unique_ptr<httplib::Server> web_server;
 std::thread web_thread;
 
 }  // namespace
+
+// JSON text of a string value.
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\u%04x", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
 
 std::string Form::Param(const std::string& name) const {
   auto it = params.find(name);

@@ -57,38 +57,6 @@ double WallClock() {
 
 // ---- JSON ------------------------------------------------------------------------------
 
-std::string Json(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-
 std::string Number(double v) {
   char buf[64];
   if (v == static_cast<double>(static_cast<long long>(v)))
@@ -269,13 +237,13 @@ std::string StateJson(const Readings& readings) {
   std::vector<std::string> members(Groups().size());
   for (const auto& [name, value] : readings) {
     std::string& m = members[GroupOf(name)];
-    m += (m.empty() ? "" : ",") + std::string("{\"name\":") + Json(Shown(name)) +
-         ",\"value\":" + Json(Shown(value)) + "}";
+    m += (m.empty() ? "" : ",") + std::string("{\"name\":") + JsonString(Shown(name)) +
+         ",\"value\":" + JsonString(Shown(value)) + "}";
   }
   std::string out = "{\"groups\":[";
   for (size_t g = 0; g < Groups().size(); ++g)
-    out += std::string(g ? "," : "") + "{\"id\":" + Json(Groups()[g].id) +
-           ",\"title\":" + Json(Groups()[g].title) + ",\"readings\":[" + members[g] + "]}";
+    out += std::string(g ? "," : "") + "{\"id\":" + JsonString(Groups()[g].id) +
+           ",\"title\":" + JsonString(Groups()[g].title) + ",\"readings\":[" + members[g] + "]}";
   return out + "]}";
 }
 
@@ -533,8 +501,9 @@ void Broadcast(const std::string& event, const std::string& data) {
 }
 
 std::string ScenarioJson() {
-  return std::string("{\"state\":") + Json(PlayWord(P().play)) +
-         ",\"name\":" + Json(Shown(P().scenario.name)) + ",\"line\":" + std::to_string(P().next) +
+  return std::string("{\"state\":") + JsonString(PlayWord(P().play)) +
+         ",\"name\":" + JsonString(Shown(P().scenario.name)) +
+         ",\"line\":" + std::to_string(P().next) +
          ",\"lines\":" + std::to_string(P().scenario.lines.size()) + "}";
 }
 
@@ -600,7 +569,7 @@ void Pump() {
       Broadcast("state", state);
     }
     for (auto& [time, words] : events) {
-      std::string e = "{\"time\":" + Number(time) + ",\"words\":" + Json(words) + "}";
+      std::string e = "{\"time\":" + Number(time) + ",\"words\":" + JsonString(words) + "}";
       P().events.push_back(e);
       if (P().events.size() > kMaxEvents) P().events.pop_front();
       Broadcast("event", e);
@@ -688,7 +657,7 @@ void Refused(httplib::Response& res, const std::string& why) {
 }
 
 std::string Okay(bool ok, const std::string& answer = "") {
-  return ok ? "{\"ok\":true}" : "{\"ok\":false,\"answer\":" + Json(answer) + "}";
+  return ok ? "{\"ok\":true}" : "{\"ok\":false,\"answer\":" + JsonString(answer) + "}";
 }
 
 bool SameTime(const std::string& a, const std::string& b) {
@@ -767,16 +736,16 @@ std::string StepsJson() {
   bool first = true;
   ForEachStep([&](const std::string& name, const std::string& usage, const std::string& help,
                   const Args& args) {
-    out += std::string(first ? "" : ",") + "{\"name\":" + Json(name) + ",\"usage\":" + Json(usage) +
-           ",\"help\":" + Json(help) + ",\"args\":[";
+    out += std::string(first ? "" : ",") + "{\"name\":" + JsonString(name) +
+           ",\"usage\":" + JsonString(usage) + ",\"help\":" + JsonString(help) + ",\"args\":[";
     first = false;
     for (size_t i = 0; i < args.size(); ++i) {
       const Arg& a = args[i];
-      out += std::string(i ? "," : "") + "{\"name\":" + Json(a.name) +
-             ",\"kind\":" + Json(KindName(a.kind));
+      out += std::string(i ? "," : "") + "{\"name\":" + JsonString(a.name) +
+             ",\"kind\":" + JsonString(KindName(a.kind));
       if (a.kind == Arg::kWord) {
         out += ",\"words\":[";
-        for (size_t w = 0; w < a.words.size(); ++w) out += (w ? "," : "") + Json(a.words[w]);
+        for (size_t w = 0; w < a.words.size(); ++w) out += (w ? "," : "") + JsonString(a.words[w]);
         out += "]";
       } else if (a.kind == Arg::kInt || a.kind == Arg::kNumber) {
         out += ",\"min\":" + Number(a.min) + ",\"max\":" + Number(a.max);
@@ -798,20 +767,21 @@ std::string RunStepLine(const std::string& body) {
   Words words;
   std::string error;
   if (!SplitWords(line, words, error))
-    return "{\"ok\":false,\"answer\":" + Json("error: " + Shown(error)) + "}";
+    return "{\"ok\":false,\"answer\":" + JsonString("error: " + Shown(error)) + "}";
   Log("panel: " + line);
   bool timed_out = false;
   std::vector<std::string> output;
   error = RunStep(words, &timed_out, &output);
   if (error.empty()) {
     std::string lines;
-    for (const std::string& said : output) lines += (lines.empty() ? "" : ",") + Json(Shown(said));
+    for (const std::string& said : output)
+      lines += (lines.empty() ? "" : ",") + JsonString(Shown(said));
     return "{\"ok\":true,\"answer\":\"ok\",\"lines\":[" + lines + "]}";
   }
   std::string answer = error.rfind("refused: ", 0) == 0 ? error
                        : timed_out                      ? "timeout: " + error
                                                         : "error: " + error;
-  return "{\"ok\":false,\"answer\":" + Json(Shown(answer)) + "}";
+  return "{\"ok\":false,\"answer\":" + JsonString(Shown(answer)) + "}";
 }
 
 std::vector<std::string> Shipped() {
@@ -934,7 +904,7 @@ void Handle(const httplib::Request& req, httplib::Response& res) {
   }
   if (get && rest == "api/scenarios") {
     std::string out;
-    for (const std::string& n : Shipped()) out += (out.empty() ? "" : ",") + Json(n);
+    for (const std::string& n : Shipped()) out += (out.empty() ? "" : ",") + JsonString(n);
     return Send(res, 200, "{\"shipped\":[" + out + "]}");
   }
   if (get && rest == "api/record") {

@@ -24,6 +24,9 @@ bool ReadFileText(const std::string& path, const std::string& what, std::string&
 // wrong.
 std::string Shown(const std::string& text);
 
+// A string value as JSON text, in double quotes.
+std::string JsonString(const std::string& text);
+
 // A message about a bad line, cut after 400 characters with a marker (a
 // huge line is not echoed whole).
 std::string CutMessage(const std::string& message);
