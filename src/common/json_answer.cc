@@ -35,8 +35,8 @@ struct SpareTokenerRelease {
 // json_tokener_parse(text) exactly: the default depth (32 levels), no flags,
 // the first value of the text with anything after it ignored, null unless
 // the tokener succeeded (a tokener that cannot be built included); on the
-// spare tokener. Length includes the closing NUL, which ends the text as
-// json_tokener_parse's own length check leaves it to.
+// spare tokener. The length given includes the closing NUL: json-c ends the
+// text there, as json_tokener_parse has it do after measuring the text.
 json_object* ParseText(const char* text) {
   const size_t length = std::strlen(text);
   if (length >= static_cast<size_t>(INT_MAX)) return json_tokener_parse(text);
