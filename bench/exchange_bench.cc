@@ -18,6 +18,7 @@
 #include "Device_UI_SDK.h"
 #include "bench_util.h"
 #include "harness/fake_web_server.h"
+#include "harness/secrets_audit.h"
 #include "ja_dev.h"
 #include "ja_polling.h"
 
@@ -38,7 +39,8 @@ extern "C" json_object* json_tokener_parse_ex(json_tokener* tokener, const char*
 
 namespace kvdbench {
 
-long ParseCount() { return g_parses.load(std::memory_order_relaxed); }
+// The secrets audit of the harness parses the web server's answers too.
+long ParseCount() { return g_parses.load(std::memory_order_relaxed) - kvdtest::AuditParses(); }
 
 // One web server for the whole run: every member a get request names comes
 // back as "1"; every set command succeeds.
