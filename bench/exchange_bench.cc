@@ -18,6 +18,7 @@
 #include "Device_UI_SDK.h"
 #include "bench_util.h"
 #include "harness/fake_web_server.h"
+#include "harness/secrets_audit.h"
 #include "ja_dev.h"
 #include "ja_polling.h"
 
@@ -27,18 +28,19 @@ std::atomic<long> g_parses{0};
 
 }  // namespace
 
-// Every parse of the library goes through json_tokener_parse; the library
-// resolves it here first, since the program defines it.
-extern "C" json_object* json_tokener_parse(const char* text) {
-  using Parse = json_object* (*)(const char*);
-  static Parse real = reinterpret_cast<Parse>(dlsym(RTLD_NEXT, "json_tokener_parse"));
+// Every parse of the library goes through json_tokener_parse_ex; the
+// library resolves it here first, since the program defines it.
+extern "C" json_object* json_tokener_parse_ex(json_tokener* tokener, const char* text, int length) {
+  using Parse = json_object* (*)(json_tokener*, const char*, int);
+  static Parse real = reinterpret_cast<Parse>(dlsym(RTLD_NEXT, "json_tokener_parse_ex"));
   g_parses.fetch_add(1, std::memory_order_relaxed);
-  return real(text);
+  return real(tokener, text, length);
 }
 
 namespace kvdbench {
 
-long ParseCount() { return g_parses.load(std::memory_order_relaxed); }
+// The secrets audit of the harness parses the web server's answers too.
+long ParseCount() { return g_parses.load(std::memory_order_relaxed) - kvdtest::AuditParses(); }
 
 // One web server for the whole run: every member a get request names comes
 // back as "1"; every set command succeeds.

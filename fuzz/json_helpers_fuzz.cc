@@ -6,6 +6,8 @@
 // Input: <size byte> <index byte> <key> "\n" <array key> "\n" <answer text>
 #include <json-c/json.h>
 
+#include <cstring>
+
 #include "fuzz_util.h"
 #include "ja_json.h"
 
@@ -43,8 +45,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   KVD_FUZZ_CHECK(json == 0 || json == 1);
   if (json == 0) KVD_FUZZ_CHECK(code == JA_REFUSED);
 
+  // The library's parse reads as json_tokener_parse: a text it takes is one
+  // json-c takes, with the same member texts.
+  json_object* parsed = json_tokener_parse(text.get());
+  if (json == 1) KVD_FUZZ_CHECK(parsed != nullptr);
+  if (json == 1 && parsed != nullptr) {
+    Exact mine(out_size), theirs(out_size);
+    const int found =
+        ja_get_value_by_key_from_simple_string(mine.get(), mine.size(), text.get(), key.get());
+    KVD_FUZZ_CHECK(
+        ja_get_value_by_key_from_object(theirs.get(), theirs.size(), parsed, key.get()) == found);
+    if (found == 1) KVD_FUZZ_CHECK(std::memcmp(mine.get(), theirs.get(), mine.size()) == 0);
+  }
+
   // The helper on an already parsed value (any type, not only an object).
-  if (json_object* parsed = json_tokener_parse(text.get())) {
+  if (parsed != nullptr) {
     Exact out(out_size);
     if (ja_get_value_by_key_from_object(out.get(), out.size(), parsed, key.get()) == 1)
       KVD_FUZZ_CHECK(out.Terminated());

@@ -3,6 +3,8 @@
 
 #include <json-c/json.h>
 
+#include <atomic>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -12,6 +14,50 @@
 namespace kvd {
 
 namespace {
+
+// json-c's tokener costs about as much to build and free as the parse of a
+// short answer, so one spare is kept between parses. A parse takes it, or
+// builds its own while another parse holds it, and gives it back reset; a
+// tokener that finds the slot filled, or that read a long text (its buffer
+// grows to the longest string it has read), is freed instead. So at most
+// one tokener with a buffer of at most a few kilobytes outlives a parse.
+constexpr size_t kSpareTextBytes = 8192;
+std::atomic<json_tokener*> g_spare_tokener{nullptr};
+
+// Frees the spare when the library is unloaded or the process ends.
+struct SpareTokenerRelease {
+  ~SpareTokenerRelease() {
+    json_tokener* tokener = g_spare_tokener.exchange(nullptr, std::memory_order_acquire);
+    if (tokener != nullptr) json_tokener_free(tokener);
+  }
+} g_spare_tokener_release;
+
+// json_tokener_parse(text) exactly: the default depth (32 levels), no flags,
+// the first value of the text with anything after it ignored, null unless
+// the tokener succeeded (a tokener that cannot be built included); on the
+// spare tokener. The length given includes the closing NUL: json-c ends the
+// text there, as json_tokener_parse has it do after measuring the text.
+json_object* ParseText(const char* text) {
+  const size_t length = std::strlen(text);
+  if (length >= static_cast<size_t>(INT_MAX)) return json_tokener_parse(text);
+  json_tokener* tokener = g_spare_tokener.exchange(nullptr, std::memory_order_acquire);
+  if (tokener == nullptr) tokener = json_tokener_new();
+  if (tokener == nullptr) return nullptr;
+  json_object* root = json_tokener_parse_ex(tokener, text, static_cast<int>(length) + 1);
+  if (json_tokener_get_error(tokener) != json_tokener_success) {
+    json_object_put(root);
+    root = nullptr;
+  }
+  // What json_tokener_free releases of a parse (a failed parse's partial
+  // tree) is released here too.
+  json_tokener_reset(tokener);
+  json_tokener* empty = nullptr;
+  if (length > kSpareTextBytes ||
+      !g_spare_tokener.compare_exchange_strong(empty, tokener, std::memory_order_release,
+                                               std::memory_order_relaxed))
+    json_tokener_free(tokener);
+  return root;
+}
 
 // The one parse of an answer, once its scan has priced it within budget;
 // null when it is refused or is not JSON.
@@ -28,7 +74,7 @@ json_object* Parse(const char* text, AnswerKind kind, int entries) {
             kAnswerBounds[static_cast<int>(kind)].what, budget);
     return nullptr;
   }
-  json_object* root = json_tokener_parse(text);
+  json_object* root = ParseText(text);
   const long expected = shape.members + shape.elements;
   const long parsed = root != nullptr ? TreeEntries(root) : expected;
   if (parsed != expected) {

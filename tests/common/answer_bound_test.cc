@@ -207,6 +207,56 @@ TEST(AnswerBound, ConcurrentCallersAreEachRefused) {
   for (int r : results) EXPECT_EQ(r, 1);
 }
 
+// The answer's parse gives what json_tokener_parse gives, text after the
+// value and the 32-level depth included, in any order of good and bad texts
+// and of short and long ones, from several threads at once.
+TEST(JsonAnswer, ParsesAsJsonTokenerParse) {
+  const std::string deepest = std::string(32, '[') + std::string(32, ']');
+  const std::string too_deep = "[" + deepest + "]";
+  const std::string long_string = "{\"a\":\"" + std::string(20000, 'x') + "\"}";
+  const std::string texts[] = {
+      R"({"result":"success","n":"1"})",
+      R"({"a":1} trailing)",
+      R"({"a":1}{"b":2})",
+      R"({"a":[1,2)",
+      "12 3",
+      "-12.5e3",
+      "1.5e",
+      "nul",
+      "null",
+      "true1",
+      "[1,2]]",
+      R"(  /* c */ {'a' : "b"} // line)",
+      "",
+      " ",
+      long_string,
+      "[1,",
+      deepest,
+      too_deep,
+      R"("text")",
+      R"({"a":"\u00e9\ud83d\ude00"})",
+  };
+  auto check_all = [&texts] {
+    for (const std::string& text : texts) {
+      SCOPED_TRACE(text.substr(0, 60));
+      json_object* want = json_tokener_parse(text.c_str());
+      kvd::JsonAnswer got(text.c_str(), kvd::AnswerKind::kMessages, kvd::kMaxPageMessages);
+      ASSERT_EQ(got.Ok(), want != nullptr);
+      if (want != nullptr) {
+        EXPECT_STREQ(json_object_to_json_string(got.root()), json_object_to_json_string(want));
+      }
+      json_object_put(want);
+    }
+  };
+  check_all();
+  std::thread threads[4];
+  for (auto& t : threads)
+    t = std::thread([&] {
+      for (int i = 0; i < 20; ++i) check_all();
+    });
+  for (auto& t : threads) t.join();
+}
+
 // A tree short of its text's members is no success: json-c keeps one of a
 // member named twice, as it does when it loses one for want of memory.
 TEST(AnswerBound, TreeShortOfItsTextIsRefused) {

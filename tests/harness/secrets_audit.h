@@ -30,6 +30,9 @@ void NoteSecretParams(const std::string& body);
 // member at any depth, and every number, literal or string inside an array
 // or object under one.
 void NoteSecretMembers(const std::string& json);
+// The JSON parses the audit has made (NoteSecretMembers), which a count of
+// the library's parses leaves out.
+long AuditParses();
 
 // The audit's findings for the running test so far: one line per secret
 // form found, naming the file ("stderr" for the capture).

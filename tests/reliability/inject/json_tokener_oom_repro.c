@@ -1,8 +1,9 @@
 /* SPDX-License-Identifier: Apache-2.0 */
 /* The smallest program that shows json-c's tokener crashing when an
- * allocation fails: json_tokener_parse() of a two-member object with the
- * N-th allocation of the parse failing, for every N the parse reaches,
- * each in a child process. With the Debian 12 json-c (0.16) some N end in
+ * allocation fails: json_tokener_parse_ex() of a two-member object on a
+ * tokener built beforehand (as the library keeps one), with the N-th
+ * allocation of the parse failing, for every N the parse reaches, each in a
+ * child process. With the Debian 12 json-c (0.16) some N end in
  * a segmentation fault instead of a NULL result, and some give a tree
  * without one of the members (a success short of its text); with neither
  * the program exits 0. Built with the tests, not run by them:
@@ -57,11 +58,18 @@ int main(void) {
     pid_t pid = fork();
     if (pid == 0) {
       close(report[0]);
+      json_tokener* tokener = json_tokener_new();
+      if (tokener == NULL) _exit(2);
       fail_at = n;
       counted = 0;
       armed = 1;
-      json_object* root = json_tokener_parse(kText);
+      json_object* root = json_tokener_parse_ex(tokener, kText, (int)sizeof kText);
       armed = 0;
+      if (json_tokener_get_error(tokener) != json_tokener_success) {
+        json_object_put(root);
+        root = NULL;
+      }
+      json_tokener_free(tokener);
       int met[2] = {counted >= n, root != NULL && json_object_object_length(root) != 2};
       json_object_put(root);
       (void)!write(report[1], met, sizeof met);
@@ -84,7 +92,7 @@ int main(void) {
     }
     if (got == (ssize_t)sizeof met && !met[0]) break;
   }
-  printf("%s: %d crash(es), %d short tree(s) in json_tokener_parse\n", json_c_version(), crashes,
+  printf("%s: %d crash(es), %d short tree(s) in json_tokener_parse_ex\n", json_c_version(), crashes,
          dropped);
   return crashes || dropped ? 1 : 0;
 }

@@ -34,13 +34,14 @@ struct KnownDependencyFault {
 };
 
 inline constexpr KnownDependencyFault kKnownDependencyFaults[] = {
-    {"libjson-c.so", "json_tokener_parse",
+    {"libjson-c.so", "json_tokener_parse_ex",
      "json-c 0.16 (Debian 12, libjson-c5 0.16-2): json_tokener_parse_ex() uses the result of "
      "a failed allocation (a segmentation fault, inside a string function it passes NULL "
      "to) and drops a member whose json_object_object_add() failed (the value leaks, and "
      "the parse succeeds without the member; the library counts the tree against its text "
      "and refuses it, so only the leak remains) instead of giving NULL; every parse of 0.16 "
-     "goes through it; shown alone by tests/reliability/inject/json_tokener_oom_repro.c"},
+     "goes through it, json_tokener_parse() too; shown alone by "
+     "tests/reliability/inject/json_tokener_oom_repro.c"},
 };
 
 inline const KnownFailure* FindKnownFailure(const std::string& row) {
