@@ -51,6 +51,7 @@ int ModemState(int* state, const kvd::JsonAnswer& answer) {
   return JA_OK;
 }
 
+// Not a number row: its request carries no "multi_data".
 int SimState(int* state, const kvd::JsonAnswer& answer) {
   return answer.Number("devui_get_sim_info", state) ? JA_OK : JA_REFUSED;
 }

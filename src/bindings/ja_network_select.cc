@@ -109,6 +109,8 @@ bool ContentsMember(const kvd::JsonAnswer& answer, char (&area)[kContentsArea]) 
   return true;
 }
 
+// Not a position row: two words of their own, and any other word leaves the
+// mode as it was.
 int SelectionMode(int* mode, const kvd::JsonAnswer& answer) {
   char word[24] = {0};
   if (!answer.Text("net_select_mode", word, sizeof word)) return JA_REFUSED;

@@ -120,12 +120,8 @@ constexpr size_t kInfoZeroed[] = {offsetof(Info, http_share_status),
                                   offsetof(Info, http_share_wr_auth)};
 const kvd::RecordRow kInfo{.fields = kInfoFields, .zeroed = kInfoZeroed};
 
-int CheckFile(int* result, const kvd::JsonAnswer& answer) {
-  char word[50] = {0};
-  const bool found = answer.Text("result", word, sizeof word);
-  if (result != nullptr) *result = found ? kvd::PositionOf(http_share_check_file_type, word) : 0;
-  return found ? JA_OK : JA_REFUSED;
-}
+// The path check's answer: its "result" word's position, 0 when missing.
+const kvd::PositionRow kCheckFile{{"result"}, http_share_check_file_type};
 
 // The listing's page: no card or folder, or no listing object, is 1001.
 // The list is the entries row's, read from the "result" object once the
@@ -203,16 +199,6 @@ int ja_request_set_http_share_check_file(char* buffer, int size, const char* pat
   if (path == nullptr) return kvd::Body(buffer, size).Refuse().Length();
   kvd::Body body(buffer, size);
   return body.Set("GOFORM_HTTPSHARE_CHECK_FILE").Param("path_SD_CARD", path).Length();
-}
-
-int ja_response_set_http_share_check_file(int* result, const char* text) {
-  return kvd::ParseAnswer(JA_REFUSED, text, [&](const auto& a) { return CheckFile(result, a); });
-}
-
-int ja_rr_set_http_share_check_file(const char* path, int* result) {
-  return kWrite.Run(
-      [path](char* b, int n) { return ja_request_set_http_share_check_file(b, n, path); },
-      [result](const kvd::JsonAnswer& a) { return CheckFile(result, a); });
 }
 
 // ---- Card use mode -------------------------------------------------------------

@@ -93,7 +93,8 @@ const kvd::RecordRow kAdvance{kAdvanceFields};
 constexpr kvd::MemberRow kCoverage{"wifi_coverage"};
 constexpr kvd::MemberRow kStationMac{"station_mac"};
 
-// The coverage's position, stored also when the member is missing (0).
+// The coverage's position, stored also when the member is missing (0). Not
+// a position row: a null output is refused and the word has a 50-byte area.
 int Coverage(int* coverage, const kvd::JsonAnswer& answer) {
   if (coverage == nullptr) return JA_REFUSED;
   char word[50] = {0};
@@ -102,6 +103,7 @@ int Coverage(int* coverage, const kvd::JsonAnswer& answer) {
   return found ? JA_OK : JA_REFUSED;
 }
 
+// Not a text row: the caller's area has no size (JA_WIFI_STATION_MAC_SIZE).
 int StationMac(char* out, const kvd::JsonAnswer& answer) {
   return answer.Text("station_mac", out, JA_WIFI_STATION_MAC_SIZE) ? JA_OK : JA_REFUSED;
 }
@@ -175,6 +177,7 @@ int ja_wifi_request_set_SSID1_Max_Device(char* buffer, int size, const char* ssi
 }
 
 int ja_wifi_rr_set_ssid1_max_connect_device(const char* ssid, int limit) {
+  // Refused before anything is sent: the builder would send a null text as empty.
   if (ssid == nullptr) return JA_REFUSED;
   return kWrite.Write(
       [=](char* b, int n) { return ja_wifi_request_set_SSID1_Max_Device(b, n, ssid, limit); });
@@ -187,6 +190,7 @@ int ja_wifi_request_set_SSID2_Max_Device(char* buffer, int size, const char* ssi
 }
 
 int ja_wifi_rr_set_ssid2_max_connect_device(const char* ssid, int limit) {
+  // Refused before anything is sent: the builder would send a null text as empty.
   if (ssid == nullptr) return JA_REFUSED;
   return kWrite.Write(
       [=](char* b, int n) { return ja_wifi_request_set_SSID2_Max_Device(b, n, ssid, limit); });
@@ -213,6 +217,7 @@ int ja_wifi_request_set_black_list(char* buffer, int size, const char* black_lis
 }
 
 int ja_wifi_rr_set_block_black_list(const char* black_list) {
+  // Refused before anything is sent: the builder would send a null text as empty.
   if (black_list == nullptr) return JA_REFUSED;
   return kWrite.Write(
       [=](char* b, int n) { return ja_wifi_request_set_black_list(b, n, black_list); });
@@ -240,6 +245,7 @@ int ja_wifi_request_set_wifi_band(char* buffer, int size, const char* band) {
 }
 
 int ja_wifi_rr_set_wifi_band(const char* band) {
+  // Refused before anything is sent: the builder would send a null text as empty.
   if (band == nullptr) return JA_REFUSED;
   return kWrite.Write([=](char* b, int n) { return ja_wifi_request_set_wifi_band(b, n, band); });
 }
@@ -288,27 +294,6 @@ int check_json_array_name_equal(const char* text, const char* name) {
   size_t n = static_cast<size_t>(close - start);
   return n == std::strlen(name) && std::strncmp(start, name, n) == 0 ? 0 : -1;
 }
-
-// The Wi-Fi write commands' parsers read the answer's return code: aliases
-// of one definition, not copies of it. The definition has external C
-// linkage (hidden from the library's users), so that its symbol is its name
-// with every compiler: an internal-linkage function's symbol may be mangled.
-__attribute__((visibility("hidden"))) int KvdWifiWriteCode(const char* text) {
-  return ja_get_return_code(text);
-}
-#define KVD_RETURN_CODE_ALIAS(name) \
-  int name(const char*) __attribute__((alias("KvdWifiWriteCode")));
-KVD_RETURN_CODE_ALIAS(ja_wifi_response_duration)
-KVD_RETURN_CODE_ALIAS(ja_wifi_response_coverage)
-KVD_RETURN_CODE_ALIAS(ja_wifi_response_set_wifi_state)
-KVD_RETURN_CODE_ALIAS(ja_wifi_response_multi_ssid_state)
-KVD_RETURN_CODE_ALIAS(ja_wifi_response_set_ssid_max_device)
-KVD_RETURN_CODE_ALIAS(ja_wifi_response_set_wps_pbc)
-KVD_RETURN_CODE_ALIAS(ja_wifi_response_set_black_list)
-KVD_RETURN_CODE_ALIAS(ja_wifi_response_set_main_guest_ssid_connect_device_num)
-KVD_RETURN_CODE_ALIAS(ja_wifi_response_set_wifi_max_access_device_num)
-KVD_RETURN_CODE_ALIAS(ja_wifi_response_set_wifi_band)
-#undef KVD_RETURN_CODE_ALIAS
 
 int _get_wifi_mode_index(const char* const* table, int count, const char* text) {
   return _get_mode_index(table, count, text);

@@ -34,6 +34,19 @@
 //       args) through the exchange's Write
 //   KVD_WRITE_WRAPPER(exchange, request, wrapper, params, args)
 //       the same without a parser of its own
+//   KVD_WRITE_PARSER(response)
+//       the parser alone of a write whose wrapper is the family's own:
+//       int response(const char*) (the answer code)
+//   KVD_READ_WRAPPER(exchange, row, request, wrapper, params, request_args,
+//                    args)
+//       the wrapper of a row whose body the family's request builder
+//       writes from the caller's arguments (request(buffer, size,
+//       request_args)): int wrapper(params), which runs the row's read
+//       with outputs `args`
+//   KVD_PARSER(row, response, params, args)
+//       the parser alone of a row whose builder and wrapper are the
+//       family's own: int response(params, const char*), which parses the
+//       text as the row does with outputs `args`
 #ifndef KVD_BINDINGS_ROW_TABLE_H
 #define KVD_BINDINGS_ROW_TABLE_H
 

@@ -24,7 +24,19 @@
   int response(const char* text) { return ::kvd::ParseText(row, text); }   \
   int wrapper(void) { return (exchange).Read(row); }
 #define KVD_WRITE(exchange, request, response, wrapper, params, args) \
-  int response(const char* text) { return ::kvd::CommandText(text); } \
+  KVD_WRITE_PARSER(response)                                          \
   KVD_WRITE_WRAPPER_EXPORT(exchange, request, wrapper, params, args)
 #define KVD_WRITE_WRAPPER(exchange, request, wrapper, params, args) \
   KVD_WRITE_WRAPPER_EXPORT(exchange, request, wrapper, params, args)
+#define KVD_WRITE_PARSER(response) \
+  int response(const char* text) { return ::kvd::CommandText(text); }
+#define KVD_PARSER(row, response, params, args)               \
+  int response(KVD_ROW_UNPAREN params, const char* text) {    \
+    return ::kvd::ParseText(row, text, KVD_ROW_UNPAREN args); \
+  }
+#define KVD_READ_WRAPPER(exchange, row, request, wrapper, params, request_args, args)     \
+  int wrapper(KVD_ROW_UNPAREN params) {                                                   \
+    return (exchange).Read(                                                               \
+        [&](char* b, int n) { return request(b, n, KVD_ROW_UNPAREN request_args); }, row, \
+        KVD_ROW_UNPAREN args);                                                            \
+  }

@@ -16,3 +16,6 @@
   constexpr ::kvd::CommandRow row{command};
 #define KVD_WRITE(exchange, request, response, wrapper, params, args)
 #define KVD_WRITE_WRAPPER(exchange, request, wrapper, params, args)
+#define KVD_WRITE_PARSER(response)
+#define KVD_PARSER(row, response, params, args)
+#define KVD_READ_WRAPPER(exchange, row, request, wrapper, params, request_args, args)

@@ -103,6 +103,7 @@ const kvd::RecordRow kCapacity{.fields = kCapacityFields,
                                .multi_data = false,
                                .codes = kCodes};
 
+// Not a number row: its request names the command, and a null output is 0.
 int OperateStatus(int* status, const kvd::JsonAnswer& answer) {
   if (status == nullptr) return 0;
   return answer.Number("sms_cmd_status_result", status) ? 1 : 0;
@@ -311,32 +312,6 @@ int ja_sms_response_current_db_id(int32_t* ids, int* count, const char* text) {
 }
 
 // ---- Read wrappers ----------------------------------------------------------------
-
-// Every message list keeps at most the messages its request asked for.
-int ja_sms_rr_inbox_sms_at_device(sms_list_node** list, int page, int count) {
-  return kRead.Read(
-      [=](char* b, int n) { return ja_sms_request_inbox_sms_at_device(b, n, page, count); },
-      kvd::sms::MessagePage(count), list);
-}
-
-int ja_sms_rr_inbox_sms_at_sim(sms_list_node** list, int page, int count) {
-  return kRead.Read(
-      [=](char* b, int n) { return ja_sms_request_inbox_sms_at_sim(b, n, page, count); },
-      kvd::sms::MessagePage(count), list);
-}
-
-int ja_sms_rr_class0_sms(sms_list_node** list, int page, int count) {
-  return kRead.Read([=](char* b, int n) { return ja_sms_request_class0_sms(b, n, page, count); },
-                    kvd::sms::MessagePage(count), list);
-}
-
-int ja_sms_rr_unread_sms_at_device(sms_list_node** list, int* count) {
-  return kRead.Read(ja_sms_request_unread_sms_at_device, kvd::sms::UnreadPage(count), list, count);
-}
-
-int ja_sms_rr_unread_sms_at_sim(sms_list_node** list, int* count) {
-  return kRead.Read(ja_sms_request_unread_sms_at_sim, kvd::sms::UnreadPage(count), list, count);
-}
 
 int ja_sms_rr_sms_count(int* device_used, int* device_total, int* sim_used, int* sim_total) {
   sms_capacity_record c = {};

@@ -119,18 +119,6 @@ ListRow<sms_list_node> MessagePage(int count) { return Messages(count, kReadSms,
 
 extern "C" {
 
-int ja_sms_response_read_sms(sms_list_node** list, const char* text) {
-  return kvd::ParseText(kvd::sms::kMessagePage, text, list);
-}
-
-int ja_sms_response_read_sms_count(sms_list_node** list, int* count, const char* text) {
-  return kvd::ParseText(kvd::sms::UnreadPage(count), text, list, count);
-}
-
-int ja_sms_response_get_cell_broadcast_info(cb_list_node** list, const char* text) {
-  return kvd::ParseText(kvd::sms::kBroadcasts, text, list);
-}
-
 void sms_list_free(sms_list_node* head) { kvd::FreeChain(head); }
 
 void broadcast_list_free(cb_list_node* head) { kvd::FreeChain(head); }

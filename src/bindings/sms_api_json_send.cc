@@ -162,9 +162,6 @@ int ja_sms_request_save_sms(char* buffer, int size, const sms_save_record* r) {
       .Length();
 }
 
-int ja_sms_response_send_sms(const char* text) { return ja_get_return_code(text); }
-int ja_sms_response_save_sms(const char* text) { return ja_get_return_code(text); }
-
 int ja_sms_rr_send_sms(const wchar_t* text, const wchar_t* const* recipients, const char* date,
                        int recipient_count) {
   sms_send_record record = {};
