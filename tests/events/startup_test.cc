@@ -96,6 +96,11 @@ TEST_F(Handshake, RetriesUntilTheMessageServiceIsReachable) {
   daemon.Join();
   EXPECT_TRUE(returned);
   EXPECT_EQ(daemon.Registration().size(), 100u);
+  // The registration returns once the server thread is started, not once it
+  // holds its endpoint. Ending before then would remove the root's folders
+  // from under it: its endpoint could not be opened, and it would end the
+  // process while the test program is still shutting down.
+  ASSERT_TRUE(WaitFor([] { return ServerListening(); }));
 }
 
 TEST_F(Handshake, ServerEndpointUnavailableEndsTheProcess) {
