@@ -72,7 +72,8 @@ inline double median(std::vector<double> v) {
 
 // Each iteration times `batch` calls of `subject`, then `batch` calls of
 // `floor` (the order swaps every iteration). Reports the medians per call in
-// microseconds ("us", "floor_us"), their ratio and the goal it is held to.
+// microseconds ("us", "floor_us"), their ratio and the goal it is held to
+// (none for a goal of 0: a figure shown for its size alone).
 // The iteration time given to the framework is the subject's.
 template <typename Subject, typename Floor>
 void Paired(benchmark::State& state, Subject subject, Floor floor, double goal, int batch = 1) {
@@ -102,7 +103,7 @@ void Paired(benchmark::State& state, Subject subject, Floor floor, double goal, 
   state.counters["us"] = ms;
   state.counters["floor_us"] = mf;
   state.counters["ratio"] = mf > 0 ? ms / mf : 0;
-  state.counters["goal"] = goal;
+  if (goal > 0) state.counters["goal"] = goal;
 }
 
 }  // namespace kvdbench

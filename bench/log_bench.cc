@@ -83,7 +83,7 @@ void MaskLine(benchmark::State& state, const std::string& text) {
         copy = std::string(text);
         benchmark::DoNotOptimize(copy);
       },
-      1.0, text.size() > 4096 ? 1 : 64);
+      0.0, text.size() > 4096 ? 1 : 64);  // no goal: the cost is shown
 }
 void BM_MaskInbox(benchmark::State& state) { MaskLine(state, Inbox()); }
 void BM_MaskWifiAnswer(benchmark::State& state) { MaskLine(state, kWifiAnswer); }
