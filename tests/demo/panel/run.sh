@@ -25,7 +25,7 @@ case "$what" in
     cd "$top"
     exec "$modules/.bin/eslint" -c demo/panel/eslint.config.mjs demo/panel tests/demo/panel ;;
   unit)
-    exec node --test --test-reporter=spec "$top/tests/demo/panel/steps.test.mjs" ;;
+    exec node --test --test-reporter=tap "$top/tests/demo/panel/steps.test.mjs" ;;
   browser)
     [ -f "$modules/playwright-core/package.json" ] || missing "playwright-core is not installed: $npm_ci"
     [ -f "$modules/uplot/dist/uPlot.esm.js" ] || missing "the chart library is not installed: $npm_ci"
@@ -38,6 +38,6 @@ case "$what" in
     # The page's folder of this build, with the chart library copied in.
     [ -f "$build/demo/panel/www/uPlot.esm.js" ] || cmake --build "$build" --target kiv_panel_www > /dev/null
     export KVD_CHROMIUM=$chromium KVD_SOURCE_DIR=$top KVD_BUILD_DIR=$build
-    exec node --test --test-reporter=spec "$top/tests/demo/panel/panel.test.mjs" ;;
+    exec node --test --test-reporter=tap "$top/tests/demo/panel/panel.test.mjs" ;;
   *) echo "usage: $0 lint|unit|browser SOURCE_DIR BUILD_DIR" >&2; exit 2 ;;
 esac
